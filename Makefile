@@ -1,0 +1,56 @@
+# The two set-up commands are `make run` and `make test`; see README.md.
+JOBS ?= 2
+CMAKE_FLAGS ?= -G Ninja
+FUZZ_SECONDS ?= 60
+FUZZ_SMOKE_SECONDS ?= 20
+FUZZ_TARGETS = fuzz_str_to_date_time fuzz_layout_reader
+
+.PHONY: deps run test test-normal test-sanitized fuzz fuzz-smoke format
+
+deps:
+	@scripts/install-deps
+
+build/build.ninja: | deps
+	cmake -S . -B build $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build-asan/build.ninja: | deps
+	cmake -S . -B build-asan $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
+
+build-fuzz/build.ninja: | deps
+	cmake -S . -B build-fuzz $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON \
+	    -DCMAKE_CXX_COMPILER=clang++
+
+run: deps build/build.ninja
+	cmake --build build -j $(JOBS)
+	@echo "The program is not written yet: there is nothing to run."
+
+test: deps test-normal test-sanitized fuzz-smoke
+
+test-normal: build/build.ninja
+	cmake --build build -j $(JOBS)
+	ctest --test-dir build --output-on-failure -j $(JOBS)
+
+test-sanitized: build-asan/build.ninja
+	cmake --build build-asan -j $(JOBS)
+	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
+
+# Each fuzz target runs on its own seed corpus, in a scratch copy so runs never
+# write into the tree.
+define run_fuzzer
+	rm -rf build-fuzz/corpus/$(1) && mkdir -p build-fuzz/corpus/$(1)
+	cp fuzz/corpus/$(1)/* build-fuzz/corpus/$(1)/
+	build-fuzz/fuzz/$(1) -max_total_time=$(2) -timeout=10 -rss_limit_mb=2048 \
+	    build-fuzz/corpus/$(1)
+
+endef
+
+fuzz-smoke: build-fuzz/build.ninja
+	cmake --build build-fuzz -j $(JOBS)
+	$(foreach t,$(FUZZ_TARGETS),$(call run_fuzzer,$(t),$(FUZZ_SMOKE_SECONDS)))
+
+fuzz: build-fuzz/build.ninja
+	cmake --build build-fuzz -j $(JOBS)
+	$(foreach t,$(FUZZ_TARGETS),$(call run_fuzzer,$(t),$(FUZZ_SECONDS)))
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <string>
+#include <string_view>
+
+// The code address that raised an exception. Taken as a defaulted argument, so
+// its constructor runs in the raising function and records the address there.
+class TRaiseSite {
+public:
+    [[gnu::noinline]] TRaiseSite();
+
+    const void* Address() const { return m_address; }
+
+private:
+    const void* m_address { nullptr };
+};
+
+// Base of the platform's failures. Carries the user-facing message, the class
+// name, and the module and offset of the code that raised it, which stay the
+// same from run to run whatever address the module is loaded at.
+class Exception : public std::exception {
+public:
+    explicit Exception(std::string message, TRaiseSite site = {});
+
+    const std::string& Message() const { return m_message; }
+    std::string ClassName() const;
+    // File name of the executable or library that raised it, without its folder.
+    std::string RaiseModule() const;
+    // Offset of the raising code from the start of that module.
+    std::uintptr_t RaiseOffset() const;
+
+    const char* what() const noexcept override { return m_message.c_str(); }
+
+private:
+    std::string m_message;
+    TRaiseSite m_site;
+};
+
+// A text or value that cannot be converted, such as a typed date that is no date.
+class EConvertError : public Exception {
+public:
+    explicit EConvertError(std::string message, TRaiseSite site = {});
+};
+
+// A failure of a table, field or data link.
+class EDatabaseError : public Exception {
+public:
+    explicit EDatabaseError(std::string message, TRaiseSite site = {});
+    // Names the component as "Name: message"; an unnamed component adds nothing.
+    EDatabaseError(std::string_view componentName, std::string_view message, TRaiseSite site = {});
+};
