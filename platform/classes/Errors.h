@@ -1,0 +1,21 @@
+#pragma once
+
+#include "rtl/Exception.h"
+
+// Misuse of components: a duplicate or malformed name, an impossible owner.
+class EComponentError : public Exception {
+public:
+    explicit EComponentError(std::string message, TRaiseSite site = {})
+        : Exception(std::move(message), site)
+    {
+    }
+};
+
+// A stored layout that cannot be read; the message names the line.
+class EReadError : public Exception {
+public:
+    explicit EReadError(std::string message, TRaiseSite site = {})
+        : Exception(std::move(message), site)
+    {
+    }
+};

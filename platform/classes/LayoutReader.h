@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string_view>
+
+class TComponent;
+
+// Builds root from its stored layout: checks that the layout is written for
+// root's class, names root, creates each component in stored order (owned by
+// root, told which block held it), sets the stored properties, resolves the
+// references between components once all exist, then calls Loaded on root
+// and on each component in order. Call it on a fully constructed root.
+//
+// A fault raises EReadError naming the line; a fault in Loaded raises what
+// Loaded raised. Either way the components made so far are destroyed again,
+// so nothing half-built and no reference to it stays behind.
+void ReadComponentLayout(TComponent& root, std::string_view text);

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "rtl/Object.h"
+
+class TClassInfo;
+
+// An object with published properties that a stored layout can set by name.
+class TPersistent : public TObject {
+public:
+    static const TClassInfo& StaticClassInfo();
+    // Every class with published properties of its own overrides this.
+    virtual const TClassInfo& ClassInfo() const { return StaticClassInfo(); }
+};

@@ -1,0 +1,168 @@
+#pragma once
+
+// Templates that describe what a class publishes, for its StaticClassInfo():
+//
+//     static const TClassInfo info = MakeClassInfo<TButton, TWinControl>("TButton")
+//         .AddProperty(PublishedProperty("Caption", &TButton::SetCaption));
+
+#include "classes/ClassInfo.h"
+#include "classes/Component.h"
+#include "classes/Errors.h"
+#include "classes/StoredValue.h"
+#include "rtl/SameText.h"
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+template <class T> struct TIsFunction : std::false_type {};
+template <class R, class... A> struct TIsFunction<std::function<R(A...)>> : std::true_type {};
+
+template <class T, class Parent> TClassInfo MakeClassInfo(std::string name)
+{
+    TClassInfo::TFactory factory = nullptr;
+    if constexpr (std::is_base_of_v<TComponent, T> && !std::is_abstract_v<T>
+                  && std::is_constructible_v<T, TComponent*>)
+        factory = [](TComponent* owner) -> TComponent* { return new T(owner); };
+    return TClassInfo(std::move(name), &Parent::StaticClassInfo(), factory);
+}
+
+// Converts a stored value to V and hands it to assign; component references
+// and methods are resolved through the layout's context.
+template <class V, class Assign>
+void AssignStoredValue(const TStoredValue& value, TLoadContext& context, Assign assign)
+{
+    using TKind = TStoredValue::TKind;
+    auto isNil = [&] { return value.Kind == TKind::Identifier && SameText(value.Text, "nil"); };
+
+    if constexpr (std::is_same_v<V, bool>) {
+        if (value.Kind == TKind::Identifier && SameText(value.Text, "True"))
+            assign(true);
+        else if (value.Kind == TKind::Identifier && SameText(value.Text, "False"))
+            assign(false);
+        else
+            throw EReadError("expected True or False");
+    } else if constexpr (std::is_integral_v<V>) {
+        if (value.Kind != TKind::Integer)
+            throw EReadError("expected a whole number");
+        if (value.Integer < std::numeric_limits<V>::min()
+            || value.Integer > std::numeric_limits<V>::max())
+            throw EReadError("value " + std::to_string(value.Integer) + " is out of range");
+        assign(static_cast<V>(value.Integer));
+    } else if constexpr (std::is_floating_point_v<V>) {
+        if (value.Kind == TKind::Integer)
+            assign(static_cast<V>(value.Integer));
+        else if (value.Kind == TKind::Float)
+            assign(static_cast<V>(value.Float));
+        else
+            throw EReadError("expected a number");
+    } else if constexpr (std::is_same_v<V, std::string>) {
+        if (value.Kind != TKind::String)
+            throw EReadError("expected a quoted string");
+        assign(value.Text);
+    } else if constexpr (std::is_same_v<V, std::vector<std::uint8_t>>) {
+        if (value.Kind != TKind::Binary)
+            throw EReadError("expected bytes in hex between braces");
+        assign(value.Bytes);
+    } else if constexpr (std::is_pointer_v<V>
+                         && std::is_base_of_v<TComponent, std::remove_pointer_t<V>>) {
+        if (value.Kind != TKind::Identifier)
+            throw EReadError("expected a component name");
+        if (isNil())
+            return assign(nullptr);
+        context.ResolveLater([name = value.Text, &context, assign] {
+            auto* component = context.FindComponent(name);
+            if (!component)
+                throw EReadError("no component named " + name);
+            auto* typed = dynamic_cast<V>(component);
+            if (!typed)
+                throw EReadError(name + " is a " + component->ClassName()
+                                 + ", which does not fit this property");
+            assign(typed);
+        });
+    } else if constexpr (TIsFunction<V>::value) {
+        if (value.Kind != TKind::Identifier)
+            throw EReadError("expected a method name");
+        if (isNil())
+            return assign(V {});
+        auto method = context.FindMethod(value.Text);
+        if (!method.has_value())
+            throw EReadError("no published method named " + value.Text);
+        auto* event = std::any_cast<V>(&method);
+        if (!event)
+            throw EReadError("method " + value.Text + " does not fit this event");
+        assign(*event);
+    } else {
+        static_assert(sizeof(V) == 0, "no stored form for this property type");
+    }
+}
+
+template <class C, class V>
+TPropertyInfo PublishedProperty(std::string name, void (C::*setter)(V))
+{
+    return { std::move(name),
+             [setter](TPersistent& instance, const TStoredValue& value, TLoadContext& context) {
+                 auto& self = dynamic_cast<C&>(instance);
+                 AssignStoredValue<std::decay_t<V>>(
+                     value, context, [&self, setter](std::decay_t<V> v) { (self.*setter)(v); });
+             },
+             {} };
+}
+
+// An enumerated property, written in a layout by the names given here.
+template <class C, class E>
+TPropertyInfo PublishedProperty(std::string name, void (C::*setter)(E),
+                                std::vector<std::pair<std::string, E>> names)
+{
+    return { std::move(name),
+             [setter, names](TPersistent& instance, const TStoredValue& value, TLoadContext&) {
+                 if (value.Kind == TStoredValue::TKind::Identifier) {
+                     for (auto& [text, e] : names) {
+                         if (SameText(text, value.Text))
+                             return (dynamic_cast<C&>(instance).*setter)(e);
+                     }
+                 }
+                 std::string known;
+                 for (auto& entry : names)
+                     known += (known.empty() ? "" : ", ") + entry.first;
+                 throw EReadError("expected one of " + known);
+             },
+             {} };
+}
+
+// A property that is an object with published properties of its own.
+template <class C, class O> TPropertyInfo PublishedObject(std::string name, O& (C::*getter)())
+{
+    return { std::move(name),
+             {},
+             [getter](TPersistent& instance) -> TPersistent& {
+                 return (dynamic_cast<C&>(instance).*getter)();
+             } };
+}
+
+template <class C, class T> TFieldInfo PublishedField(std::string name, T* C::*field)
+{
+    return { std::move(name), &T::StaticClassInfo(),
+             [field](TComponent& root, TComponent* component) {
+                 auto* typed = dynamic_cast<T*>(component);
+                 if (!typed)
+                     return false;
+                 dynamic_cast<C&>(root).*field = typed;
+                 return true;
+             },
+             [field](TComponent& root) { dynamic_cast<C&>(root).*field = nullptr; } };
+}
+
+template <class C, class... A>
+TMethodInfo PublishedMethod(std::string name, void (C::*method)(A...))
+{
+    return { std::move(name), [method](TComponent& root) -> std::any {
+                auto* self = &dynamic_cast<C&>(root);
+                return std::function<void(A...)>(
+                    [self, method](A... args) { (self->*method)(std::forward<A>(args)...); });
+            } };
+}
