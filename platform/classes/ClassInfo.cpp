@@ -6,12 +6,14 @@
 
 namespace {
 
-template <class Info> const Info* FindNamed(const std::vector<Info>& list, std::string_view name) {
+template <class Info> const Info* FindNamed(const std::vector<Info>& list, std::string_view name)
+{
     auto found = std::ranges::find_if(list, [&](const Info& i) { return SameText(i.Name, name); });
     return found == list.end() ? nullptr : &*found;
 }
 
-std::vector<const TClassInfo*>& Registry() {
+std::vector<const TClassInfo*>& Registry()
+{
     static std::vector<const TClassInfo*> registry;
     return registry;
 }
@@ -21,9 +23,12 @@ std::vector<const TClassInfo*>& Registry() {
 TClassInfo::TClassInfo(std::string name, const TClassInfo* parent, TFactory factory)
     : m_name(std::move(name))
     , m_parent(parent)
-    , m_factory(factory) {}
+    , m_factory(factory)
+{
+}
 
-bool TClassInfo::InheritsFrom(const TClassInfo& ancestor) const {
+bool TClassInfo::InheritsFrom(const TClassInfo& ancestor) const
+{
     for (auto* info = this; info; info = info->m_parent) {
         if (info == &ancestor)
             return true;
@@ -31,7 +36,8 @@ bool TClassInfo::InheritsFrom(const TClassInfo& ancestor) const {
     return false;
 }
 
-const TPropertyInfo* TClassInfo::FindProperty(std::string_view name) const {
+const TPropertyInfo* TClassInfo::FindProperty(std::string_view name) const
+{
     for (auto* info = this; info; info = info->m_parent) {
         if (auto* found = FindNamed(info->m_properties, name))
             return found;
@@ -39,7 +45,8 @@ const TPropertyInfo* TClassInfo::FindProperty(std::string_view name) const {
     return nullptr;
 }
 
-const TFieldInfo* TClassInfo::FindField(std::string_view name) const {
+const TFieldInfo* TClassInfo::FindField(std::string_view name) const
+{
     for (auto* info = this; info; info = info->m_parent) {
         if (auto* found = FindNamed(info->m_fields, name))
             return found;
@@ -47,7 +54,8 @@ const TFieldInfo* TClassInfo::FindField(std::string_view name) const {
     return nullptr;
 }
 
-const TMethodInfo* TClassInfo::FindMethod(std::string_view name) const {
+const TMethodInfo* TClassInfo::FindMethod(std::string_view name) const
+{
     for (auto* info = this; info; info = info->m_parent) {
         if (auto* found = FindNamed(info->m_methods, name))
             return found;
@@ -55,7 +63,8 @@ const TMethodInfo* TClassInfo::FindMethod(std::string_view name) const {
     return nullptr;
 }
 
-const TClassInfo* TClassInfo::FindFieldClass(std::string_view className) const {
+const TClassInfo* TClassInfo::FindFieldClass(std::string_view className) const
+{
     for (auto* info = this; info; info = info->m_parent) {
         for (auto& field : info->m_fields) {
             if (SameText(field.Class->Name(), className))
@@ -65,28 +74,33 @@ const TClassInfo* TClassInfo::FindFieldClass(std::string_view className) const {
     return nullptr;
 }
 
-TClassInfo& TClassInfo::AddProperty(TPropertyInfo property) {
+TClassInfo& TClassInfo::AddProperty(TPropertyInfo property)
+{
     m_properties.push_back(std::move(property));
     return *this;
 }
 
-TClassInfo& TClassInfo::AddField(TFieldInfo field) {
+TClassInfo& TClassInfo::AddField(TFieldInfo field)
+{
     m_fields.push_back(std::move(field));
     return *this;
 }
 
-TClassInfo& TClassInfo::AddMethod(TMethodInfo method) {
+TClassInfo& TClassInfo::AddMethod(TMethodInfo method)
+{
     m_methods.push_back(std::move(method));
     return *this;
 }
 
-void RegisterClass(const TClassInfo& info) {
+void RegisterClass(const TClassInfo& info)
+{
     auto& registry = Registry();
     if (std::ranges::find(registry, &info) == registry.end())
         registry.push_back(&info);
 }
 
-const TClassInfo* FindClass(std::string_view name) {
+const TClassInfo* FindClass(std::string_view name)
+{
     for (auto* info : Registry()) {
         if (SameText(info->Name(), name))
             return info;

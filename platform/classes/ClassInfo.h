@@ -24,8 +24,8 @@ public:
     virtual std::any FindMethod(std::string_view name) const = 0;
 };
 
-using TPropertySetter =
-    std::function<void(TPersistent& instance, const TStoredValue& value, TLoadContext& context)>;
+using TPropertySetter
+    = std::function<void(TPersistent& instance, const TStoredValue& value, TLoadContext& context)>;
 
 // A published property: either a value that a setter takes, or an object of
 // its own with published properties (Font, reached as Font.Height).
@@ -38,7 +38,7 @@ struct TPropertyInfo {
 // A published field of a form class that holds the owned component of the same name.
 struct TFieldInfo {
     std::string Name;
-    const TClassInfo* Class{nullptr};
+    const TClassInfo* Class { nullptr };
     // False when component is not of the field's class.
     std::function<bool(TComponent& root, TComponent* component)> Bind;
     std::function<void(TComponent& root)> Clear;
@@ -77,8 +77,8 @@ public:
 
 private:
     std::string m_name;
-    const TClassInfo* m_parent{nullptr};
-    TFactory m_factory{nullptr};
+    const TClassInfo* m_parent { nullptr };
+    TFactory m_factory { nullptr };
     std::vector<TPropertyInfo> m_properties;
     std::vector<TFieldInfo> m_fields;
     std::vector<TMethodInfo> m_methods;

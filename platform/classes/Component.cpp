@@ -12,8 +12,8 @@ namespace {
 // The removal whose notice is on its way. Every route that carries it checks
 // a component's last seen serial, so nobody hears of one removal twice.
 struct TRemoval {
-    const TComponent* Component{nullptr};
-    std::uint64_t Serial{0};
+    const TComponent* Component { nullptr };
+    std::uint64_t Serial { 0 };
 };
 
 TRemoval g_currentRemoval;
@@ -24,9 +24,10 @@ std::uint64_t g_lastRemovalSerial = 0;
 class TRemovalScope {
 public:
     explicit TRemovalScope(const TComponent* component)
-        : m_previous(g_currentRemoval) {
+        : m_previous(g_currentRemoval)
+    {
         if (g_currentRemoval.Component != component)
-            g_currentRemoval = {component, ++g_lastRemovalSerial};
+            g_currentRemoval = { component, ++g_lastRemovalSerial };
     }
     ~TRemovalScope() { g_currentRemoval = m_previous; }
     TRemovalScope(const TRemovalScope&) = delete;
@@ -36,45 +37,49 @@ private:
     TRemoval m_previous;
 };
 
-bool IsValidIdent(std::string_view name) {
-    auto isLetter = [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-    };
-    auto isDigit = [](char c) {
-        return c >= '0' && c <= '9';
-    };
+bool IsValidIdent(std::string_view name)
+{
+    auto isLetter
+        = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; };
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
     if (name.empty() || !isLetter(name.front()))
         return false;
     return std::ranges::all_of(name, [&](char c) { return isLetter(c) || isDigit(c); });
 }
 
-void Erase(std::vector<TComponent*>& list, const TComponent* component) {
+void Erase(std::vector<TComponent*>& list, const TComponent* component)
+{
     if (auto found = std::ranges::find(list, component); found != list.end())
         list.erase(found);
 }
 
-bool Contains(const std::vector<TComponent*>& list, const TComponent* component) {
+bool Contains(const std::vector<TComponent*>& list, const TComponent* component)
+{
     return std::ranges::find(list, component) != list.end();
 }
 
 } // namespace
 
-const TClassInfo& TPersistent::StaticClassInfo() {
+const TClassInfo& TPersistent::StaticClassInfo()
+{
     static const TClassInfo info("TPersistent", nullptr, nullptr);
     return info;
 }
 
-const TClassInfo& TComponent::StaticClassInfo() {
+const TClassInfo& TComponent::StaticClassInfo()
+{
     static const TClassInfo info = MakeClassInfo<TComponent, TPersistent>("TComponent");
     return info;
 }
 
-TComponent::TComponent(TComponent* owner) {
+TComponent::TComponent(TComponent* owner)
+{
     if (owner)
         owner->InsertComponent(this);
 }
 
-TComponent::~TComponent() {
+TComponent::~TComponent()
+{
     Destroying();
     TRemovalScope removal(this);
     SendFreeNotifications();
@@ -83,7 +88,8 @@ TComponent::~TComponent() {
         m_owner->RemoveComponent(this);
 }
 
-void TComponent::SetName(std::string_view name) {
+void TComponent::SetName(std::string_view name)
+{
     if (name == m_name)
         return;
     if (!name.empty() && !IsValidIdent(name))
@@ -95,15 +101,17 @@ void TComponent::SetName(std::string_view name) {
     BindOwnerField();
 }
 
-TComponent* TComponent::FindComponent(std::string_view name) const {
+TComponent* TComponent::FindComponent(std::string_view name) const
+{
     if (name.empty())
         return nullptr;
-    auto found = std::ranges::find_if(m_components,
-                                      [&](TComponent* c) { return SameText(c->m_name, name); });
+    auto found = std::ranges::find_if(
+        m_components, [&](TComponent* c) { return SameText(c->m_name, name); });
     return found == m_components.end() ? nullptr : *found;
 }
 
-void TComponent::InsertComponent(TComponent* component) {
+void TComponent::InsertComponent(TComponent* component)
+{
     for (auto* owner = this; owner; owner = owner->m_owner) {
         if (owner == component)
             throw EComponentError("A component cannot own itself or one of its owners");
@@ -118,7 +126,8 @@ void TComponent::InsertComponent(TComponent* component) {
     SendNotification(this, component, TOperation::opInsert);
 }
 
-void TComponent::RemoveComponent(TComponent* component) {
+void TComponent::RemoveComponent(TComponent* component)
+{
     if (component->m_owner != this)
         return;
     TRemovalScope removal(component);
@@ -127,7 +136,8 @@ void TComponent::RemoveComponent(TComponent* component) {
     Remove(component);
 }
 
-void TComponent::FreeNotification(TComponent* component) {
+void TComponent::FreeNotification(TComponent* component)
+{
     if (!component || component == this)
         return;
     m_takesPartInFreeNotification = true;
@@ -138,18 +148,21 @@ void TComponent::FreeNotification(TComponent* component) {
     }
 }
 
-void TComponent::RemoveFreeNotification(TComponent* component) {
+void TComponent::RemoveFreeNotification(TComponent* component)
+{
     Erase(m_freeNotifies, component);
     Erase(component->m_freeNotifies, this);
 }
 
-void TComponent::Loaded() {
+void TComponent::Loaded()
+{
     m_loading = false;
 }
 
-void TComponent::SetParentComponent(TComponent*) {}
+void TComponent::SetParentComponent(TComponent*) { }
 
-void TComponent::Notification(TComponent* component, TOperation operation) {
+void TComponent::Notification(TComponent* component, TOperation operation)
+{
     if (operation == TOperation::opRemove && component)
         RemoveFreeNotification(component);
     // A notice may free or add components: walk a copy, and skip any that
@@ -161,7 +174,8 @@ void TComponent::Notification(TComponent* component, TOperation operation) {
     }
 }
 
-void TComponent::Destroying() {
+void TComponent::Destroying()
+{
     if (m_destroying)
         return;
     m_destroying = true;
@@ -169,7 +183,8 @@ void TComponent::Destroying() {
         component->Destroying();
 }
 
-void TComponent::SendNotification(TComponent* target, TComponent* component, TOperation operation) {
+void TComponent::SendNotification(TComponent* target, TComponent* component, TOperation operation)
+{
     if (operation == TOperation::opRemove && g_currentRemoval.Serial != 0) {
         if (target->m_lastRemovalNotice == g_currentRemoval.Serial)
             return;
@@ -178,18 +193,21 @@ void TComponent::SendNotification(TComponent* target, TComponent* component, TOp
     target->Notification(component, operation);
 }
 
-void TComponent::Insert(TComponent* component) {
+void TComponent::Insert(TComponent* component)
+{
     m_components.push_back(component);
     component->m_owner = this;
 }
 
-void TComponent::Remove(TComponent* component) {
+void TComponent::Remove(TComponent* component)
+{
     Erase(m_components, component);
     component->m_owner = nullptr;
     component->m_boundToOwnerField = false;
 }
 
-void TComponent::ValidateRename(const TComponent* component, std::string_view newName) const {
+void TComponent::ValidateRename(const TComponent* component, std::string_view newName) const
+{
     auto* existing = FindComponent(newName);
     if (existing && existing != component)
         throw EComponentError("A component named " + std::string(newName) + " already exists");
@@ -197,14 +215,16 @@ void TComponent::ValidateRename(const TComponent* component, std::string_view ne
 
 // An owner's published field of the same name holds the component, as long
 // as both stay together; so a form's references never outlive what they name.
-void TComponent::BindOwnerField() {
+void TComponent::BindOwnerField()
+{
     if (!m_owner || m_name.empty())
         return;
     if (auto* field = m_owner->ClassInfo().FindField(m_name))
         m_boundToOwnerField = field->Bind(*m_owner, this);
 }
 
-void TComponent::UnbindOwnerField() {
+void TComponent::UnbindOwnerField()
+{
     if (!m_boundToOwnerField)
         return;
     m_boundToOwnerField = false;
@@ -215,7 +235,8 @@ void TComponent::UnbindOwnerField() {
         field->Clear(*m_owner);
 }
 
-void TComponent::DestroyComponents() {
+void TComponent::DestroyComponents()
+{
     while (!m_components.empty()) {
         auto* component = m_components.back();
         if (component->m_takesPartInFreeNotification)
@@ -226,7 +247,8 @@ void TComponent::DestroyComponents() {
     }
 }
 
-void TComponent::SendFreeNotifications() {
+void TComponent::SendFreeNotifications()
+{
     // Each link is dropped before its notice, so a notice that frees another
     // linked component never leaves this loop holding a freed pointer.
     while (!m_freeNotifies.empty()) {

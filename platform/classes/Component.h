@@ -74,12 +74,12 @@ private:
     void SendFreeNotifications();
 
     std::string m_name;
-    TComponent* m_owner{nullptr};
+    TComponent* m_owner { nullptr };
     std::vector<TComponent*> m_components;
     std::vector<TComponent*> m_freeNotifies;
-    std::uint64_t m_lastRemovalNotice{0};
-    bool m_loading{false};
-    bool m_destroying{false};
-    bool m_takesPartInFreeNotification{false};
-    bool m_boundToOwnerField{false};
+    std::uint64_t m_lastRemovalNotice { 0 };
+    bool m_loading { false };
+    bool m_destroying { false };
+    bool m_takesPartInFreeNotification { false };
+    bool m_boundToOwnerField { false };
 };

@@ -6,12 +6,16 @@
 class EComponentError : public Exception {
 public:
     explicit EComponentError(std::string message, TRaiseSite site = {})
-        : Exception(std::move(message), site) {}
+        : Exception(std::move(message), site)
+    {
+    }
 };
 
 // A stored layout that cannot be read; the message names the line.
 class EReadError : public Exception {
 public:
     explicit EReadError(std::string message, TRaiseSite site = {})
-        : Exception(std::move(message), site) {}
+        : Exception(std::move(message), site)
+    {
+    }
 };

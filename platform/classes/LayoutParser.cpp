@@ -11,24 +11,28 @@ namespace {
 enum class TTokenKind { Identifier, Integer, Float, String, Symbol, End };
 
 struct TToken {
-    TTokenKind Kind{TTokenKind::End};
+    TTokenKind Kind { TTokenKind::End };
     std::string Text;
-    std::int64_t Integer{0};
-    double Float{0};
-    int Line{1};
+    std::int64_t Integer { 0 };
+    double Float { 0 };
+    int Line { 1 };
 };
 
-bool IsLetter(char c) {
+bool IsLetter(char c)
+{
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
 }
-bool IsDigit(char c) {
+bool IsDigit(char c)
+{
     return c >= '0' && c <= '9';
 }
-bool IsBlank(char c) {
+bool IsBlank(char c)
+{
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
 }
 
-int HexDigit(char c) {
+int HexDigit(char c)
+{
     if (IsDigit(c))
         return c - '0';
     if (c >= 'a' && c <= 'f')
@@ -38,7 +42,8 @@ int HexDigit(char c) {
     return -1;
 }
 
-std::string Quoted(std::string_view text) {
+std::string Quoted(std::string_view text)
+{
     constexpr std::size_t shown = 40;
     std::string result = "'" + std::string(text.substr(0, shown));
     return result + (text.size() > shown ? "...'" : "'");
@@ -47,11 +52,13 @@ std::string Quoted(std::string_view text) {
 class TParser {
 public:
     explicit TParser(std::string_view text)
-        : m_text(text) {
+        : m_text(text)
+    {
         Advance();
     }
 
-    TStoredObject ParseRoot() {
+    TStoredObject ParseRoot()
+    {
         if (!IsKeyword("object"))
             Fail(m_token.Line, "expected 'object' at the start of the layout");
         auto root = ParseObject(1);
@@ -61,16 +68,19 @@ public:
     }
 
 private:
-    [[noreturn]] static void Fail(int line, const std::string& what) {
+    [[noreturn]] static void Fail(int line, const std::string& what)
+    {
         throw EReadError("Layout line " + std::to_string(line) + ": " + what);
     }
 
-    char Peek(std::size_t ahead = 0) const {
+    char Peek(std::size_t ahead = 0) const
+    {
         return m_pos + ahead < m_text.size() ? m_text[m_pos + ahead] : '\0';
     }
     bool AtEnd() const { return m_pos >= m_text.size(); }
 
-    void SkipBlanks() {
+    void SkipBlanks()
+    {
         while (!AtEnd() && IsBlank(Peek())) {
             if (Peek() == '\n')
                 ++m_line;
@@ -78,9 +88,10 @@ private:
         }
     }
 
-    void Advance() {
+    void Advance()
+    {
         SkipBlanks();
-        m_token = TToken{};
+        m_token = TToken {};
         m_token.Line = m_line;
         if (AtEnd())
             return;
@@ -100,7 +111,8 @@ private:
         }
     }
 
-    void LexIdentifier() {
+    void LexIdentifier()
+    {
         std::size_t start = m_pos;
         while (IsLetter(Peek()) || IsDigit(Peek()) || (Peek() == '.' && IsLetter(Peek(1))))
             ++m_pos;
@@ -108,7 +120,8 @@ private:
         m_token.Text = m_text.substr(start, m_pos - start);
     }
 
-    void LexNumber() {
+    void LexNumber()
+    {
         std::size_t start = m_pos;
         if (Peek() == '-' || Peek() == '+')
             ++m_pos;
@@ -120,8 +133,8 @@ private:
             for (++m_pos; IsDigit(Peek());)
                 ++m_pos;
         }
-        if ((Peek() == 'e' || Peek() == 'E') &&
-            (IsDigit(Peek(1)) || ((Peek(1) == '-' || Peek(1) == '+') && IsDigit(Peek(2))))) {
+        if ((Peek() == 'e' || Peek() == 'E')
+            && (IsDigit(Peek(1)) || ((Peek(1) == '-' || Peek(1) == '+') && IsDigit(Peek(2))))) {
             isFloat = true;
             for (m_pos += 2; IsDigit(Peek());)
                 ++m_pos;
@@ -140,11 +153,12 @@ private:
             m_token.Kind = TTokenKind::Integer;
             result = std::from_chars(first, last, m_token.Integer);
         }
-        if (result.ec != std::errc{} || result.ptr != last)
+        if (result.ec != std::errc {} || result.ptr != last)
             Fail(m_line, "number " + Quoted(text) + " is out of range");
     }
 
-    void LexString() {
+    void LexString()
+    {
         ++m_pos;
         m_token.Kind = TTokenKind::String;
         for (;;) {
@@ -161,24 +175,29 @@ private:
         ++m_pos;
     }
 
-    bool IsKeyword(std::string_view word) const {
+    bool IsKeyword(std::string_view word) const
+    {
         return m_token.Kind == TTokenKind::Identifier && SameText(m_token.Text, word);
     }
-    bool IsSymbol(char symbol) const {
+    bool IsSymbol(char symbol) const
+    {
         return m_token.Kind == TTokenKind::Symbol && m_token.Text[0] == symbol;
     }
 
-    std::string Describe() const {
+    std::string Describe() const
+    {
         return m_token.Kind == TTokenKind::End ? "the end of the layout" : Quoted(m_token.Text);
     }
 
-    void ExpectSymbol(char symbol) {
+    void ExpectSymbol(char symbol)
+    {
         if (!IsSymbol(symbol))
             Fail(m_token.Line, std::string("expected '") + symbol + "' but found " + Describe());
         Advance();
     }
 
-    std::string ExpectName(const char* what) {
+    std::string ExpectName(const char* what)
+    {
         if (m_token.Kind != TTokenKind::Identifier || m_token.Text.find('.') != std::string::npos)
             Fail(m_token.Line, std::string("expected ") + what + " but found " + Describe());
         auto name = m_token.Text;
@@ -186,12 +205,14 @@ private:
         return name;
     }
 
-    void CheckDepth(int depth) const {
+    void CheckDepth(int depth) const
+    {
         if (depth > MaxLayoutDepth)
             Fail(m_token.Line, "blocks nest deeper than " + std::to_string(MaxLayoutDepth));
     }
 
-    TStoredObject ParseObject(int depth) {
+    TStoredObject ParseObject(int depth)
+    {
         CheckDepth(depth);
         TStoredObject object;
         object.Line = m_token.Line;
@@ -209,12 +230,13 @@ private:
             else if (m_token.Kind == TTokenKind::Identifier)
                 object.Properties.push_back(ParseProperty(depth));
             else
-                Fail(m_token.Line,
-                     "expected a property, 'object' or 'end' but found " + Describe());
+                Fail(
+                    m_token.Line, "expected a property, 'object' or 'end' but found " + Describe());
         }
     }
 
-    TStoredProperty ParseProperty(int depth) {
+    TStoredProperty ParseProperty(int depth)
+    {
         TStoredProperty property;
         property.Line = m_token.Line;
         property.Name = m_token.Text;
@@ -224,7 +246,8 @@ private:
         return property;
     }
 
-    TStoredValue ParseValue(int depth) {
+    TStoredValue ParseValue(int depth)
+    {
         using TKind = TStoredValue::TKind;
         TStoredValue value;
         switch (m_token.Kind) {
@@ -264,7 +287,8 @@ private:
         Fail(m_token.Line, "expected a value but found " + Describe());
     }
 
-    TStoredValue ParseSet() {
+    TStoredValue ParseSet()
+    {
         TStoredValue value;
         value.Kind = TStoredValue::TKind::Set;
         Advance();
@@ -283,7 +307,8 @@ private:
     }
 
     // Reads the hex digits straight from the text: they are no tokens.
-    TStoredValue ParseBinary() {
+    TStoredValue ParseBinary()
+    {
         TStoredValue value;
         value.Kind = TStoredValue::TKind::Binary;
         int startLine = m_token.Line;
@@ -299,7 +324,7 @@ private:
             int digit = HexDigit(c);
             if (digit < 0)
                 Fail(m_line,
-                     "unexpected character " + Quoted(std::string_view(&c, 1)) + " in hex bytes");
+                    "unexpected character " + Quoted(std::string_view(&c, 1)) + " in hex bytes");
             if (high < 0) {
                 high = digit;
             } else {
@@ -313,7 +338,8 @@ private:
         return value;
     }
 
-    TStoredValue ParseItems(int depth) {
+    TStoredValue ParseItems(int depth)
+    {
         CheckDepth(depth);
         TStoredValue value;
         value.Kind = TStoredValue::TKind::Items;
@@ -337,17 +363,17 @@ private:
     }
 
     std::string_view m_text;
-    std::size_t m_pos{0};
-    int m_line{1};
+    std::size_t m_pos { 0 };
+    int m_line { 1 };
     TToken m_token;
 };
 
 } // namespace
 
-TStoredObject ParseLayout(std::string_view text) {
+TStoredObject ParseLayout(std::string_view text)
+{
     if (text.size() > MaxLayoutSize)
-        throw EReadError("Layout of " + std::to_string(text.size()) +
-                         " bytes is too large: at most " + std::to_string(MaxLayoutSize) +
-                         " bytes are read");
+        throw EReadError("Layout of " + std::to_string(text.size())
+            + " bytes is too large: at most " + std::to_string(MaxLayoutSize) + " bytes are read");
     return TParser(text).ParseRoot();
 }

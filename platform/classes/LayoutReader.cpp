@@ -11,20 +11,24 @@
 
 namespace {
 
-[[noreturn]] void Fail(int line, const std::string& what) {
+[[noreturn]] void Fail(int line, const std::string& what)
+{
     throw EReadError("Layout line " + std::to_string(line) + ": " + what);
 }
 
 class TLayoutBuilder final : public TLoadContext {
 public:
     explicit TLayoutBuilder(TComponent& root)
-        : m_root(root) {}
+        : m_root(root)
+    {
+    }
 
-    void Build(const TStoredObject& layout) {
+    void Build(const TStoredObject& layout)
+    {
         auto& rootClass = m_root.ClassInfo();
         if (!IsClassOrAncestor(rootClass, layout.ClassName))
             Fail(layout.Line,
-                 "the layout is for a " + layout.ClassName + ", not for a " + rootClass.Name());
+                "the layout is for a " + layout.ClassName + ", not for a " + rootClass.Name());
         m_root.SetLoading();
         Rename(m_root, layout);
         SetProperties(m_root, layout);
@@ -37,17 +41,20 @@ public:
             component->Loaded();
     }
 
-    void ResolveLater(std::function<void()> fixup) override {
-        m_fixups.push_back({m_currentLine, m_currentContext, std::move(fixup)});
+    void ResolveLater(std::function<void()> fixup) override
+    {
+        m_fixups.push_back({ m_currentLine, m_currentContext, std::move(fixup) });
     }
 
-    TComponent* FindComponent(std::string_view name) const override {
+    TComponent* FindComponent(std::string_view name) const override
+    {
         return m_root.FindComponent(name);
     }
 
-    std::any FindMethod(std::string_view name) const override {
+    std::any FindMethod(std::string_view name) const override
+    {
         auto* method = m_root.ClassInfo().FindMethod(name);
-        return method ? method->Bind(m_root) : std::any{};
+        return method ? method->Bind(m_root) : std::any {};
     }
 
 private:
@@ -57,7 +64,8 @@ private:
         std::function<void()> Resolve;
     };
 
-    static bool IsClassOrAncestor(const TClassInfo& info, std::string_view name) {
+    static bool IsClassOrAncestor(const TClassInfo& info, std::string_view name)
+    {
         for (auto* i = &info; i; i = i->Parent()) {
             if (SameText(i->Name(), name))
                 return true;
@@ -65,7 +73,8 @@ private:
         return false;
     }
 
-    const TClassInfo* FindClassNamed(const std::string& name, int line) const {
+    const TClassInfo* FindClassNamed(const std::string& name, int line) const
+    {
         auto* info = m_root.ClassInfo().FindFieldClass(name);
         if (!info)
             info = FindClass(name);
@@ -74,7 +83,8 @@ private:
         return info;
     }
 
-    template <class Action> void Guard(int line, const std::string& context, Action action) {
+    template <class Action> void Guard(int line, const std::string& context, Action action)
+    {
         try {
             action();
         } catch (const Exception& e) {
@@ -82,30 +92,34 @@ private:
         }
     }
 
-    void Rename(TComponent& component, const TStoredObject& block) {
+    void Rename(TComponent& component, const TStoredObject& block)
+    {
         Guard(block.Line, "Error naming " + block.Name, [&] { component.SetName(block.Name); });
     }
 
-    void CreateComponent(const TStoredObject& block, TComponent& parent) {
+    void CreateComponent(const TStoredObject& block, TComponent& parent)
+    {
         auto* info = FindClassNamed(block.ClassName, block.Line);
         if (!info->CanCreate())
             Fail(block.Line, "class " + block.ClassName + " cannot be created");
         if (auto* field = m_root.ClassInfo().FindField(block.Name);
             field && !info->InheritsFrom(*field->Class))
-            Fail(block.Line, m_root.ClassInfo().Name() + " declares " + block.Name + " as a " +
-                                 field->Class->Name() + ", not a " + block.ClassName);
+            Fail(block.Line,
+                m_root.ClassInfo().Name() + " declares " + block.Name + " as a "
+                    + field->Class->Name() + ", not a " + block.ClassName);
         auto* component = info->Create(&m_root);
         m_created.push_back(component);
         component->SetLoading();
         Rename(*component, block);
         Guard(block.Line, "Error placing " + block.Name,
-              [&] { component->SetParentComponent(&parent); });
+            [&] { component->SetParentComponent(&parent); });
         SetProperties(*component, block);
         for (auto& child : block.Children)
             CreateComponent(child, *component);
     }
 
-    void SetProperties(TComponent& component, const TStoredObject& block) {
+    void SetProperties(TComponent& component, const TStoredObject& block)
+    {
         for (auto& property : block.Properties) {
             m_currentLine = property.Line;
             m_currentContext = "Error reading " + block.Name + "." + property.Name;
@@ -114,7 +128,8 @@ private:
     }
 
     // A dotted name walks through object properties: Font.Height.
-    void SetProperty(TPersistent& instance, const TStoredProperty& property) {
+    void SetProperty(TPersistent& instance, const TStoredProperty& property)
+    {
         TPersistent* target = &instance;
         std::string_view path = property.Name;
         for (;;) {
@@ -122,12 +137,12 @@ private:
             auto name = path.substr(0, dot);
             auto* info = target->ClassInfo().FindProperty(name);
             if (!info)
-                throw EReadError("property " + std::string(name) + " does not exist in " +
-                                 target->ClassInfo().Name());
+                throw EReadError("property " + std::string(name) + " does not exist in "
+                    + target->ClassInfo().Name());
             if (dot == std::string_view::npos) {
                 if (!info->Set)
-                    throw EReadError("property " + std::string(name) +
-                                     " is an object: set its properties by name");
+                    throw EReadError("property " + std::string(name)
+                        + " is an object: set its properties by name");
                 info->Set(*target, property.Value, *this);
                 return;
             }
@@ -141,13 +156,14 @@ private:
     TComponent& m_root;
     std::vector<TComponent*> m_created;
     std::vector<TFixup> m_fixups;
-    int m_currentLine{0};
+    int m_currentLine { 0 };
     std::string m_currentContext;
 };
 
 } // namespace
 
-void ReadComponentLayout(TComponent& root, std::string_view text) {
+void ReadComponentLayout(TComponent& root, std::string_view text)
+{
     auto layout = ParseLayout(text);
     std::vector<TComponent*> before = root.Components();
     try {
@@ -158,9 +174,8 @@ void ReadComponentLayout(TComponent& root, std::string_view text) {
         // take others with it.
         for (;;) {
             auto& owned = root.Components();
-            auto made = std::ranges::find_if(owned.rbegin(), owned.rend(), [&](TComponent* c) {
-                return std::ranges::find(before, c) == before.end();
-            });
+            auto made = std::ranges::find_if(owned.rbegin(), owned.rend(),
+                [&](TComponent* c) { return std::ranges::find(before, c) == before.end(); });
             if (made == owned.rend())
                 break;
             delete *made;

@@ -19,27 +19,31 @@
 #include <utility>
 #include <vector>
 
-template <class T> struct TIsFunction : std::false_type {};
-template <class R, class... A> struct TIsFunction<std::function<R(A...)>> : std::true_type {};
+template <class T>
+constexpr bool IsComponentPointer
+    = std::is_pointer_v<T>&& std::is_base_of_v<TComponent, std::remove_pointer_t<T>>;
 
-template <class T, class Parent> TClassInfo MakeClassInfo(std::string name) {
+template <class T> struct TIsFunction : std::false_type {
+};
+template <class R, class... A> struct TIsFunction<std::function<R(A...)>> : std::true_type {
+};
+
+template <class T, class Parent> TClassInfo MakeClassInfo(std::string name)
+{
     TClassInfo::TFactory factory = nullptr;
-    if constexpr (std::is_base_of_v<TComponent, T> && !std::is_abstract_v<T> &&
-                  std::is_constructible_v<T, TComponent*>)
-        factory = [](TComponent* owner) -> TComponent* {
-            return new T(owner);
-        };
+    if constexpr (std::is_base_of_v<TComponent,
+                      T> && !std::is_abstract_v<T> && std::is_constructible_v<T, TComponent*>)
+        factory = [](TComponent* owner) -> TComponent* { return new T(owner); };
     return TClassInfo(std::move(name), &Parent::StaticClassInfo(), factory);
 }
 
 // Converts a stored value to V and hands it to assign; component references
 // and methods are resolved through the layout's context.
 template <class V, class Assign>
-void AssignStoredValue(const TStoredValue& value, TLoadContext& context, Assign assign) {
+void AssignStoredValue(const TStoredValue& value, TLoadContext& context, Assign assign)
+{
     using TKind = TStoredValue::TKind;
-    auto isNil = [&] {
-        return value.Kind == TKind::Identifier && SameText(value.Text, "nil");
-    };
+    auto isNil = [&] { return value.Kind == TKind::Identifier && SameText(value.Text, "nil"); };
 
     if constexpr (std::is_same_v<V, bool>) {
         if (value.Kind == TKind::Identifier && SameText(value.Text, "True"))
@@ -51,8 +55,8 @@ void AssignStoredValue(const TStoredValue& value, TLoadContext& context, Assign 
     } else if constexpr (std::is_integral_v<V>) {
         if (value.Kind != TKind::Integer)
             throw EReadError("expected a whole number");
-        if (value.Integer < std::numeric_limits<V>::min() ||
-            value.Integer > std::numeric_limits<V>::max())
+        if (value.Integer < std::numeric_limits<V>::min()
+            || value.Integer > std::numeric_limits<V>::max())
             throw EReadError("value " + std::to_string(value.Integer) + " is out of range");
         assign(static_cast<V>(value.Integer));
     } else if constexpr (std::is_floating_point_v<V>) {
@@ -70,8 +74,7 @@ void AssignStoredValue(const TStoredValue& value, TLoadContext& context, Assign 
         if (value.Kind != TKind::Binary)
             throw EReadError("expected bytes in hex between braces");
         assign(value.Bytes);
-    } else if constexpr (std::is_pointer_v<V> &&
-                         std::is_base_of_v<TComponent, std::remove_pointer_t<V>>) {
+    } else if constexpr (IsComponentPointer<V>) {
         if (value.Kind != TKind::Identifier)
             throw EReadError("expected a component name");
         if (isNil())
@@ -82,15 +85,15 @@ void AssignStoredValue(const TStoredValue& value, TLoadContext& context, Assign 
                 throw EReadError("no component named " + name);
             auto* typed = dynamic_cast<V>(component);
             if (!typed)
-                throw EReadError(name + " is a " + component->ClassName() +
-                                 ", which does not fit this property");
+                throw EReadError(name + " is a " + component->ClassName()
+                    + ", which does not fit this property");
             assign(typed);
         });
     } else if constexpr (TIsFunction<V>::value) {
         if (value.Kind != TKind::Identifier)
             throw EReadError("expected a method name");
         if (isNil())
-            return assign(V{});
+            return assign(V {});
         auto method = context.FindMethod(value.Text);
         if (!method.has_value())
             throw EReadError("no published method named " + value.Text);
@@ -103,63 +106,65 @@ void AssignStoredValue(const TStoredValue& value, TLoadContext& context, Assign 
     }
 }
 
-template <class C, class V>
-TPropertyInfo PublishedProperty(std::string name, void (C::*setter)(V)) {
-    return {std::move(name),
-            [setter](TPersistent& instance, const TStoredValue& value, TLoadContext& context) {
-                auto& self = dynamic_cast<C&>(instance);
-                AssignStoredValue<std::decay_t<V>>(
-                    value, context, [&self, setter](std::decay_t<V> v) { (self.*setter)(v); });
-            },
-            {}};
+template <class C, class V> TPropertyInfo PublishedProperty(std::string name, void (C::*setter)(V))
+{
+    return { std::move(name),
+        [setter](TPersistent& instance, const TStoredValue& value, TLoadContext& context) {
+            auto& self = dynamic_cast<C&>(instance);
+            AssignStoredValue<std::decay_t<V>>(
+                value, context, [&self, setter](std::decay_t<V> v) { (self.*setter)(v); });
+        },
+        {} };
 }
 
 // An enumerated property, written in a layout by the names given here.
 template <class C, class E>
-TPropertyInfo PublishedProperty(std::string name, void (C::*setter)(E),
-                                std::vector<std::pair<std::string, E>> names) {
-    return {std::move(name),
-            [setter, names](TPersistent& instance, const TStoredValue& value, TLoadContext&) {
-                if (value.Kind == TStoredValue::TKind::Identifier) {
-                    for (auto& [text, e] : names) {
-                        if (SameText(text, value.Text))
-                            return (dynamic_cast<C&>(instance).*setter)(e);
-                    }
+TPropertyInfo PublishedProperty(
+    std::string name, void (C::*setter)(E), std::vector<std::pair<std::string, E>> names)
+{
+    return { std::move(name),
+        [setter, names](TPersistent& instance, const TStoredValue& value, TLoadContext&) {
+            if (value.Kind == TStoredValue::TKind::Identifier) {
+                for (auto& [text, e] : names) {
+                    if (SameText(text, value.Text))
+                        return (dynamic_cast<C&>(instance).*setter)(e);
                 }
-                std::string known;
-                for (auto& entry : names)
-                    known += (known.empty() ? "" : ", ") + entry.first;
-                throw EReadError("expected one of " + known);
-            },
-            {}};
+            }
+            std::string known;
+            for (auto& entry : names)
+                known += (known.empty() ? "" : ", ") + entry.first;
+            throw EReadError("expected one of " + known);
+        },
+        {} };
 }
 
 // A property that is an object with published properties of its own.
-template <class C, class O> TPropertyInfo PublishedObject(std::string name, O& (C::*getter)()) {
-    return {std::move(name), {}, [getter](TPersistent& instance) -> TPersistent& {
+template <class C, class O> TPropertyInfo PublishedObject(std::string name, O& (C::*getter)())
+{
+    return { std::move(name), {}, [getter](TPersistent& instance) -> TPersistent& {
                 return (dynamic_cast<C&>(instance).*getter)();
-            }};
+            } };
 }
 
-template <class C, class T> TFieldInfo PublishedField(std::string name, T* C::*field) {
-    return {std::move(name), &T::StaticClassInfo(),
-            [field](TComponent& root, TComponent* component) {
-                auto* typed = dynamic_cast<T*>(component);
-                if (!typed)
-                    return false;
-                dynamic_cast<C&>(root).*field = typed;
-                return true;
-            },
-            [field](TComponent& root) {
-                dynamic_cast<C&>(root).*field = nullptr;
-            }};
+template <class C, class T> TFieldInfo PublishedField(std::string name, T* C::*field)
+{
+    return { std::move(name), &T::StaticClassInfo(),
+        [field](TComponent& root, TComponent* component) {
+            auto* typed = dynamic_cast<T*>(component);
+            if (!typed)
+                return false;
+            dynamic_cast<C&>(root).*field = typed;
+            return true;
+        },
+        [field](TComponent& root) { dynamic_cast<C&>(root).*field = nullptr; } };
 }
 
 template <class C, class... A>
-TMethodInfo PublishedMethod(std::string name, void (C::*method)(A...)) {
-    return {std::move(name), [method](TComponent& root) -> std::any {
+TMethodInfo PublishedMethod(std::string name, void (C::*method)(A...))
+{
+    return { std::move(name), [method](TComponent& root) -> std::any {
                 auto* self = &dynamic_cast<C&>(root);
                 return std::function<void(A...)>(
                     [self, method](A... args) { (self->*method)(std::forward<A>(args)...); });
-            }};
+            } };
 }

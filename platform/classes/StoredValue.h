@@ -10,9 +10,9 @@ struct TStoredItem;
 struct TStoredValue {
     enum class TKind { Integer, Float, String, Identifier, Set, Binary, Items };
 
-    TKind Kind{TKind::Integer};
-    std::int64_t Integer{0};
-    double Float{0};
+    TKind Kind { TKind::Integer };
+    std::int64_t Integer { 0 };
+    double Float { 0 };
     std::string Text; // the string, or the identifier
     std::vector<std::string> Names;
     std::vector<std::uint8_t> Bytes;
@@ -23,13 +23,13 @@ struct TStoredValue {
 struct TStoredProperty {
     std::string Name;
     TStoredValue Value;
-    int Line{0};
+    int Line { 0 };
 };
 
 // One item of an item list, such as one field definition.
 struct TStoredItem {
     std::vector<TStoredProperty> Properties;
-    int Line{0};
+    int Line { 0 };
 };
 
 // One component's block: its name, class, properties and the blocks it holds.
@@ -38,5 +38,5 @@ struct TStoredObject {
     std::string ClassName;
     std::vector<TStoredProperty> Properties;
     std::vector<TStoredObject> Children;
-    int Line{0};
+    int Line { 0 };
 };

@@ -8,19 +8,22 @@
 
 namespace {
 
-std::string FileNameOnly(std::string path) {
+std::string FileNameOnly(std::string path)
+{
     if (auto slash = path.rfind('/'); slash != std::string::npos)
         path.erase(0, slash + 1);
     return path;
 }
 
 // The loader reports the main program under an empty name on some systems.
-std::string RunningExecutableName() {
+std::string RunningExecutableName()
+{
     std::error_code ignored;
     return std::filesystem::read_symlink("/proc/self/exe", ignored).filename().string();
 }
 
-std::string NamedMessage(std::string_view componentName, std::string_view message) {
+std::string NamedMessage(std::string_view componentName, std::string_view message)
+{
     if (componentName.empty())
         return std::string(message);
     return std::string(componentName) + ": " + std::string(message);
@@ -29,25 +32,32 @@ std::string NamedMessage(std::string_view componentName, std::string_view messag
 } // namespace
 
 TRaiseSite::TRaiseSite()
-    : m_address(__builtin_extract_return_addr(__builtin_return_address(0))) {}
+    : m_address(__builtin_extract_return_addr(__builtin_return_address(0)))
+{
+}
 
 Exception::Exception(std::string message, TRaiseSite site)
     : m_message(std::move(message))
-    , m_site(site) {}
+    , m_site(site)
+{
+}
 
-std::string Exception::ClassName() const {
+std::string Exception::ClassName() const
+{
     return DemangledClassName(typeid(*this));
 }
 
-std::string Exception::RaiseModule() const {
-    Dl_info info{};
+std::string Exception::RaiseModule() const
+{
+    Dl_info info {};
     if (dladdr(m_site.Address(), &info) == 0 || info.dli_fname == nullptr || *info.dli_fname == 0)
         return RunningExecutableName();
     return FileNameOnly(info.dli_fname);
 }
 
-std::uintptr_t Exception::RaiseOffset() const {
-    Dl_info info{};
+std::uintptr_t Exception::RaiseOffset() const
+{
+    Dl_info info {};
     auto address = reinterpret_cast<std::uintptr_t>(m_site.Address());
     if (dladdr(m_site.Address(), &info) == 0)
         return address;
@@ -55,11 +65,17 @@ std::uintptr_t Exception::RaiseOffset() const {
 }
 
 EConvertError::EConvertError(std::string message, TRaiseSite site)
-    : Exception(std::move(message), site) {}
+    : Exception(std::move(message), site)
+{
+}
 
 EDatabaseError::EDatabaseError(std::string message, TRaiseSite site)
-    : Exception(std::move(message), site) {}
+    : Exception(std::move(message), site)
+{
+}
 
-EDatabaseError::EDatabaseError(std::string_view componentName, std::string_view message,
-                               TRaiseSite site)
-    : Exception(NamedMessage(componentName, message), site) {}
+EDatabaseError::EDatabaseError(
+    std::string_view componentName, std::string_view message, TRaiseSite site)
+    : Exception(NamedMessage(componentName, message), site)
+{
+}

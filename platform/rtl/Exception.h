@@ -14,7 +14,7 @@ public:
     const void* Address() const { return m_address; }
 
 private:
-    const void* m_address{nullptr};
+    const void* m_address { nullptr };
 };
 
 // Base of the platform's failures. Carries the user-facing message, the class

@@ -5,7 +5,8 @@
 #include <memory>
 #include <typeinfo>
 
-std::string DemangledClassName(const std::type_info& type) {
+std::string DemangledClassName(const std::type_info& type)
+{
     int status = 0;
     std::unique_ptr<char, decltype(&std::free)> demangled(
         abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
@@ -15,6 +16,7 @@ std::string DemangledClassName(const std::type_info& type) {
     return name;
 }
 
-std::string TObject::ClassName() const {
+std::string TObject::ClassName() const
+{
     return DemangledClassName(typeid(*this));
 }

@@ -4,9 +4,8 @@
 #include <string_view>
 
 // Names of components, classes and properties compare without regard to ASCII case.
-inline bool SameText(std::string_view a, std::string_view b) {
-    auto lower = [](unsigned char c) {
-        return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c;
-    };
+inline bool SameText(std::string_view a, std::string_view b)
+{
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
     return std::ranges::equal(a, b, [&](char x, char y) { return lower(x) == lower(y); });
 }

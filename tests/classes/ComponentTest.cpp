@@ -23,36 +23,42 @@ struct ComponentTest : testing::Test {
     TProbe* c = new TProbe(form.get(), log, "C");
 };
 
-TEST_F(ComponentTest, OwnerFreesItsComponentsLastFirstWithoutNotices) {
+TEST_F(ComponentTest, OwnerFreesItsComponentsLastFirstWithoutNotices)
+{
     form.reset();
     EXPECT_THAT(log, ElementsAre("C destroyed", "B destroyed", "A destroyed"));
 }
 
-TEST_F(ComponentTest, OwnerBeingDestroyedAnnouncesComponentsThatTakePartInFreeNotification) {
+TEST_F(ComponentTest, OwnerBeingDestroyedAnnouncesComponentsThatTakePartInFreeNotification)
+{
     TComponent elsewhere(nullptr);
     b->FreeNotification(&elsewhere);
     form.reset();
-    EXPECT_THAT(log, ElementsAre("C destroyed", "B heard B removed", "A heard B removed",
-                                 "B destroyed", "A destroyed"));
+    EXPECT_THAT(log,
+        ElementsAre(
+            "C destroyed", "B heard B removed", "A heard B removed", "B destroyed", "A destroyed"));
 }
 
-TEST_F(ComponentTest, ComponentDestroyedOnItsOwnLeavesItsOwnerWithOneNoticeEach) {
+TEST_F(ComponentTest, ComponentDestroyedOnItsOwnLeavesItsOwnerWithOneNoticeEach)
+{
     delete b;
     EXPECT_THAT(form->Components(), ElementsAre(a, c));
-    EXPECT_THAT(log,
-                ElementsAre("B destroyed (not marked)", "C heard B removed", "A heard B removed"));
+    EXPECT_THAT(
+        log, ElementsAre("B destroyed (not marked)", "C heard B removed", "A heard B removed"));
 }
 
 // The notice of one removal reaches each component once, even when its
 // owner's broadcast and a free notification would both carry it.
-TEST_F(ComponentTest, FreeNotificationOnTheSameOwnerDeliversOneNotice) {
+TEST_F(ComponentTest, FreeNotificationOnTheSameOwnerDeliversOneNotice)
+{
     b->FreeNotification(a);
     delete b;
-    EXPECT_THAT(log,
-                ElementsAre("B destroyed (not marked)", "A heard B removed", "C heard B removed"));
+    EXPECT_THAT(
+        log, ElementsAre("B destroyed (not marked)", "A heard B removed", "C heard B removed"));
 }
 
-TEST_F(ComponentTest, FreeNotificationAcrossOwnersWorksBothWays) {
+TEST_F(ComponentTest, FreeNotificationAcrossOwnersWorksBothWays)
+{
     TComponent otherForm(nullptr);
     auto* other = new TProbe(&otherForm, log, "Other");
     other->FreeNotification(a);
@@ -64,11 +70,13 @@ TEST_F(ComponentTest, FreeNotificationAcrossOwnersWorksBothWays) {
     auto* again = new TProbe(&otherForm, log, "Again");
     again->FreeNotification(a);
     delete a;
-    EXPECT_THAT(log, ElementsAre("A destroyed (not marked)", "Again heard A removed",
-                                 "C heard A removed", "B heard A removed"));
+    EXPECT_THAT(log,
+        ElementsAre("A destroyed (not marked)", "Again heard A removed", "C heard A removed",
+            "B heard A removed"));
 }
 
-TEST_F(ComponentTest, RemoveFreeNotificationStopsTheNotice) {
+TEST_F(ComponentTest, RemoveFreeNotificationStopsTheNotice)
+{
     TComponent otherForm(nullptr);
     auto* other = new TProbe(&otherForm, log, "Other");
     other->FreeNotification(a);
@@ -77,7 +85,8 @@ TEST_F(ComponentTest, RemoveFreeNotificationStopsTheNotice) {
     EXPECT_THAT(log, ElementsAre("Other destroyed (not marked)"));
 }
 
-TEST_F(ComponentTest, RemoveComponentKeepsItAliveAndTellsEveryoneOnce) {
+TEST_F(ComponentTest, RemoveComponentKeepsItAliveAndTellsEveryoneOnce)
+{
     TComponent otherForm(nullptr);
     auto* watcher = new TProbe(&otherForm, log, "Watcher");
     b->FreeNotification(watcher);
@@ -93,18 +102,21 @@ TEST_F(ComponentTest, RemoveComponentKeepsItAliveAndTellsEveryoneOnce) {
     EXPECT_THAT(log, ElementsAre("B destroyed (not marked)", "Watcher heard B removed"));
 }
 
-TEST_F(ComponentTest, ANoticeThatFreesAnotherComponentIsSafe) {
+TEST_F(ComponentTest, ANoticeThatFreesAnotherComponentIsSafe)
+{
     c->OnRemoveNotice = [&](TComponent*) {
         c->OnRemoveNotice = nullptr;
         delete a;
     };
     delete b;
     EXPECT_THAT(form->Components(), ElementsAre(c));
-    EXPECT_THAT(log, ElementsAre("B destroyed (not marked)", "C heard B removed",
-                                 "A destroyed (not marked)", "C heard A removed"));
+    EXPECT_THAT(log,
+        ElementsAre("B destroyed (not marked)", "C heard B removed", "A destroyed (not marked)",
+            "C heard A removed"));
 }
 
-TEST_F(ComponentTest, FreeNotificationThatFreesAnotherSubscriberIsSafe) {
+TEST_F(ComponentTest, FreeNotificationThatFreesAnotherSubscriberIsSafe)
+{
     TComponent otherForm(nullptr);
     auto* first = new TProbe(&otherForm, log, "First");
     auto* second = new TProbe(&otherForm, log, "Second");
@@ -115,16 +127,19 @@ TEST_F(ComponentTest, FreeNotificationThatFreesAnotherSubscriberIsSafe) {
         delete first;
     };
     delete a;
-    EXPECT_THAT(log, ElementsAre("A destroyed (not marked)", "Second heard A removed",
-                                 "First destroyed (not marked)", "Second heard First removed",
-                                 "C heard A removed", "B heard A removed"));
+    EXPECT_THAT(log,
+        ElementsAre("A destroyed (not marked)", "Second heard A removed",
+            "First destroyed (not marked)", "Second heard First removed", "C heard A removed",
+            "B heard A removed"));
 }
 
-TEST_F(ComponentTest, InsertNoticesReachEveryOwnedComponent) {
+TEST_F(ComponentTest, InsertNoticesReachEveryOwnedComponent)
+{
     struct TInsertCounter : TComponent {
         using TComponent::TComponent;
         int Inserts = 0;
-        void Notification(TComponent* component, TOperation operation) override {
+        void Notification(TComponent* component, TOperation operation) override
+        {
             TComponent::Notification(component, operation);
             Inserts += operation == TOperation::opInsert;
         }
@@ -134,7 +149,8 @@ TEST_F(ComponentTest, InsertNoticesReachEveryOwnedComponent) {
     EXPECT_EQ(counter->Inserts, 1);
 }
 
-TEST_F(ComponentTest, InsertComponentMovesItFromItsOwner) {
+TEST_F(ComponentTest, InsertComponentMovesItFromItsOwner)
+{
     TComponent otherForm(nullptr);
     otherForm.InsertComponent(b);
     EXPECT_EQ(b->Owner(), &otherForm);
@@ -143,7 +159,8 @@ TEST_F(ComponentTest, InsertComponentMovesItFromItsOwner) {
     EXPECT_THAT(log, ElementsAre("C heard B removed", "B heard B removed", "A heard B removed"));
 }
 
-TEST_F(ComponentTest, OwnershipCannotBecomeACycle) {
+TEST_F(ComponentTest, OwnershipCannotBecomeACycle)
+{
     auto* inner = new TComponent(a);
     EXPECT_THROW(a->InsertComponent(a), EComponentError);
     EXPECT_THROW(inner->InsertComponent(form.get()), EComponentError);
@@ -151,7 +168,8 @@ TEST_F(ComponentTest, OwnershipCannotBecomeACycle) {
     EXPECT_EQ(a->Owner(), form.get());
 }
 
-TEST_F(ComponentTest, NamesAreUniqueIdentifiersIgnoringCase) {
+TEST_F(ComponentTest, NamesAreUniqueIdentifiersIgnoringCase)
+{
     EXPECT_EQ(form->FindComponent("b"), b);
     EXPECT_EQ(form->FindComponent(""), nullptr);
 
@@ -159,11 +177,11 @@ TEST_F(ComponentTest, NamesAreUniqueIdentifiersIgnoringCase) {
         std::string name;
         std::string error;
     };
-    for (auto& [name, error] : std::vector<Case>{
-             {"a", "A component named a already exists"},
-             {"1st", "'1st' is not a valid component name"},
-             {"Two words", "'Two words' is not a valid component name"},
-             {"Dot.Name", "'Dot.Name' is not a valid component name"},
+    for (auto& [name, error] : std::vector<Case> {
+             { "a", "A component named a already exists" },
+             { "1st", "'1st' is not a valid component name" },
+             { "Two words", "'Two words' is not a valid component name" },
+             { "Dot.Name", "'Dot.Name' is not a valid component name" },
          }) {
         try {
             b->SetName(name);
@@ -181,14 +199,16 @@ TEST_F(ComponentTest, NamesAreUniqueIdentifiersIgnoringCase) {
     EXPECT_EQ(form->Components().size(), 4u);
 }
 
-TEST_F(ComponentTest, MovingIntoAnOwnerWithTheSameNameIsRefused) {
+TEST_F(ComponentTest, MovingIntoAnOwnerWithTheSameNameIsRefused)
+{
     TComponent otherForm(nullptr);
     new TProbe(&otherForm, log, "B");
     EXPECT_THROW(otherForm.InsertComponent(b), EComponentError);
     EXPECT_EQ(b->Owner(), form.get());
 }
 
-TEST_F(ComponentTest, OwnerMarksEverythingItOwnsAsDestroyingFirst) {
+TEST_F(ComponentTest, OwnerMarksEverythingItOwnsAsDestroyingFirst)
+{
     new TProbe(c, log, "Inner");
     form.reset();
     EXPECT_THAT(log, ElementsAre("C destroyed", "Inner destroyed", "B destroyed", "A destroyed"));
@@ -198,20 +218,22 @@ TEST_F(ComponentTest, OwnerMarksEverythingItOwnsAsDestroyingFirst) {
 class TFieldOwner : public TComponent {
 public:
     using TComponent::TComponent;
-    static const TClassInfo& StaticClassInfo() {
-        static const TClassInfo info =
-            MakeClassInfo<TFieldOwner, TComponent>("TFieldOwner")
-                .AddField(PublishedField("Probe1", &TFieldOwner::Probe1))
-                .AddField(PublishedField("Plain1", &TFieldOwner::Plain1));
+    static const TClassInfo& StaticClassInfo()
+    {
+        static const TClassInfo info
+            = MakeClassInfo<TFieldOwner, TComponent>("TFieldOwner")
+                  .AddField(PublishedField("Probe1", &TFieldOwner::Probe1))
+                  .AddField(PublishedField("Plain1", &TFieldOwner::Plain1));
         return info;
     }
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
-    TProbe* Probe1{nullptr};
-    TComponent* Plain1{nullptr};
+    TProbe* Probe1 { nullptr };
+    TComponent* Plain1 { nullptr };
 };
 
-TEST(ComponentFieldTest, OwnerFieldFollowsNameOwnershipAndLife) {
+TEST(ComponentFieldTest, OwnerFieldFollowsNameOwnershipAndLife)
+{
     Log log;
     TFieldOwner owner(nullptr);
     auto* probe = new TProbe(&owner, log, "Probe1");
@@ -231,7 +253,8 @@ TEST(ComponentFieldTest, OwnerFieldFollowsNameOwnershipAndLife) {
     EXPECT_EQ(owner.Probe1, nullptr);
 }
 
-TEST(ComponentFieldTest, FieldOfAnotherClassStaysEmpty) {
+TEST(ComponentFieldTest, FieldOfAnotherClassStaysEmpty)
+{
     TFieldOwner owner(nullptr);
     auto* plain = new TComponent(&owner);
     plain->SetName("Probe1");

@@ -9,7 +9,8 @@ using TKind = TStoredValue::TKind;
 
 namespace {
 
-TEST(LayoutParserTest, ReadsBlocksPropertiesAndEveryKindOfValue) {
+TEST(LayoutParserTest, ReadsBlocksPropertiesAndEveryKindOfValue)
+{
     auto root = ParseLayout(R"(object Form1: TForm1
   Left = -192
   Ratio = 1.5e3
@@ -50,10 +51,11 @@ end
     EXPECT_EQ(p[3].Value.Kind, TKind::Identifier);
     EXPECT_EQ(p[3].Value.Text, "clWindowText");
     EXPECT_EQ(p[4].Value.Kind, TKind::Set);
-    EXPECT_EQ(p[4].Value.Names, (std::vector<std::string>{"fsBold", "fsItalic"}));
+    EXPECT_EQ(p[4].Value.Names, (std::vector<std::string> { "fsBold", "fsItalic" }));
     EXPECT_TRUE(p[5].Value.Names.empty());
     EXPECT_EQ(p[6].Value.Kind, TKind::Binary);
-    EXPECT_EQ(p[6].Value.Bytes, (std::vector<std::uint8_t>{0x39, 0, 0, 0, 0x96, 0x19, 0xE0, 0xBD}));
+    EXPECT_EQ(
+        p[6].Value.Bytes, (std::vector<std::uint8_t> { 0x39, 0, 0, 0, 0x96, 0x19, 0xE0, 0xBD }));
     ASSERT_EQ(p[7].Value.Items.size(), 2u);
     EXPECT_EQ(p[7].Value.Items[0].Properties[0].Value.Text, "Date1");
     EXPECT_EQ(p[7].Value.Items[0].Line, 11);
@@ -69,7 +71,8 @@ end
     EXPECT_EQ(root.Children[1].Name, "Button1");
 }
 
-TEST(LayoutParserTest, KeywordsIgnoreCaseAndUtf8StringsPassThrough) {
+TEST(LayoutParserTest, KeywordsIgnoreCaseAndUtf8StringsPassThrough)
+{
     auto root = ParseLayout("OBJECT F: TF Caption = 'Grüße' End");
     EXPECT_EQ(root.Properties.at(0).Value.Text, "Grüße");
 }
@@ -79,9 +82,10 @@ struct BadLayout {
     const char* error;
 };
 
-class LayoutParserErrorTest : public testing::TestWithParam<BadLayout> {};
+class LayoutParserErrorTest : public testing::TestWithParam<BadLayout> { };
 
-TEST_P(LayoutParserErrorTest, NamesTheLineAndTheFault) {
+TEST_P(LayoutParserErrorTest, NamesTheLineAndTheFault)
+{
     try {
         ParseLayout(GetParam().text);
         FAIL() << "accepted";
@@ -90,39 +94,41 @@ TEST_P(LayoutParserErrorTest, NamesTheLineAndTheFault) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, LayoutParserErrorTest,
-    testing::Values(
-        BadLayout{"", "Layout line 1: expected 'object' at the start of the layout"},
-        BadLayout{"object F: TF\n  Left = 1\n",
-                  "Layout line 3: expected a property, 'object' or 'end' but found the end "
-                  "of the layout"},
-        BadLayout{"object F: TF\nend\nend", "Layout line 3: unexpected text after the last 'end'"},
-        BadLayout{"object F TF end", "Layout line 1: expected ':' but found 'TF'"},
-        BadLayout{"object F.G: TF end", "Layout line 1: expected a component name but found 'F.G'"},
-        BadLayout{"object F: TF\n Left 1\nend", "Layout line 2: expected '=' but found '1'"},
-        BadLayout{"object F: TF\n Left =\nend", "Layout line 3: expected a value but found 'end'"},
-        BadLayout{"object F: TF\n Caption = 'open\n'\nend",
-                  "Layout line 2: string not closed on its line"},
-        BadLayout{"object F: TF\n Left = 99999999999999999999\nend",
-                  "Layout line 2: number '99999999999999999999' is out of range"},
-        BadLayout{"object F: TF\n Ratio = 1e999\nend",
-                  "Layout line 2: number '1e999' is out of range"},
-        BadLayout{"object F: TF\n Data = {0A 0\n}\nend",
-                  "Layout line 3: hex bytes have an odd number of digits"},
-        BadLayout{"object F: TF\n Data = {0G}\nend",
-                  "Layout line 2: unexpected character 'G' in hex bytes"},
-        BadLayout{"object F: TF\n Data = {00", "Layout line 2: bytes not closed with '}'"},
-        BadLayout{"object F: TF\n S = [a b]\nend", "Layout line 2: expected ',' but found 'b'"},
-        BadLayout{"object F: TF\n S = [a,]\nend",
-                  "Layout line 2: expected a set member but found ']'"},
-        BadLayout{"object F: TF\n L = <\n thing\n>\nend",
-                  "Layout line 3: expected 'item' or '>' but found 'thing'"},
-        BadLayout{"object F: TF\n L = <item 1 end>\nend",
-                  "Layout line 2: expected a property or 'end' but found '1'"},
-        BadLayout{"object F: TF\n Left = 1 ;\nend", "Layout line 2: unexpected character ';'"}));
+INSTANTIATE_TEST_SUITE_P(Faults, LayoutParserErrorTest,
+    testing::Values(BadLayout { "", "Layout line 1: expected 'object' at the start of the layout" },
+        BadLayout { "object F: TF\n  Left = 1\n",
+            "Layout line 3: expected a property, 'object' or 'end' but found the end "
+            "of the layout" },
+        BadLayout {
+            "object F: TF\nend\nend", "Layout line 3: unexpected text after the last 'end'" },
+        BadLayout { "object F TF end", "Layout line 1: expected ':' but found 'TF'" },
+        BadLayout {
+            "object F.G: TF end", "Layout line 1: expected a component name but found 'F.G'" },
+        BadLayout { "object F: TF\n Left 1\nend", "Layout line 2: expected '=' but found '1'" },
+        BadLayout {
+            "object F: TF\n Left =\nend", "Layout line 3: expected a value but found 'end'" },
+        BadLayout { "object F: TF\n Caption = 'open\n'\nend",
+            "Layout line 2: string not closed on its line" },
+        BadLayout { "object F: TF\n Left = 99999999999999999999\nend",
+            "Layout line 2: number '99999999999999999999' is out of range" },
+        BadLayout {
+            "object F: TF\n Ratio = 1e999\nend", "Layout line 2: number '1e999' is out of range" },
+        BadLayout { "object F: TF\n Data = {0A 0\n}\nend",
+            "Layout line 3: hex bytes have an odd number of digits" },
+        BadLayout { "object F: TF\n Data = {0G}\nend",
+            "Layout line 2: unexpected character 'G' in hex bytes" },
+        BadLayout { "object F: TF\n Data = {00", "Layout line 2: bytes not closed with '}'" },
+        BadLayout { "object F: TF\n S = [a b]\nend", "Layout line 2: expected ',' but found 'b'" },
+        BadLayout {
+            "object F: TF\n S = [a,]\nend", "Layout line 2: expected a set member but found ']'" },
+        BadLayout { "object F: TF\n L = <\n thing\n>\nend",
+            "Layout line 3: expected 'item' or '>' but found 'thing'" },
+        BadLayout { "object F: TF\n L = <item 1 end>\nend",
+            "Layout line 2: expected a property or 'end' but found '1'" },
+        BadLayout { "object F: TF\n Left = 1 ;\nend", "Layout line 2: unexpected character ';'" }));
 
-TEST(LayoutParserTest, RefusesNestingBeyondTheLimit) {
+TEST(LayoutParserTest, RefusesNestingBeyondTheLimit)
+{
     std::string deep;
     for (int i = 0; i <= MaxLayoutDepth; ++i)
         deep += "object C" + std::to_string(i) + ": T\n";
@@ -136,14 +142,15 @@ TEST(LayoutParserTest, RefusesNestingBeyondTheLimit) {
     EXPECT_THROW(ParseLayout(lists), EReadError);
 }
 
-TEST(LayoutParserTest, RefusesATextTooLargeToBeALayout) {
+TEST(LayoutParserTest, RefusesATextTooLargeToBeALayout)
+{
     std::string huge(MaxLayoutSize + 1, ' ');
     try {
         ParseLayout(huge);
         FAIL() << "accepted";
     } catch (const EReadError& e) {
-        EXPECT_EQ(e.Message(),
-                  "Layout of 1048577 bytes is too large: at most 1048576 bytes are read");
+        EXPECT_EQ(
+            e.Message(), "Layout of 1048577 bytes is too large: at most 1048576 bytes are read");
     }
 }
 

@@ -16,16 +16,17 @@ enum class TShade { Light, Dark };
 
 class TTestFont : public TPersistent {
 public:
-    static const TClassInfo& StaticClassInfo() {
-        static const TClassInfo info =
-            MakeClassInfo<TTestFont, TPersistent>("TTestFont")
-                .AddProperty(PublishedProperty("Height", &TTestFont::SetHeight));
+    static const TClassInfo& StaticClassInfo()
+    {
+        static const TClassInfo info
+            = MakeClassInfo<TTestFont, TPersistent>("TTestFont")
+                  .AddProperty(PublishedProperty("Height", &TTestFont::SetHeight));
         return info;
     }
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
     void SetHeight(int height) { Height = height; }
-    int Height{0};
+    int Height { 0 };
 };
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
@@ -33,19 +34,20 @@ using TNotifyEvent = std::function<void(TObject* Sender)>;
 class TWidget : public TComponent {
 public:
     using TComponent::TComponent;
-    static const TClassInfo& StaticClassInfo() {
-        static const TClassInfo info =
-            MakeClassInfo<TWidget, TComponent>("TWidget")
-                .AddProperty(PublishedProperty("Left", &TWidget::SetLeft))
-                .AddProperty(PublishedProperty("Visible", &TWidget::SetVisible))
-                .AddProperty(PublishedProperty("Caption", &TWidget::SetCaption))
-                .AddProperty(PublishedProperty("Ratio", &TWidget::SetRatio))
-                .AddProperty(PublishedProperty("Shade", &TWidget::SetShade,
-                                               {{"Light", TShade::Light}, {"Dark", TShade::Dark}}))
-                .AddProperty(PublishedProperty("Data", &TWidget::SetData))
-                .AddProperty(PublishedProperty("Buddy", &TWidget::SetBuddy))
-                .AddProperty(PublishedProperty("OnClick", &TWidget::SetOnClick))
-                .AddProperty(PublishedObject("Font", &TWidget::Font));
+    static const TClassInfo& StaticClassInfo()
+    {
+        static const TClassInfo info
+            = MakeClassInfo<TWidget, TComponent>("TWidget")
+                  .AddProperty(PublishedProperty("Left", &TWidget::SetLeft))
+                  .AddProperty(PublishedProperty("Visible", &TWidget::SetVisible))
+                  .AddProperty(PublishedProperty("Caption", &TWidget::SetCaption))
+                  .AddProperty(PublishedProperty("Ratio", &TWidget::SetRatio))
+                  .AddProperty(PublishedProperty("Shade", &TWidget::SetShade,
+                      { { "Light", TShade::Light }, { "Dark", TShade::Dark } }))
+                  .AddProperty(PublishedProperty("Data", &TWidget::SetData))
+                  .AddProperty(PublishedProperty("Buddy", &TWidget::SetBuddy))
+                  .AddProperty(PublishedProperty("OnClick", &TWidget::SetOnClick))
+                  .AddProperty(PublishedObject("Font", &TWidget::Font));
         return info;
     }
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
@@ -60,21 +62,22 @@ public:
     void SetOnClick(TNotifyEvent onClick) { OnClick = std::move(onClick); }
     TTestFont& Font() { return m_font; }
 
-    void Loaded() override {
+    void Loaded() override
+    {
         TComponent::Loaded();
         g_loaded.push_back(Name() + (Buddy ? " with " + Buddy->Name() : ""));
     }
     void SetParentComponent(TComponent* parent) override { ParentBlock = parent; }
 
-    int Left{0};
-    bool Visible{true};
+    int Left { 0 };
+    bool Visible { true };
     std::string Caption;
-    double Ratio{0};
-    TShade Shade{TShade::Light};
+    double Ratio { 0 };
+    TShade Shade { TShade::Light };
     std::vector<std::uint8_t> Data;
-    TWidget* Buddy{nullptr};
+    TWidget* Buddy { nullptr };
     TNotifyEvent OnClick;
-    TComponent* ParentBlock{nullptr};
+    TComponent* ParentBlock { nullptr };
 
 private:
     TTestFont m_font;
@@ -83,7 +86,8 @@ private:
 class TFailingWidget : public TWidget {
 public:
     using TWidget::TWidget;
-    static const TClassInfo& StaticClassInfo() {
+    static const TClassInfo& StaticClassInfo()
+    {
         static const TClassInfo info = MakeClassInfo<TFailingWidget, TWidget>("TFailingWidget");
         return info;
     }
@@ -95,40 +99,44 @@ public:
 class TTestForm : public TComponent {
 public:
     using TComponent::TComponent;
-    static const TClassInfo& StaticClassInfo() {
-        static const TClassInfo info =
-            MakeClassInfo<TTestForm, TComponent>("TTestForm")
-                .AddField(PublishedField("Widget1", &TTestForm::Widget1))
-                .AddField(PublishedField("Widget2", &TTestForm::Widget2))
-                .AddMethod(PublishedMethod("Widget1Click", &TTestForm::Widget1Click))
-                .AddMethod(PublishedMethod("Mismatch", &TTestForm::Mismatch));
+    static const TClassInfo& StaticClassInfo()
+    {
+        static const TClassInfo info
+            = MakeClassInfo<TTestForm, TComponent>("TTestForm")
+                  .AddField(PublishedField("Widget1", &TTestForm::Widget1))
+                  .AddField(PublishedField("Widget2", &TTestForm::Widget2))
+                  .AddMethod(PublishedMethod("Widget1Click", &TTestForm::Widget1Click))
+                  .AddMethod(PublishedMethod("Mismatch", &TTestForm::Mismatch));
         return info;
     }
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
-    void Loaded() override {
+    void Loaded() override
+    {
         TComponent::Loaded();
         g_loaded.push_back(Name());
     }
 
     void Widget1Click(TObject* sender) { ClickedBy = sender; }
-    void Mismatch(int) {}
+    void Mismatch(int) { }
 
-    TWidget* Widget1{nullptr};
-    TWidget* Widget2{nullptr};
-    TObject* ClickedBy{nullptr};
+    TWidget* Widget1 { nullptr };
+    TWidget* Widget2 { nullptr };
+    TObject* ClickedBy { nullptr };
 };
 
 struct LayoutReaderTest : testing::Test {
-    void SetUp() override {
+    void SetUp() override
+    {
         g_loaded.clear();
         RegisterClass(TFailingWidget::StaticClassInfo());
         RegisterClass(TComponent::StaticClassInfo());
     }
-    TTestForm form{nullptr};
+    TTestForm form { nullptr };
 };
 
-TEST_F(LayoutReaderTest, BuildsTheComponentsWithTheirPropertiesAndReferences) {
+TEST_F(LayoutReaderTest, BuildsTheComponentsWithTheirPropertiesAndReferences)
+{
     ReadComponentLayout(form, R"(object Form1: TTestForm
   object Widget1: TWidget
     Left = -40
@@ -148,15 +156,15 @@ TEST_F(LayoutReaderTest, BuildsTheComponentsWithTheirPropertiesAndReferences) {
   end
 end)");
     EXPECT_EQ(form.Name(), "Form1");
-    ASSERT_THAT(form.Components(),
-                ElementsAre(form.Widget1, form.Widget2, form.FindComponent("Spare")));
+    ASSERT_THAT(
+        form.Components(), ElementsAre(form.Widget1, form.Widget2, form.FindComponent("Spare")));
     auto& w = *form.Widget1;
     EXPECT_EQ(w.Left, -40);
     EXPECT_FALSE(w.Visible);
     EXPECT_EQ(w.Caption, "Date");
     EXPECT_EQ(w.Ratio, 2.5);
     EXPECT_EQ(w.Shade, TShade::Dark);
-    EXPECT_EQ(w.Data, (std::vector<std::uint8_t>{1, 2, 0xFF}));
+    EXPECT_EQ(w.Data, (std::vector<std::uint8_t> { 1, 2, 0xFF }));
     EXPECT_EQ(w.Font().Height, -11);
     EXPECT_EQ(w.Buddy, form.Widget2);
     EXPECT_EQ(form.Widget2->Buddy, &w);
@@ -169,21 +177,24 @@ end)");
     EXPECT_EQ(form.ClickedBy, &w);
 
     // References are in place before anyone's Loaded, and the root is loaded first.
-    EXPECT_THAT(g_loaded,
-                ElementsAre("Form1", "Widget1 with Widget2", "Widget2 with Widget1", "Spare"));
+    EXPECT_THAT(
+        g_loaded, ElementsAre("Form1", "Widget1 with Widget2", "Widget2 with Widget1", "Spare"));
     EXPECT_FALSE(form.IsLoading());
     EXPECT_FALSE(w.IsLoading());
 }
 
-TEST_F(LayoutReaderTest, FindsRegisteredClassesTheRootDoesNotDeclare) {
+TEST_F(LayoutReaderTest, FindsRegisteredClassesTheRootDoesNotDeclare)
+{
     ReadComponentLayout(form, "object Form1: TTestForm\n object Plain: TComponent\n end\nend");
     ASSERT_EQ(form.Components().size(), 1u);
     EXPECT_EQ(form.Components()[0]->ClassName(), "TComponent");
 }
 
-TEST_F(LayoutReaderTest, NilClearsReferencesAndEvents) {
-    ReadComponentLayout(form, "object Form1: TTestForm\n object Widget1: TWidget\n"
-                              "  Buddy = nil\n  OnClick = nil\n end\nend");
+TEST_F(LayoutReaderTest, NilClearsReferencesAndEvents)
+{
+    ReadComponentLayout(form,
+        "object Form1: TTestForm\n object Widget1: TWidget\n"
+        "  Buddy = nil\n  OnClick = nil\n end\nend");
     EXPECT_EQ(form.Widget1->Buddy, nullptr);
     EXPECT_FALSE(form.Widget1->OnClick);
 }
@@ -194,10 +205,11 @@ struct BadLayout {
 };
 
 class LayoutReaderErrorTest : public LayoutReaderTest,
-                              public testing::WithParamInterface<BadLayout> {};
+                              public testing::WithParamInterface<BadLayout> { };
 
 // A layout that fails leaves the root as it was: nothing owned, no field set.
-TEST_P(LayoutReaderErrorTest, NamesTheLineAndLeavesNothingBehind) {
+TEST_P(LayoutReaderErrorTest, NamesTheLineAndLeavesNothingBehind)
+{
     auto* before = new TWidget(&form);
     before->SetName("Before");
     std::string text = std::string("object Form1: TTestForm\n") + GetParam().body + "end\n";
@@ -212,62 +224,61 @@ TEST_P(LayoutReaderErrorTest, NamesTheLineAndLeavesNothingBehind) {
     EXPECT_EQ(form.Widget2, nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, LayoutReaderErrorTest,
-    testing::Values(
-        BadLayout{" object Widget1: TWidget\n end\n object X: TNope\n end\n",
-                  "Layout line 4: class TNope not found"},
-        BadLayout{" object Widget1: TWidget\n  Nope = 1\n end\n",
-                  "Layout line 3: Error reading Widget1.Nope: property Nope does not exist in "
-                  "TWidget"},
-        BadLayout{" object Widget1: TWidget\n  Left = 'x'\n end\n",
-                  "Layout line 3: Error reading Widget1.Left: expected a whole number"},
-        BadLayout{" object Widget1: TWidget\n  Left = 99999999999\n end\n",
-                  "Layout line 3: Error reading Widget1.Left: value 99999999999 is out of "
-                  "range"},
-        BadLayout{" object Widget1: TWidget\n  Visible = Yes\n end\n",
-                  "Layout line 3: Error reading Widget1.Visible: expected True or False"},
-        BadLayout{" object Widget1: TWidget\n  Caption = Date\n end\n",
-                  "Layout line 3: Error reading Widget1.Caption: expected a quoted string"},
-        BadLayout{" object Widget1: TWidget\n  Ratio = 'x'\n end\n",
-                  "Layout line 3: Error reading Widget1.Ratio: expected a number"},
-        BadLayout{" object Widget1: TWidget\n  Data = 'x'\n end\n",
-                  "Layout line 3: Error reading Widget1.Data: expected bytes in hex between "
-                  "braces"},
-        BadLayout{" object Widget1: TWidget\n  Shade = Grey\n end\n",
-                  "Layout line 3: Error reading Widget1.Shade: expected one of Light, Dark"},
-        BadLayout{" object Widget1: TWidget\n  Font = 1\n end\n",
-                  "Layout line 3: Error reading Widget1.Font: property Font is an object: set "
-                  "its properties by name"},
-        BadLayout{" object Widget1: TWidget\n  Left.Top = 1\n end\n",
-                  "Layout line 3: Error reading Widget1.Left.Top: property Left has no "
-                  "properties"},
-        BadLayout{" object Widget1: TWidget\n  Font.Width = 1\n end\n",
-                  "Layout line 3: Error reading Widget1.Font.Width: property Width does not "
-                  "exist in TTestFont"},
-        BadLayout{" object Widget1: TWidget\n  Buddy = 'Widget2'\n end\n",
-                  "Layout line 3: Error reading Widget1.Buddy: expected a component name"},
-        BadLayout{" object Widget1: TWidget\n  Buddy = Nobody\n end\n",
-                  "Layout line 3: Error reading Widget1.Buddy: no component named Nobody"},
-        BadLayout{" object Widget1: TWidget\n  Buddy = Plain\n end\n"
-                  " object Plain: TComponent\n end\n",
-                  "Layout line 3: Error reading Widget1.Buddy: Plain is a TComponent, which "
-                  "does not fit this property"},
-        BadLayout{" object Widget1: TWidget\n  OnClick = Nothing\n end\n",
-                  "Layout line 3: Error reading Widget1.OnClick: no published method named "
-                  "Nothing"},
-        BadLayout{" object Widget1: TWidget\n  OnClick = Mismatch\n end\n",
-                  "Layout line 3: Error reading Widget1.OnClick: method Mismatch does not fit "
-                  "this event"},
-        BadLayout{" object Widget1: TWidget\n end\n object widget1: TWidget\n end\n",
-                  "Layout line 4: Error naming widget1: A component named widget1 already "
-                  "exists"},
-        BadLayout{" object Widget1: TComponent\n end\n",
-                  "Layout line 2: TTestForm declares Widget1 as a TWidget, not a TComponent"},
-        BadLayout{" object 1: TWidget\n end\n",
-                  "Layout line 2: expected a component name but found '1'"}));
+INSTANTIATE_TEST_SUITE_P(Faults, LayoutReaderErrorTest,
+    testing::Values(BadLayout { " object Widget1: TWidget\n end\n object X: TNope\n end\n",
+                        "Layout line 4: class TNope not found" },
+        BadLayout { " object Widget1: TWidget\n  Nope = 1\n end\n",
+            "Layout line 3: Error reading Widget1.Nope: property Nope does not exist in "
+            "TWidget" },
+        BadLayout { " object Widget1: TWidget\n  Left = 'x'\n end\n",
+            "Layout line 3: Error reading Widget1.Left: expected a whole number" },
+        BadLayout { " object Widget1: TWidget\n  Left = 99999999999\n end\n",
+            "Layout line 3: Error reading Widget1.Left: value 99999999999 is out of "
+            "range" },
+        BadLayout { " object Widget1: TWidget\n  Visible = Yes\n end\n",
+            "Layout line 3: Error reading Widget1.Visible: expected True or False" },
+        BadLayout { " object Widget1: TWidget\n  Caption = Date\n end\n",
+            "Layout line 3: Error reading Widget1.Caption: expected a quoted string" },
+        BadLayout { " object Widget1: TWidget\n  Ratio = 'x'\n end\n",
+            "Layout line 3: Error reading Widget1.Ratio: expected a number" },
+        BadLayout { " object Widget1: TWidget\n  Data = 'x'\n end\n",
+            "Layout line 3: Error reading Widget1.Data: expected bytes in hex between "
+            "braces" },
+        BadLayout { " object Widget1: TWidget\n  Shade = Grey\n end\n",
+            "Layout line 3: Error reading Widget1.Shade: expected one of Light, Dark" },
+        BadLayout { " object Widget1: TWidget\n  Font = 1\n end\n",
+            "Layout line 3: Error reading Widget1.Font: property Font is an object: set "
+            "its properties by name" },
+        BadLayout { " object Widget1: TWidget\n  Left.Top = 1\n end\n",
+            "Layout line 3: Error reading Widget1.Left.Top: property Left has no "
+            "properties" },
+        BadLayout { " object Widget1: TWidget\n  Font.Width = 1\n end\n",
+            "Layout line 3: Error reading Widget1.Font.Width: property Width does not "
+            "exist in TTestFont" },
+        BadLayout { " object Widget1: TWidget\n  Buddy = 'Widget2'\n end\n",
+            "Layout line 3: Error reading Widget1.Buddy: expected a component name" },
+        BadLayout { " object Widget1: TWidget\n  Buddy = Nobody\n end\n",
+            "Layout line 3: Error reading Widget1.Buddy: no component named Nobody" },
+        BadLayout { " object Widget1: TWidget\n  Buddy = Plain\n end\n"
+                    " object Plain: TComponent\n end\n",
+            "Layout line 3: Error reading Widget1.Buddy: Plain is a TComponent, which "
+            "does not fit this property" },
+        BadLayout { " object Widget1: TWidget\n  OnClick = Nothing\n end\n",
+            "Layout line 3: Error reading Widget1.OnClick: no published method named "
+            "Nothing" },
+        BadLayout { " object Widget1: TWidget\n  OnClick = Mismatch\n end\n",
+            "Layout line 3: Error reading Widget1.OnClick: method Mismatch does not fit "
+            "this event" },
+        BadLayout { " object Widget1: TWidget\n end\n object widget1: TWidget\n end\n",
+            "Layout line 4: Error naming widget1: A component named widget1 already "
+            "exists" },
+        BadLayout { " object Widget1: TComponent\n end\n",
+            "Layout line 2: TTestForm declares Widget1 as a TWidget, not a TComponent" },
+        BadLayout { " object 1: TWidget\n end\n",
+            "Layout line 2: expected a component name but found '1'" }));
 
-TEST_F(LayoutReaderTest, RefusesALayoutWrittenForAnotherClass) {
+TEST_F(LayoutReaderTest, RefusesALayoutWrittenForAnotherClass)
+{
     try {
         ReadComponentLayout(form, "object Form1: TWidget\nend");
         FAIL() << "accepted";
@@ -277,7 +288,8 @@ TEST_F(LayoutReaderTest, RefusesALayoutWrittenForAnotherClass) {
     EXPECT_EQ(form.Name(), "");
 }
 
-TEST_F(LayoutReaderTest, AFailingLoadedRaisesItsOwnErrorAndUndoesTheLayout) {
+TEST_F(LayoutReaderTest, AFailingLoadedRaisesItsOwnErrorAndUndoesTheLayout)
+{
     try {
         ReadComponentLayout(form, R"(object Form1: TTestForm
   object Widget1: TWidget

@@ -12,10 +12,12 @@ class TProbe : public TComponent {
 public:
     TProbe(TComponent* owner, std::vector<std::string>& log, std::string name)
         : TComponent(owner)
-        , m_log(log) {
+        , m_log(log)
+    {
         SetName(name);
     }
-    ~TProbe() override {
+    ~TProbe() override
+    {
         m_log.push_back(Name() + " destroyed" + (IsDestroying() ? "" : " (not marked)"));
     }
 
@@ -23,7 +25,8 @@ public:
     std::function<void(TComponent*)> OnRemoveNotice;
 
 protected:
-    void Notification(TComponent* component, TOperation operation) override {
+    void Notification(TComponent* component, TOperation operation) override
+    {
         TComponent::Notification(component, operation);
         if (operation != TOperation::opRemove)
             return;
