@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <filesystem>
 #include <typeinfo>
+#include <utility>
 
 namespace {
 
@@ -60,7 +61,7 @@ std::uintptr_t Exception::RaiseOffset() const
     Dl_info info {};
     auto address = reinterpret_cast<std::uintptr_t>(m_site.Address());
     if (dladdr(m_site.Address(), &info) == 0)
-        return address;
+        return 0;
     return address - reinterpret_cast<std::uintptr_t>(info.dli_fbase);
 }
 

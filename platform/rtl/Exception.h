@@ -4,6 +4,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 
 // The code address that raised an exception. Taken as a defaulted argument, so
 // its constructor runs in the raising function and records the address there.
@@ -28,7 +29,8 @@ public:
     std::string ClassName() const;
     // File name of the executable or library that raised it, without its folder.
     std::string RaiseModule() const;
-    // Offset of the raising code from the start of that module.
+    // Offset of the raising code from the start of that module; 0 when the
+    // loader cannot tell which module holds it.
     std::uintptr_t RaiseOffset() const;
 
     const char* what() const noexcept override { return m_message.c_str(); }
