@@ -35,12 +35,12 @@ test-sanitized: build-asan/build.ninja
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 # Each fuzz target runs on its own seed corpus, in a scratch copy so runs never
-# write into the tree.
+# write into the tree, with its dictionary of tokens where it has one.
 define run_fuzzer
 	rm -rf build-fuzz/corpus/$(1) && mkdir -p build-fuzz/corpus/$(1)
 	cp fuzz/corpus/$(1)/* build-fuzz/corpus/$(1)/
 	build-fuzz/fuzz/$(1) -max_total_time=$(2) -timeout=10 -rss_limit_mb=2048 \
-	    build-fuzz/corpus/$(1)
+	    $(if $(wildcard fuzz/$(1).dict),-dict=fuzz/$(1).dict) build-fuzz/corpus/$(1)
 
 endef
 

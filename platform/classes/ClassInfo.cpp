@@ -12,6 +12,16 @@ template <class Info> const Info* FindNamed(const std::vector<Info>& list, std::
     return found == list.end() ? nullptr : &*found;
 }
 
+// The first non-null answer of find for the class or its nearest ancestor.
+template <class Find> auto FindUpwards(const TClassInfo* info, Find find) -> decltype(find(*info))
+{
+    for (; info; info = info->Parent()) {
+        if (auto* found = find(*info))
+            return found;
+    }
+    return nullptr;
+}
+
 std::vector<const TClassInfo*>& Registry()
 {
     static std::vector<const TClassInfo*> registry;
@@ -38,29 +48,17 @@ bool TClassInfo::InheritsFrom(const TClassInfo& ancestor) const
 
 const TPropertyInfo* TClassInfo::FindProperty(std::string_view name) const
 {
-    for (auto* info = this; info; info = info->m_parent) {
-        if (auto* found = FindNamed(info->m_properties, name))
-            return found;
-    }
-    return nullptr;
+    return FindUpwards(this, [&](const TClassInfo& c) { return FindNamed(c.m_properties, name); });
 }
 
 const TFieldInfo* TClassInfo::FindField(std::string_view name) const
 {
-    for (auto* info = this; info; info = info->m_parent) {
-        if (auto* found = FindNamed(info->m_fields, name))
-            return found;
-    }
-    return nullptr;
+    return FindUpwards(this, [&](const TClassInfo& c) { return FindNamed(c.m_fields, name); });
 }
 
 const TMethodInfo* TClassInfo::FindMethod(std::string_view name) const
 {
-    for (auto* info = this; info; info = info->m_parent) {
-        if (auto* found = FindNamed(info->m_methods, name))
-            return found;
-    }
-    return nullptr;
+    return FindUpwards(this, [&](const TClassInfo& c) { return FindNamed(c.m_methods, name); });
 }
 
 const TClassInfo* TClassInfo::FindFieldClass(std::string_view className) const
