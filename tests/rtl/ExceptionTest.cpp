@@ -50,6 +50,7 @@ TEST(Exception, RecordsTheOffsetOfTheRaisingLine)
     }
 
     ASSERT_EQ(offsets.size(), 2u);
+    EXPECT_NE(offsets[0], 0u) << "the loader did not place the raising code";
     EXPECT_EQ(offsets[0], offsets[1]);
     EXPECT_NE(offsets[0], otherLine);
     EXPECT_LT(offsets[0], std::filesystem::file_size("/proc/self/exe"));
