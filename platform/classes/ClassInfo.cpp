@@ -39,11 +39,13 @@ TClassInfo::TClassInfo(std::string name, const TClassInfo* parent, TFactory fact
 
 bool TClassInfo::InheritsFrom(const TClassInfo& ancestor) const
 {
-    for (auto* info = this; info; info = info->m_parent) {
-        if (info == &ancestor)
-            return true;
-    }
-    return false;
+    return FindUpwards(this, [&](const TClassInfo& c) { return &c == &ancestor ? &c : nullptr; });
+}
+
+bool TClassInfo::InheritsFrom(std::string_view ancestorName) const
+{
+    return FindUpwards(
+        this, [&](const TClassInfo& c) { return SameText(c.m_name, ancestorName) ? &c : nullptr; });
 }
 
 const TPropertyInfo* TClassInfo::FindProperty(std::string_view name) const
@@ -63,13 +65,11 @@ const TMethodInfo* TClassInfo::FindMethod(std::string_view name) const
 
 const TClassInfo* TClassInfo::FindFieldClass(std::string_view className) const
 {
-    for (auto* info = this; info; info = info->m_parent) {
-        for (auto& field : info->m_fields) {
-            if (SameText(field.Class->Name(), className))
-                return field.Class;
-        }
-    }
-    return nullptr;
+    return FindUpwards(this, [&](const TClassInfo& c) -> const TClassInfo* {
+        auto found = std::ranges::find_if(
+            c.m_fields, [&](const TFieldInfo& f) { return SameText(f.Class->Name(), className); });
+        return found == c.m_fields.end() ? nullptr : found->Class;
+    });
 }
 
 TClassInfo& TClassInfo::AddProperty(TPropertyInfo property)

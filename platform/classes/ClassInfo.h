@@ -61,6 +61,8 @@ public:
     const std::string& Name() const { return m_name; }
     const TClassInfo* Parent() const { return m_parent; }
     bool InheritsFrom(const TClassInfo& ancestor) const;
+    // The same, by class name: for a class that is nowhere registered.
+    bool InheritsFrom(std::string_view ancestorName) const;
     bool CanCreate() const { return m_factory != nullptr; }
     TComponent* Create(TComponent* owner) const { return m_factory(owner); }
 

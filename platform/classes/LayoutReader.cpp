@@ -4,7 +4,6 @@
 #include "classes/Component.h"
 #include "classes/Errors.h"
 #include "classes/LayoutParser.h"
-#include "rtl/SameText.h"
 
 #include <algorithm>
 #include <vector>
@@ -26,7 +25,7 @@ public:
     void Build(const TStoredObject& layout)
     {
         auto& rootClass = m_root.ClassInfo();
-        if (!IsClassOrAncestor(rootClass, layout.ClassName))
+        if (!rootClass.InheritsFrom(layout.ClassName))
             Fail(layout.Line,
                 "the layout is for a " + layout.ClassName + ", not for a " + rootClass.Name());
         m_root.SetLoading();
@@ -63,15 +62,6 @@ private:
         std::string Context;
         std::function<void()> Resolve;
     };
-
-    static bool IsClassOrAncestor(const TClassInfo& info, std::string_view name)
-    {
-        for (auto* i = &info; i; i = i->Parent()) {
-            if (SameText(i->Name(), name))
-                return true;
-        }
-        return false;
-    }
 
     const TClassInfo* FindClassNamed(const std::string& name, int line) const
     {
