@@ -60,19 +60,14 @@ public:
     TStoredObject ParseRoot()
     {
         if (!IsKeyword("object"))
-            Fail(m_token.Line, "expected 'object' at the start of the layout");
+            FailAtLayoutLine(m_token.Line, "expected 'object' at the start of the layout");
         auto root = ParseObject(1);
         if (m_token.Kind != TTokenKind::End)
-            Fail(m_token.Line, "unexpected text after the last 'end'");
+            FailAtLayoutLine(m_token.Line, "unexpected text after the last 'end'");
         return root;
     }
 
 private:
-    [[noreturn]] static void Fail(int line, const std::string& what)
-    {
-        throw EReadError("Layout line " + std::to_string(line) + ": " + what);
-    }
-
     char Peek(std::size_t ahead = 0) const
     {
         return m_pos + ahead < m_text.size() ? m_text[m_pos + ahead] : '\0';
@@ -107,7 +102,8 @@ private:
             m_token.Text = c;
             ++m_pos;
         } else {
-            Fail(m_line, "unexpected character " + Quoted(std::string_view(&m_text[m_pos], 1)));
+            FailAtLayoutLine(
+                m_line, "unexpected character " + Quoted(std::string_view(&m_text[m_pos], 1)));
         }
     }
 
@@ -154,7 +150,7 @@ private:
             result = std::from_chars(first, last, m_token.Integer);
         }
         if (result.ec != std::errc {} || result.ptr != last)
-            Fail(m_line, "number " + Quoted(text) + " is out of range");
+            FailAtLayoutLine(m_line, "number " + Quoted(text) + " is out of range");
     }
 
     void LexString()
@@ -163,7 +159,7 @@ private:
         m_token.Kind = TTokenKind::String;
         for (;;) {
             if (AtEnd() || Peek() == '\n')
-                Fail(m_token.Line, "string not closed on its line");
+                FailAtLayoutLine(m_token.Line, "string not closed on its line");
             if (Peek() == '\'') {
                 if (Peek(1) != '\'')
                     break;
@@ -192,14 +188,16 @@ private:
     void ExpectSymbol(char symbol)
     {
         if (!IsSymbol(symbol))
-            Fail(m_token.Line, std::string("expected '") + symbol + "' but found " + Describe());
+            FailAtLayoutLine(
+                m_token.Line, std::string("expected '") + symbol + "' but found " + Describe());
         Advance();
     }
 
     std::string ExpectName(const char* what)
     {
         if (m_token.Kind != TTokenKind::Identifier || m_token.Text.find('.') != std::string::npos)
-            Fail(m_token.Line, std::string("expected ") + what + " but found " + Describe());
+            FailAtLayoutLine(
+                m_token.Line, std::string("expected ") + what + " but found " + Describe());
         auto name = m_token.Text;
         Advance();
         return name;
@@ -208,7 +206,8 @@ private:
     void CheckDepth(int depth) const
     {
         if (depth > MaxLayoutDepth)
-            Fail(m_token.Line, "blocks nest deeper than " + std::to_string(MaxLayoutDepth));
+            FailAtLayoutLine(
+                m_token.Line, "blocks nest deeper than " + std::to_string(MaxLayoutDepth));
     }
 
     TStoredObject ParseObject(int depth)
@@ -230,7 +229,7 @@ private:
             else if (m_token.Kind == TTokenKind::Identifier)
                 object.Properties.push_back(ParseProperty(depth));
             else
-                Fail(
+                FailAtLayoutLine(
                     m_token.Line, "expected a property, 'object' or 'end' but found " + Describe());
         }
     }
@@ -284,7 +283,7 @@ private:
         case TTokenKind::End:
             break;
         }
-        Fail(m_token.Line, "expected a value but found " + Describe());
+        FailAtLayoutLine(m_token.Line, "expected a value but found " + Describe());
     }
 
     TStoredValue ParseSet()
@@ -316,14 +315,14 @@ private:
         for (;;) {
             SkipBlanks();
             if (AtEnd())
-                Fail(startLine, "bytes not closed with '}'");
+                FailAtLayoutLine(startLine, "bytes not closed with '}'");
             char c = Peek();
             ++m_pos;
             if (c == '}')
                 break;
             int digit = HexDigit(c);
             if (digit < 0)
-                Fail(m_line,
+                FailAtLayoutLine(m_line,
                     "unexpected character " + Quoted(std::string_view(&c, 1)) + " in hex bytes");
             if (high < 0) {
                 high = digit;
@@ -333,7 +332,7 @@ private:
             }
         }
         if (high >= 0)
-            Fail(m_line, "hex bytes have an odd number of digits");
+            FailAtLayoutLine(m_line, "hex bytes have an odd number of digits");
         Advance();
         return value;
     }
@@ -346,13 +345,14 @@ private:
         Advance();
         while (!IsSymbol('>')) {
             if (!IsKeyword("item"))
-                Fail(m_token.Line, "expected 'item' or '>' but found " + Describe());
+                FailAtLayoutLine(m_token.Line, "expected 'item' or '>' but found " + Describe());
             TStoredItem item;
             item.Line = m_token.Line;
             Advance();
             while (!IsKeyword("end")) {
                 if (m_token.Kind != TTokenKind::Identifier)
-                    Fail(m_token.Line, "expected a property or 'end' but found " + Describe());
+                    FailAtLayoutLine(
+                        m_token.Line, "expected a property or 'end' but found " + Describe());
                 item.Properties.push_back(ParseProperty(depth));
             }
             Advance();
@@ -369,6 +369,11 @@ private:
 };
 
 } // namespace
+
+void FailAtLayoutLine(int line, const std::string& what)
+{
+    throw EReadError("Layout line " + std::to_string(line) + ": " + what);
+}
 
 TStoredObject ParseLayout(std::string_view text)
 {

@@ -3,6 +3,7 @@
 #include "classes/StoredValue.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 // Larger texts are refused before reading: no form's layout comes near it.
@@ -29,3 +30,6 @@ inline constexpr int MaxLayoutDepth = 32;
 //
 // Raises EReadError naming the line of the first fault.
 TStoredObject ParseLayout(std::string_view text);
+
+// Raises EReadError for a fault found on a line of a layout.
+[[noreturn]] void FailAtLayoutLine(int line, const std::string& what);

@@ -10,11 +10,6 @@
 
 namespace {
 
-[[noreturn]] void Fail(int line, const std::string& what)
-{
-    throw EReadError("Layout line " + std::to_string(line) + ": " + what);
-}
-
 class TLayoutBuilder final : public TLoadContext {
 public:
     explicit TLayoutBuilder(TComponent& root)
@@ -26,7 +21,7 @@ public:
     {
         auto& rootClass = m_root.ClassInfo();
         if (!rootClass.InheritsFrom(layout.ClassName))
-            Fail(layout.Line,
+            FailAtLayoutLine(layout.Line,
                 "the layout is for a " + layout.ClassName + ", not for a " + rootClass.Name());
         m_root.SetLoading();
         Rename(m_root, layout);
@@ -69,7 +64,7 @@ private:
         if (!info)
             info = FindClass(name);
         if (!info)
-            Fail(line, "class " + name + " not found");
+            FailAtLayoutLine(line, "class " + name + " not found");
         return info;
     }
 
@@ -78,7 +73,7 @@ private:
         try {
             action();
         } catch (const Exception& e) {
-            Fail(line, context + ": " + e.Message());
+            FailAtLayoutLine(line, context + ": " + e.Message());
         }
     }
 
@@ -91,10 +86,10 @@ private:
     {
         auto* info = FindClassNamed(block.ClassName, block.Line);
         if (!info->CanCreate())
-            Fail(block.Line, "class " + block.ClassName + " cannot be created");
+            FailAtLayoutLine(block.Line, "class " + block.ClassName + " cannot be created");
         if (auto* field = m_root.ClassInfo().FindField(block.Name);
             field && !info->InheritsFrom(*field->Class))
-            Fail(block.Line,
+            FailAtLayoutLine(block.Line,
                 m_root.ClassInfo().Name() + " declares " + block.Name + " as a "
                     + field->Class->Name() + ", not a " + block.ClassName);
         auto* component = info->Create(&m_root);
