@@ -21,7 +21,12 @@
 
 template <class T>
 constexpr bool IsComponentPointer
-    = std::is_pointer_v<T>&& std::is_base_of_v<TComponent, std::remove_pointer_t<T>>;
+    = std::conjunction_v<std::is_pointer<T>, std::is_base_of<TComponent, std::remove_pointer_t<T>>>;
+
+// A component class that a layout can make: concrete, and made with its owner.
+template <class T>
+constexpr bool IsCreatableComponent = std::conjunction_v<std::is_base_of<TComponent, T>,
+    std::negation<std::is_abstract<T>>, std::is_constructible<T, TComponent*>>;
 
 template <class T> struct TIsFunction : std::false_type {
 };
@@ -31,8 +36,7 @@ template <class R, class... A> struct TIsFunction<std::function<R(A...)>> : std:
 template <class T, class Parent> TClassInfo MakeClassInfo(std::string name)
 {
     TClassInfo::TFactory factory = nullptr;
-    if constexpr (std::is_base_of_v<TComponent,
-                      T> && !std::is_abstract_v<T> && std::is_constructible_v<T, TComponent*>)
+    if constexpr (IsCreatableComponent<T>)
         factory = [](TComponent* owner) -> TComponent* { return new T(owner); };
     return TClassInfo(std::move(name), &Parent::StaticClassInfo(), factory);
 }
