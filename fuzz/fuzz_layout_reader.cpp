@@ -16,14 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RegisterClass(TFailingWidget::StaticClassInfo());
     g_loaded.clear();
     TTestForm form(nullptr);
+    bool failed = false;
     try {
         ReadComponentLayout(form, std::string_view(reinterpret_cast<const char*>(data), size));
     } catch (const EReadError&) {
-        if (!form.Components().empty() || form.Widget1 || form.Widget2)
-            std::abort();
+        failed = true;
     } catch (const EDatabaseError&) {
-        if (!form.Components().empty() || form.Widget1 || form.Widget2)
-            std::abort();
+        failed = true;
     }
+    if (failed && (!form.Components().empty() || form.Widget1 || form.Widget2))
+        std::abort();
     return 0;
 }
