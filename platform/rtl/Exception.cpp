@@ -9,13 +9,6 @@
 
 namespace {
 
-std::string FileNameOnly(std::string path)
-{
-    if (auto slash = path.rfind('/'); slash != std::string::npos)
-        path.erase(0, slash + 1);
-    return path;
-}
-
 // The loader reports the main program under an empty name on some systems.
 std::string RunningExecutableName()
 {
@@ -53,7 +46,7 @@ std::string Exception::RaiseModule() const
     Dl_info info {};
     if (dladdr(m_site.Address(), &info) == 0 || info.dli_fname == nullptr || *info.dli_fname == 0)
         return RunningExecutableName();
-    return FileNameOnly(info.dli_fname);
+    return std::filesystem::path(info.dli_fname).filename().string();
 }
 
 std::uintptr_t Exception::RaiseOffset() const
