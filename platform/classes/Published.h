@@ -15,6 +15,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -70,7 +71,7 @@ void AssignStoredValue(const TStoredValue& value, TLoadContext& context, Assign 
             assign(static_cast<V>(value.Float));
         else
             throw EReadError("expected a number");
-    } else if constexpr (std::is_same_v<V, std::string>) {
+    } else if constexpr (std::is_same_v<V, std::string> || std::is_same_v<V, std::string_view>) {
         if (value.Kind != TKind::String)
             throw EReadError("expected a quoted string");
         assign(value.Text);

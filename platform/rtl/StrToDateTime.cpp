@@ -1,6 +1,7 @@
 #include "StrToDateTime.h"
 
 #include "Exception.h"
+#include "TrimBlanks.h"
 
 #include <ctime>
 #include <optional>
@@ -17,23 +18,9 @@ struct TNumber {
     int Digits;
 };
 
-bool IsBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-std::string_view TrimBlanks(std::string_view text)
-{
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
 }
 
 // The functions below consume what they read from the front of rest.

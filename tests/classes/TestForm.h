@@ -5,6 +5,7 @@
 
 #include "classes/ClassInfo.h"
 #include "classes/Errors.h"
+#include "classes/NotifyEvent.h"
 #include "classes/Published.h"
 
 #include <string>
@@ -29,8 +30,6 @@ public:
     void SetHeight(int height) { Height = height; }
     int Height { 0 };
 };
-
-using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 class TWidget : public TComponent {
 public:

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "rtl/Object.h"
+
+#include <functional>
+
+// An event that only says who raised it.
+using TNotifyEvent = std::function<void(TObject* Sender)>;

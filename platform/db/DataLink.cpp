@@ -1,0 +1,93 @@
+#include "db/DataLink.h"
+
+#include "db/DataSet.h"
+#include "db/DataSource.h"
+
+#include <exception>
+
+TDataLink::~TDataLink()
+{
+    // Leaves quietly: what is left of the control has nothing to update.
+    if (m_dataSource)
+        m_dataSource->DetachLink(this);
+}
+
+void TDataLink::SetDataSource(TDataSource* dataSource)
+{
+    if (m_dataSource == dataSource)
+        return;
+    if (m_dataSource)
+        m_dataSource->DetachLink(this);
+    m_dataSource = dataSource;
+    if (m_dataSource)
+        m_dataSource->AttachLink(this);
+    UpdateState();
+}
+
+TDataSet* TDataLink::DataSet() const
+{
+    return m_dataSource ? m_dataSource->DataSet() : nullptr;
+}
+
+bool TDataLink::Edit()
+{
+    if (m_dataSource && !m_editing)
+        m_dataSource->Edit();
+    return m_editing;
+}
+
+void TDataLink::UpdateRecord()
+{
+    if (m_active)
+        UpdateData();
+}
+
+void TDataLink::DataEvent(TDataEvent event, TField* field, int distance)
+{
+    if (event == TDataEvent::deUpdateState)
+        return UpdateState();
+    if (!m_active)
+        return;
+    switch (event) {
+    case TDataEvent::deFieldChange:
+    case TDataEvent::deRecordChange:
+        return RecordChanged(field);
+    case TDataEvent::deDataSetChange:
+        return DataSetChanged();
+    case TDataEvent::deDataSetScroll:
+        return DataSetScrolled(distance);
+    case TDataEvent::deLayoutChange:
+        return LayoutChanged();
+    case TDataEvent::deUpdateRecord:
+        return UpdateRecord();
+    case TDataEvent::deCheckBrowseMode:
+        return CheckBrowseMode();
+    case TDataEvent::deUpdateState:
+        return;
+    }
+}
+
+void TDataLink::UpdateState()
+{
+    auto state = m_dataSource ? m_dataSource->State() : TDataSetState::dsInactive;
+    bool active = state != TDataSetState::dsInactive;
+    bool editing = IsEditingState(state);
+    bool activeChanged = active != m_active;
+    bool editingChanged = editing != m_editing;
+    m_active = active;
+    m_editing = editing;
+    // The editing change is reported even when the control fails to take
+    // the activation, so that it never shows a stale editing state.
+    std::exception_ptr failure;
+    if (activeChanged) {
+        try {
+            ActiveChanged();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (editingChanged)
+        EditingChanged();
+    if (failure)
+        std::rethrow_exception(failure);
+}

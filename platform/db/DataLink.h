@@ -1,0 +1,51 @@
+#pragma once
+
+#include "db/DataEvent.h"
+#include "rtl/Object.h"
+
+class TDataSet;
+class TDataSource;
+class TField;
+
+// A control's end of a data source: it turns the table's data events into
+// the calls below, which subclasses override. Unbinds itself when destroyed.
+class TDataLink : public TObject {
+public:
+    TDataLink() = default;
+    ~TDataLink() override;
+    TDataLink(const TDataLink&) = delete;
+    TDataLink& operator=(const TDataLink&) = delete;
+
+    TDataSource* DataSource() const { return m_dataSource; }
+    void SetDataSource(TDataSource* dataSource);
+    TDataSet* DataSet() const;
+    // Bound to an enabled data source whose table is open.
+    bool Active() const { return m_active; }
+    // Active, and the table is in edit or insert state.
+    bool Editing() const { return m_editing; }
+    // Starts editing through the data source; returns Editing().
+    bool Edit();
+    // Asks the control to write its data into the table now.
+    void UpdateRecord();
+
+protected:
+    virtual void ActiveChanged() { }
+    virtual void EditingChanged() { }
+    virtual void RecordChanged(TField*) { }
+    virtual void DataSetChanged() { RecordChanged(nullptr); }
+    virtual void DataSetScrolled(int) { DataSetChanged(); }
+    virtual void LayoutChanged() { DataSetChanged(); }
+    virtual void UpdateData() { }
+    virtual void CheckBrowseMode() { }
+
+private:
+    friend class TDataSource;
+
+    void DataEvent(TDataEvent event, TField* field, int distance);
+    // Works out Active and Editing again and reports what changed.
+    void UpdateState();
+
+    TDataSource* m_dataSource { nullptr };
+    bool m_active { false };
+    bool m_editing { false };
+};

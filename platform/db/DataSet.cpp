@@ -1,0 +1,471 @@
+#include "db/DataSet.h"
+
+#include "classes/Published.h"
+#include "db/DataSource.h"
+#include "db/DateTimeField.h"
+#include "db/NotifyEach.h"
+#include "db/NumericField.h"
+#include "rtl/Exception.h"
+#include "rtl/SameText.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+TField* CreateDefaultField(TFieldType type, TComponent* owner)
+{
+    switch (type) {
+    case TFieldType::ftInteger:
+        return new TIntegerField(owner);
+    case TFieldType::ftFloat:
+        return new TFloatField(owner);
+    case TFieldType::ftDateTime:
+        return new TDateTimeField(owner);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+TDataSet::TDataSet(TComponent* owner)
+    : TComponent(owner)
+{
+}
+
+TDataSet::~TDataSet()
+{
+    Destroying();
+    // Subclasses close in their own destructors, while their rows still
+    // exist; here only the links to fields and data sources are cut.
+    for (auto* field : std::vector(m_fields))
+        field->m_dataSet = nullptr;
+    m_fields.clear();
+    for (auto* dataSource : std::vector(m_dataSources))
+        dataSource->SetDataSet(nullptr);
+}
+
+const TClassInfo& TDataSet::StaticClassInfo()
+{
+    static const TClassInfo info
+        = MakeClassInfo<TDataSet, TComponent>("TDataSet")
+              .AddProperty(PublishedProperty("Active", &TDataSet::SetActive));
+    return info;
+}
+
+void TDataSet::SetActive(bool active)
+{
+    if (IsLoading()) {
+        m_activeWhenLoaded = active;
+        return;
+    }
+    if (active == Active())
+        return;
+    if (active)
+        OpenCursor();
+    else
+        CloseCursor();
+}
+
+void TDataSet::Loaded()
+{
+    TComponent::Loaded();
+    if (m_activeWhenLoaded)
+        Open();
+}
+
+void TDataSet::OpenCursor()
+{
+    TFieldDefs columns = InternalOpen();
+    try {
+        BindFields(columns);
+    } catch (...) {
+        UnbindFields();
+        InternalClose();
+        throw;
+    }
+    m_columnCount = columns.size();
+    m_current = 0;
+    m_bof = true;
+    m_eof = IsEmpty();
+    // The table is open even when a control cannot find its field; every
+    // control still hears of the new data before that failure is raised.
+    std::exception_ptr failure;
+    try {
+        SetState(TDataSetState::dsBrowse);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    DataEvent(TDataEvent::deDataSetChange);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void TDataSet::CloseCursor()
+{
+    m_buffer.clear();
+    m_modified = false;
+    SetState(TDataSetState::dsInactive);
+    InternalClose();
+    UnbindFields();
+    m_bof = m_eof = true;
+}
+
+void TDataSet::BindFields(const TFieldDefs& columns)
+{
+    auto bind = [&](TField& field, std::size_t column) {
+        if (field.DataType() != columns[column].DataType)
+            DatabaseError("Type mismatch for field '" + field.FieldName()
+                + "', expecting: " + std::string(FieldTypeName(field.DataType()))
+                + " actual: " + std::string(FieldTypeName(columns[column].DataType)));
+        field.m_column = column;
+    };
+    if (m_fields.empty()) {
+        for (std::size_t column = 0; column < columns.size(); ++column) {
+            auto* field = CreateDefaultField(columns[column].DataType, this);
+            m_defaultFields.push_back(field);
+            field->m_fieldName = columns[column].Name;
+            field->m_dataSet = this;
+            m_fields.push_back(field);
+            bind(*field, column);
+        }
+        return;
+    }
+    for (auto* field : m_fields) {
+        auto found = std::ranges::find_if(
+            columns, [&](const TFieldDef& def) { return SameText(def.Name, field->FieldName()); });
+        if (found == columns.end())
+            DatabaseError("Field '" + field->FieldName() + "' not found");
+        bind(*field, static_cast<std::size_t>(found - columns.begin()));
+    }
+}
+
+void TDataSet::UnbindFields()
+{
+    auto defaults = std::move(m_defaultFields);
+    m_defaultFields.clear();
+    for (auto* field : defaults) {
+        std::erase(m_fields, field);
+        field->m_dataSet = nullptr;
+        delete field;
+    }
+}
+
+TField* TDataSet::FindField(std::string_view fieldName) const
+{
+    auto found = std::ranges::find_if(
+        m_fields, [&](const TField* field) { return SameText(field->FieldName(), fieldName); });
+    return found == m_fields.end() ? nullptr : *found;
+}
+
+TField& TDataSet::FieldByName(std::string_view fieldName) const
+{
+    auto* field = FindField(fieldName);
+    if (!field)
+        DatabaseError("Field '" + std::string(fieldName) + "' not found");
+    return *field;
+}
+
+void TDataSet::First()
+{
+    CheckBrowseMode();
+    auto oldRecord = m_current;
+    bool oldBof = m_bof, oldEof = m_eof;
+    m_current = 0;
+    m_bof = true;
+    m_eof = IsEmpty();
+    Scrolled(oldRecord, oldBof, oldEof);
+}
+
+void TDataSet::Last()
+{
+    CheckBrowseMode();
+    auto oldRecord = m_current;
+    bool oldBof = m_bof, oldEof = m_eof;
+    m_current = IsEmpty() ? 0 : InternalRecordCount() - 1;
+    m_eof = true;
+    m_bof = IsEmpty();
+    Scrolled(oldRecord, oldBof, oldEof);
+}
+
+int TDataSet::MoveBy(int distance)
+{
+    CheckBrowseMode();
+    if ((distance > 0 && m_eof) || (distance < 0 && m_bof) || distance == 0)
+        return 0;
+    auto oldRecord = m_current;
+    bool oldBof = m_bof, oldEof = m_eof;
+    auto last = static_cast<long long>(InternalRecordCount()) - 1;
+    auto target = static_cast<long long>(m_current) + distance;
+    m_bof = target < 0;
+    m_eof = target > last;
+    m_current = static_cast<std::size_t>(std::clamp(target, 0LL, last));
+    Scrolled(oldRecord, oldBof, oldEof);
+    return static_cast<int>(static_cast<long long>(m_current) - static_cast<long long>(oldRecord));
+}
+
+void TDataSet::Scrolled(std::size_t oldRecord, bool oldBof, bool oldEof)
+{
+    if (m_current != oldRecord || m_bof != oldBof || m_eof != oldEof)
+        DataEvent(TDataEvent::deDataSetScroll, nullptr,
+            static_cast<int>(
+                static_cast<long long>(m_current) - static_cast<long long>(oldRecord)));
+}
+
+int TDataSet::RecNo() const
+{
+    if (m_state == TDataSetState::dsInsert)
+        return static_cast<int>(m_insertAt) + 1;
+    return Active() && !IsEmpty() ? static_cast<int>(m_current) + 1 : 0;
+}
+
+int TDataSet::RecordCount() const
+{
+    return Active() ? static_cast<int>(InternalRecordCount()) : 0;
+}
+
+void TDataSet::Insert()
+{
+    CheckBrowseMode();
+    BeginInsert(m_current);
+}
+
+void TDataSet::Append()
+{
+    CheckBrowseMode();
+    BeginInsert(InternalRecordCount());
+}
+
+void TDataSet::BeginInsert(std::size_t position)
+{
+    CheckCanModify();
+    m_insertAt = position;
+    m_buffer.assign(m_columnCount, std::nullopt);
+    m_modified = false;
+    m_bof = m_eof = false;
+    SetState(TDataSetState::dsInsert);
+    DataEvent(TDataEvent::deDataSetChange);
+}
+
+void TDataSet::Edit()
+{
+    if (IsEditingState(m_state))
+        return;
+    CheckActive();
+    if (IsEmpty())
+        return Insert();
+    CheckCanModify();
+    m_buffer.resize(m_columnCount);
+    for (std::size_t column = 0; column < m_columnCount; ++column)
+        m_buffer[column] = InternalValue(m_current, column);
+    m_modified = false;
+    SetState(TDataSetState::dsEdit);
+}
+
+void TDataSet::Post()
+{
+    UpdateRecord();
+    for (auto* field : m_fields) {
+        if (field->Required() && !m_buffer[field->m_column])
+            DatabaseError("Field '" + field->FieldName() + "' must have a value");
+    }
+    if (m_state == TDataSetState::dsInsert) {
+        InternalInsert(m_insertAt, m_buffer);
+        m_current = m_insertAt;
+    } else {
+        InternalUpdate(m_current, m_buffer);
+    }
+    m_buffer.clear();
+    m_modified = false;
+    m_bof = m_eof = false;
+    SetState(TDataSetState::dsBrowse);
+    DataEvent(TDataEvent::deDataSetChange);
+}
+
+void TDataSet::Cancel()
+{
+    if (!IsEditingState(m_state))
+        return;
+    bool wasInserting = m_state == TDataSetState::dsInsert;
+    m_buffer.clear();
+    m_modified = false;
+    if (wasInserting)
+        SetEmptyFlags();
+    SetState(TDataSetState::dsBrowse);
+    DataEvent(wasInserting ? TDataEvent::deDataSetChange : TDataEvent::deRecordChange);
+}
+
+void TDataSet::Delete()
+{
+    CheckActive();
+    if (m_state == TDataSetState::dsInsert)
+        return Cancel();
+    if (IsEmpty())
+        DatabaseError("Cannot perform this operation on an empty dataset");
+    CheckCanModify();
+    DataEvent(TDataEvent::deCheckBrowseMode);
+    InternalDelete(m_current);
+    m_buffer.clear();
+    m_modified = false;
+    auto count = InternalRecordCount();
+    if (m_current >= count && count > 0)
+        m_current = count - 1;
+    m_bof = m_eof = false;
+    SetEmptyFlags();
+    SetState(TDataSetState::dsBrowse);
+    DataEvent(TDataEvent::deDataSetChange);
+}
+
+void TDataSet::SetEmptyFlags()
+{
+    if (IsEmpty()) {
+        m_current = 0;
+        m_bof = m_eof = true;
+    }
+}
+
+void TDataSet::Refresh()
+{
+    CheckBrowseMode();
+    InternalRefresh();
+    DataEvent(TDataEvent::deDataSetChange);
+}
+
+void TDataSet::AppendRecord(std::initializer_list<TFieldValue> values)
+{
+    CheckActive();
+    if (values.size() > m_fields.size())
+        DatabaseError("AppendRecord has " + std::to_string(values.size()) + " values for "
+            + std::to_string(m_fields.size()) + " fields");
+    DisableControls();
+    try {
+        Append();
+        auto field = m_fields.begin();
+        for (auto& value : values)
+            (*field++)->SetValue(value);
+        Post();
+    } catch (...) {
+        if (m_state == TDataSetState::dsInsert)
+            Cancel();
+        EnableControls();
+        throw;
+    }
+    EnableControls();
+}
+
+void TDataSet::CheckBrowseMode()
+{
+    CheckActive();
+    DataEvent(TDataEvent::deCheckBrowseMode);
+    if (!IsEditingState(m_state))
+        return;
+    UpdateRecord();
+    if (m_modified)
+        Post();
+    else
+        Cancel();
+}
+
+void TDataSet::UpdateRecord()
+{
+    CheckEditing();
+    DataEvent(TDataEvent::deUpdateRecord);
+}
+
+void TDataSet::DisableControls()
+{
+    ++m_disableCount;
+}
+
+void TDataSet::EnableControls()
+{
+    if (m_disableCount == 0)
+        return;
+    if (--m_disableCount == 0)
+        DataEvent(TDataEvent::deDataSetChange);
+}
+
+void TDataSet::CheckActive() const
+{
+    if (!Active())
+        DatabaseError("Cannot perform this operation on a closed dataset");
+}
+
+void TDataSet::CheckCanModify() const
+{
+    if (!CanModify())
+        DatabaseError("Cannot modify a read-only dataset");
+}
+
+void TDataSet::CheckEditing() const
+{
+    CheckActive();
+    if (!IsEditingState(m_state))
+        DatabaseError("Dataset not in edit or insert mode");
+}
+
+void TDataSet::DatabaseError(std::string_view message) const
+{
+    throw EDatabaseError(Name(), message);
+}
+
+void TDataSet::SetState(TDataSetState state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    DataEvent(TDataEvent::deUpdateState);
+}
+
+void TDataSet::DataEvent(TDataEvent event, TField* field, int distance)
+{
+    // State changes always get through, so that no link keeps a field the
+    // table has freed; what they hold back is made up for by one change
+    // when the controls are enabled again.
+    bool pullsFromControls
+        = event == TDataEvent::deUpdateRecord || event == TDataEvent::deCheckBrowseMode;
+    if (ControlsDisabled() && event != TDataEvent::deUpdateState && !pullsFromControls)
+        return;
+    NotifyEach(m_dataSources,
+        [&](TDataSource& dataSource) { dataSource.DataEvent(event, field, distance); });
+}
+
+TFieldValue TDataSet::FieldValue(const TField& field) const
+{
+    if (IsEditingState(m_state))
+        return m_buffer[field.m_column];
+    if (!Active() || IsEmpty())
+        return std::nullopt;
+    return InternalValue(m_current, field.m_column);
+}
+
+void TDataSet::SetFieldValue(TField& field, TFieldValue value)
+{
+    CheckEditing();
+    if (field.ReadOnly())
+        DatabaseError("Field '" + field.FieldName() + "' cannot be modified");
+    m_buffer[field.m_column] = value;
+    m_modified = true;
+    DataEvent(TDataEvent::deFieldChange, &field);
+}
+
+void TDataSet::AttachField(TField* field)
+{
+    m_fields.push_back(field);
+}
+
+void TDataSet::DetachField(TField* field)
+{
+    std::erase(m_fields, field);
+    std::erase(m_defaultFields, field);
+}
+
+void TDataSet::AttachDataSource(TDataSource* dataSource)
+{
+    m_dataSources.push_back(dataSource);
+}
+
+void TDataSet::DetachDataSource(TDataSource* dataSource)
+{
+    std::erase(m_dataSources, dataSource);
+}

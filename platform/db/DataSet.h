@@ -1,0 +1,143 @@
+#pragma once
+
+#include "classes/Component.h"
+#include "db/DataEvent.h"
+#include "db/FieldDefs.h"
+#include "db/FieldType.h"
+
+#include <cstddef>
+#include <initializer_list>
+#include <span>
+#include <string_view>
+#include <vector>
+
+class TDataSource;
+class TField;
+
+// A table seen through a cursor. It keeps the current record, the state and
+// the edit buffer, and tells its data sources what changed; a subclass holds
+// the rows. Fields bound before opening are persistent and are matched to the
+// columns by name; otherwise the table makes a default field per column,
+// which it owns and frees on closing.
+//
+// Bof and Eof say that a move ran into the first or last record (First and
+// Last set them too), so "while (!Eof()) Next();" visits every record; both
+// are true on an empty table. Moving, refreshing or opening another record
+// while editing posts a modified record first and cancels an untouched one.
+class TDataSet : public TComponent {
+public:
+    explicit TDataSet(TComponent* owner);
+    ~TDataSet() override;
+
+    static const TClassInfo& StaticClassInfo();
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+    bool Active() const { return m_state != TDataSetState::dsInactive; }
+    // While loading a layout, opening waits for Loaded.
+    void SetActive(bool active);
+    void Open() { SetActive(true); }
+    void Close() { SetActive(false); }
+    TDataSetState State() const { return m_state; }
+
+    const std::vector<TField*>& Fields() const { return m_fields; }
+    TField* FindField(std::string_view fieldName) const;
+    // Raises "Field 'X' not found" when there is none.
+    TField& FieldByName(std::string_view fieldName) const;
+
+    void First();
+    void Last();
+    void Next() { MoveBy(1); }
+    void Prior() { MoveBy(-1); }
+    // Returns how far it moved.
+    int MoveBy(int distance);
+    // The current record's position from 1, or where an inserted record will
+    // stand; 0 when there is no current record.
+    int RecNo() const;
+    // Posted records: an inserted record counts once it is posted.
+    int RecordCount() const;
+    bool Bof() const { return m_bof; }
+    bool Eof() const { return m_eof; }
+    bool IsEmpty() const { return RecordCount() == 0; }
+
+    // A new, empty record before the current one.
+    void Insert();
+    void Append();
+    // Editing an empty table inserts.
+    void Edit();
+    void Post();
+    void Cancel();
+    void Delete();
+    void Refresh();
+    // Appends a record with these values for the fields in order and posts
+    // it, refreshing the controls once; a failure leaves no new record.
+    void AppendRecord(std::initializer_list<TFieldValue> values);
+
+    // Posts or cancels a pending edit, as any move does.
+    void CheckBrowseMode();
+    // Asks the controls to write what the user typed into the fields.
+    void UpdateRecord();
+    // A field was written since editing began.
+    bool Modified() const { return m_modified; }
+    virtual bool CanModify() const { return true; }
+
+    // Nested. While disabled, controls hear only state changes; enabling the
+    // last level refreshes them once.
+    void DisableControls();
+    void EnableControls();
+    bool ControlsDisabled() const { return m_disableCount > 0; }
+
+    void Loaded() override;
+
+protected:
+    // What a table engine supplies. InternalOpen returns the columns.
+    virtual TFieldDefs InternalOpen() = 0;
+    virtual void InternalClose() = 0;
+    virtual std::size_t InternalRecordCount() const = 0;
+    virtual TFieldValue InternalValue(std::size_t record, std::size_t column) const = 0;
+    virtual void InternalInsert(std::size_t record, std::span<const TFieldValue> values) = 0;
+    virtual void InternalUpdate(std::size_t record, std::span<const TFieldValue> values) = 0;
+    virtual void InternalDelete(std::size_t record) = 0;
+    virtual void InternalRefresh() = 0;
+
+    // Failures of this table, in the "Name: message" form.
+    [[noreturn]] void DatabaseError(std::string_view message) const;
+
+private:
+    friend class TDataSource;
+    friend class TField;
+
+    void OpenCursor();
+    void CloseCursor();
+    void BindFields(const TFieldDefs& columns);
+    void UnbindFields();
+    void CheckActive() const;
+    void CheckCanModify() const;
+    void CheckEditing() const;
+    void BeginInsert(std::size_t position);
+    void SetState(TDataSetState state);
+    void DataEvent(TDataEvent event, TField* field = nullptr, int distance = 0);
+    // Sends a scroll when the cursor shows something else than before.
+    void Scrolled(std::size_t oldRecord, bool oldBof, bool oldEof);
+    void SetEmptyFlags();
+
+    TFieldValue FieldValue(const TField& field) const;
+    void SetFieldValue(TField& field, TFieldValue value);
+    void AttachField(TField* field);
+    void DetachField(TField* field);
+    void AttachDataSource(TDataSource* dataSource);
+    void DetachDataSource(TDataSource* dataSource);
+
+    TDataSetState m_state { TDataSetState::dsInactive };
+    std::vector<TField*> m_fields;
+    std::vector<TField*> m_defaultFields;
+    std::vector<TDataSource*> m_dataSources;
+    std::size_t m_columnCount { 0 };
+    std::size_t m_current { 0 };
+    std::size_t m_insertAt { 0 };
+    std::vector<TFieldValue> m_buffer;
+    bool m_bof { true };
+    bool m_eof { true };
+    bool m_modified { false };
+    bool m_activeWhenLoaded { false };
+    int m_disableCount { 0 };
+};

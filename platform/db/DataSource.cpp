@@ -1,0 +1,93 @@
+#include "db/DataSource.h"
+
+#include "classes/Published.h"
+#include "db/DataLink.h"
+#include "db/DataSet.h"
+#include "db/NotifyEach.h"
+
+TDataSource::TDataSource(TComponent* owner)
+    : TComponent(owner)
+{
+}
+
+TDataSource::~TDataSource()
+{
+    while (!m_dataLinks.empty())
+        m_dataLinks.back()->SetDataSource(nullptr);
+    SetDataSet(nullptr);
+}
+
+const TClassInfo& TDataSource::StaticClassInfo()
+{
+    static const TClassInfo info
+        = MakeClassInfo<TDataSource, TComponent>("TDataSource")
+              .AddProperty(PublishedProperty("AutoEdit", &TDataSource::SetAutoEdit))
+              .AddProperty(PublishedProperty("DataSet", &TDataSource::SetDataSet))
+              .AddProperty(PublishedProperty("Enabled", &TDataSource::SetEnabled));
+    return info;
+}
+
+void TDataSource::SetDataSet(TDataSet* dataSet)
+{
+    if (m_dataSet == dataSet)
+        return;
+    if (m_dataSet) {
+        m_dataSet->DetachDataSource(this);
+        RemoveFreeNotification(m_dataSet);
+    }
+    m_dataSet = dataSet;
+    if (m_dataSet) {
+        m_dataSet->AttachDataSource(this);
+        FreeNotification(m_dataSet);
+    }
+    UpdateLinkStates();
+}
+
+void TDataSource::SetEnabled(bool enabled)
+{
+    if (m_enabled == enabled)
+        return;
+    m_enabled = enabled;
+    UpdateLinkStates();
+}
+
+TDataSetState TDataSource::State() const
+{
+    return m_dataSet && m_enabled ? m_dataSet->State() : TDataSetState::dsInactive;
+}
+
+void TDataSource::Edit()
+{
+    if (m_autoEdit && State() == TDataSetState::dsBrowse)
+        m_dataSet->Edit();
+}
+
+void TDataSource::Notification(TComponent* component, TOperation operation)
+{
+    TComponent::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == m_dataSet)
+        SetDataSet(nullptr);
+}
+
+void TDataSource::AttachLink(TDataLink* link)
+{
+    m_dataLinks.push_back(link);
+}
+
+void TDataSource::DetachLink(TDataLink* link)
+{
+    std::erase(m_dataLinks, link);
+}
+
+void TDataSource::DataEvent(TDataEvent event, TField* field, int distance)
+{
+    if (event == TDataEvent::deUpdateState)
+        return UpdateLinkStates();
+    if (m_enabled)
+        NotifyEach(m_dataLinks, [&](TDataLink& link) { link.DataEvent(event, field, distance); });
+}
+
+void TDataSource::UpdateLinkStates()
+{
+    NotifyEach(m_dataLinks, [](TDataLink& link) { link.UpdateState(); });
+}

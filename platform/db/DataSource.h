@@ -1,0 +1,54 @@
+#pragma once
+
+#include "classes/Component.h"
+#include "db/DataEvent.h"
+
+#include <vector>
+
+class TDataLink;
+class TDataSet;
+class TField;
+
+// Joins data links (controls) to one table and passes its data events on.
+// When destroyed it first detaches every link bound to it, so a control hears
+// that it lost its data before any removal notice reaches it.
+class TDataSource : public TComponent {
+public:
+    explicit TDataSource(TComponent* owner);
+    ~TDataSource() override;
+
+    static const TClassInfo& StaticClassInfo();
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+    TDataSet* DataSet() const { return m_dataSet; }
+    void SetDataSet(TDataSet* dataSet);
+    // Typing in a control starts editing; true by default.
+    bool AutoEdit() const { return m_autoEdit; }
+    void SetAutoEdit(bool autoEdit) { m_autoEdit = autoEdit; }
+    // A disabled source shows its links an inactive table; true by default.
+    bool Enabled() const { return m_enabled; }
+    void SetEnabled(bool enabled);
+    // The table's state, or inactive when there is none or it is disabled.
+    TDataSetState State() const;
+    // Starts editing the table when AutoEdit allows and it is browsing.
+    void Edit();
+
+    const std::vector<TDataLink*>& DataLinks() const { return m_dataLinks; }
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    friend class TDataLink;
+    friend class TDataSet;
+
+    void AttachLink(TDataLink* link);
+    void DetachLink(TDataLink* link);
+    void DataEvent(TDataEvent event, TField* field, int distance);
+    void UpdateLinkStates();
+
+    TDataSet* m_dataSet { nullptr };
+    std::vector<TDataLink*> m_dataLinks;
+    bool m_autoEdit { true };
+    bool m_enabled { true };
+};

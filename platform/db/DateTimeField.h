@@ -1,0 +1,30 @@
+#pragma once
+
+#include "db/Field.h"
+
+// Date-times of the years 1 to 9999. Text is read by the user's format
+// settings; without OnGetText it is the short date format, followed by the
+// time when there is one, or DisplayFormat's pattern for display.
+class TDateTimeField : public TField {
+public:
+    using TField::TField;
+
+    static const TClassInfo& StaticClassInfo();
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+    TFieldType DataType() const override { return TFieldType::ftDateTime; }
+    TDateTime AsDateTime() const override { return AsFloat(); }
+    void SetAsDateTime(TDateTime value) override { SetValue(value); }
+    void SetAsString(std::string_view text) override;
+
+    // A FormatDateTime pattern; empty by default.
+    const std::string& DisplayFormat() const { return m_displayFormat; }
+    void SetDisplayFormat(std::string_view displayFormat);
+
+protected:
+    std::string GetText(double value, bool displayText) const override;
+    double CheckValue(double value) const override;
+
+private:
+    std::string m_displayFormat;
+};

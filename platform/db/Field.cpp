@@ -1,0 +1,158 @@
+#include "db/Field.h"
+
+#include "classes/Published.h"
+#include "db/DataSet.h"
+#include "rtl/Exception.h"
+
+#include <algorithm>
+
+TField::TField(TComponent* owner)
+    : TComponent(owner)
+{
+}
+
+TField::~TField()
+{
+    if (m_dataSet) {
+        m_dataSet->DetachField(this);
+        m_dataSet->Close();
+    }
+}
+
+const TClassInfo& TField::StaticClassInfo()
+{
+    static const TClassInfo info
+        = MakeClassInfo<TField, TComponent>("TField")
+              .AddProperty(PublishedProperty("FieldName", &TField::SetFieldName))
+              .AddProperty(PublishedProperty("Required", &TField::SetRequired))
+              .AddProperty(PublishedProperty("ReadOnly", &TField::SetReadOnly))
+              .AddProperty(PublishedProperty("OnGetText", &TField::SetOnGetText));
+    return info;
+}
+
+void TField::SetFieldName(std::string_view fieldName)
+{
+    if (m_fieldName == fieldName)
+        return;
+    if (m_dataSet && m_dataSet->Active())
+        m_dataSet->DatabaseError("Cannot rename a field of an open dataset");
+    m_fieldName = fieldName;
+}
+
+void TField::SetDataSet(TDataSet* dataSet)
+{
+    if (m_dataSet == dataSet)
+        return;
+    for (auto* table : { m_dataSet, dataSet }) {
+        if (table && table->Active())
+            table->DatabaseError("Cannot add or remove a field of an open dataset");
+    }
+    if (m_dataSet)
+        m_dataSet->DetachField(this);
+    m_dataSet = dataSet;
+    if (m_dataSet)
+        m_dataSet->AttachField(this);
+}
+
+void TField::SetParentComponent(TComponent* parent)
+{
+    auto* dataSet = dynamic_cast<TDataSet*>(parent);
+    if (!dataSet)
+        throw EDatabaseError(Name(), "A field belongs inside a dataset");
+    SetDataSet(dataSet);
+}
+
+int TField::Index() const
+{
+    if (!m_dataSet)
+        return -1;
+    auto& fields = m_dataSet->Fields();
+    return static_cast<int>(std::ranges::find(fields, this) - fields.begin());
+}
+
+void TField::SetReadOnly(bool readOnly)
+{
+    if (m_readOnly == readOnly)
+        return;
+    m_readOnly = readOnly;
+    PropertyChanged();
+}
+
+bool TField::CanModify() const
+{
+    return !m_readOnly && m_dataSet && m_dataSet->CanModify();
+}
+
+TFieldValue TField::Value() const
+{
+    return m_dataSet ? m_dataSet->FieldValue(*this) : std::nullopt;
+}
+
+void TField::SetValue(TFieldValue value)
+{
+    if (!m_dataSet)
+        throw EDatabaseError(Name(), "Field '" + m_fieldName + "' has no dataset");
+    if (value)
+        value = CheckValue(*value);
+    m_dataSet->SetFieldValue(*this, value);
+}
+
+double TField::AsFloat() const
+{
+    return Value().value_or(0);
+}
+
+int TField::AsInteger() const
+{
+    AccessError("Integer");
+}
+
+void TField::SetAsInteger(int)
+{
+    AccessError("Integer");
+}
+
+TDateTime TField::AsDateTime() const
+{
+    AccessError("DateTime");
+}
+
+void TField::SetAsDateTime(TDateTime)
+{
+    AccessError("DateTime");
+}
+
+std::string TField::AsString() const
+{
+    auto value = Value();
+    return value ? GetText(*value, false) : std::string();
+}
+
+void TField::SetOnGetText(TFieldGetTextEvent onGetText)
+{
+    OnGetText = std::move(onGetText);
+    PropertyChanged();
+}
+
+std::string TField::TextFor(bool displayText) const
+{
+    std::string text;
+    if (OnGetText) {
+        OnGetText(this, text, displayText);
+        return text;
+    }
+    auto value = Value();
+    return value ? GetText(*value, displayText) : text;
+}
+
+void TField::AccessError(std::string_view typeName) const
+{
+    throw EDatabaseError(
+        Name(), "Cannot access field '" + m_fieldName + "' as type " + std::string(typeName));
+}
+
+void TField::PropertyChanged()
+{
+    if (m_dataSet && m_dataSet->Active())
+        m_dataSet->DataEvent(TDataEvent::deLayoutChange);
+}

@@ -1,0 +1,88 @@
+#include "db/FieldDataLink.h"
+
+#include "classes/Component.h"
+#include "db/DataSet.h"
+#include "db/Field.h"
+#include "rtl/Exception.h"
+
+void TFieldDataLink::SetFieldName(std::string_view fieldName)
+{
+    if (m_fieldName == fieldName)
+        return;
+    m_fieldName = fieldName;
+    UpdateField();
+}
+
+bool TFieldDataLink::CanModify() const
+{
+    return m_field && m_field->CanModify();
+}
+
+bool TFieldDataLink::Edit()
+{
+    if (CanModify())
+        TDataLink::Edit();
+    return Editing();
+}
+
+void TFieldDataLink::ActiveChanged()
+{
+    UpdateField();
+    Notify(OnActiveChange);
+}
+
+void TFieldDataLink::EditingChanged()
+{
+    Notify(OnEditingChange);
+}
+
+void TFieldDataLink::LayoutChanged()
+{
+    UpdateField();
+}
+
+void TFieldDataLink::RecordChanged(TField* field)
+{
+    if (field && field != m_field)
+        return;
+    Notify(OnDataChange);
+    m_modified = false;
+}
+
+void TFieldDataLink::UpdateData()
+{
+    if (!m_modified)
+        return;
+    Notify(OnUpdateData);
+    m_modified = false;
+}
+
+void TFieldDataLink::UpdateField()
+{
+    if (!Active() || m_fieldName.empty())
+        return SetField(nullptr);
+    auto* field = DataSet()->FindField(m_fieldName);
+    if (!field) {
+        // The control stops showing the old field before the failure is raised.
+        SetField(nullptr);
+        throw EDatabaseError(
+            m_control ? m_control->Name() : "", "Field '" + m_fieldName + "' not found");
+    }
+    m_field = nullptr;
+    SetField(field);
+}
+
+void TFieldDataLink::SetField(TField* field)
+{
+    if (m_field == field)
+        return;
+    m_field = field;
+    EditingChanged();
+    RecordChanged(nullptr);
+}
+
+void TFieldDataLink::Notify(const TNotifyEvent& event)
+{
+    if (event)
+        event(this);
+}

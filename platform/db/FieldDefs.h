@@ -1,0 +1,17 @@
+#pragma once
+
+#include "db/FieldType.h"
+
+#include <string>
+#include <vector>
+
+// One column of a table's structure.
+struct TFieldDef {
+    std::string Name;
+    TFieldType DataType { TFieldType::ftFloat };
+
+    bool operator==(const TFieldDef&) const = default;
+};
+
+// A table's columns, in order.
+using TFieldDefs = std::vector<TFieldDef>;

@@ -1,0 +1,114 @@
+#include "db/NumericField.h"
+
+#include "classes/Published.h"
+#include "rtl/Exception.h"
+#include "rtl/TrimBlanks.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <optional>
+
+namespace {
+
+// Nearest whole number, halves to the even one; none when it does not fit 32 bits.
+std::optional<int> RoundToInteger(double value)
+{
+    double rounded = std::nearbyint(value);
+    if (!(rounded >= std::numeric_limits<int>::min() && rounded <= std::numeric_limits<int>::max()))
+        return std::nullopt;
+    return static_cast<int>(rounded);
+}
+
+std::string FloatText(double value)
+{
+    if (std::isnan(value))
+        return "NAN";
+    if (std::isinf(value))
+        return value > 0 ? "INF" : "-INF";
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return text;
+}
+
+template <class T> std::optional<T> ParseWhole(std::string_view text)
+{
+    T value {};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+const TClassInfo& TNumericField::StaticClassInfo()
+{
+    static const TClassInfo info = MakeClassInfo<TNumericField, TField>("TNumericField");
+    return info;
+}
+
+int TNumericField::AsInteger() const
+{
+    double value = AsFloat();
+    auto rounded = RoundToInteger(value);
+    if (!rounded)
+        throw EConvertError("Value " + FloatText(value) + " of field '" + FieldName()
+            + "' does not fit an integer");
+    return *rounded;
+}
+
+const TClassInfo& TIntegerField::StaticClassInfo()
+{
+    static const TClassInfo info = MakeClassInfo<TIntegerField, TNumericField>("TIntegerField");
+    return info;
+}
+
+void TIntegerField::SetAsString(std::string_view text)
+{
+    auto trimmed = TrimBlanks(text);
+    if (trimmed.empty())
+        return Clear();
+    auto value = ParseWhole<long long>(trimmed);
+    if (!value)
+        throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+    SetValue(static_cast<double>(*value));
+}
+
+std::string TIntegerField::GetText(double value, bool) const
+{
+    return std::to_string(static_cast<long long>(value));
+}
+
+double TIntegerField::CheckValue(double value) const
+{
+    auto rounded = RoundToInteger(value);
+    if (!rounded)
+        throw EConvertError(FloatText(value) + " is not a valid value for field '" + FieldName()
+            + "'. The allowed range is " + std::to_string(std::numeric_limits<int>::min()) + " to "
+            + std::to_string(std::numeric_limits<int>::max()));
+    return *rounded;
+}
+
+const TClassInfo& TFloatField::StaticClassInfo()
+{
+    static const TClassInfo info = MakeClassInfo<TFloatField, TNumericField>("TFloatField");
+    return info;
+}
+
+void TFloatField::SetAsString(std::string_view text)
+{
+    auto trimmed = TrimBlanks(text);
+    if (trimmed.empty())
+        return Clear();
+    auto value = ParseWhole<double>(trimmed);
+    if (!value)
+        throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+    SetValue(*value);
+}
+
+std::string TFloatField::GetText(double value, bool) const
+{
+    return FloatText(value);
+}

@@ -1,0 +1,162 @@
+#include "dbclient/ClientDataSet.h"
+
+#include "classes/Errors.h"
+#include "classes/Published.h"
+#include "dbclient/RowStore.h"
+#include "dbclient/TablePacket.h"
+#include "rtl/SameText.h"
+
+namespace {
+
+TFieldType FieldTypeNamed(const TStoredValue& value)
+{
+    for (auto type : { TFieldType::ftInteger, TFieldType::ftFloat, TFieldType::ftDateTime }) {
+        if (value.Kind == TStoredValue::TKind::Identifier
+            && SameText(FieldTypeName(type), value.Text))
+            return type;
+    }
+    throw EReadError("expected ftInteger, ftFloat or ftDateTime as DataType");
+}
+
+TFieldDef ReadFieldDef(const TStoredItem& item)
+{
+    TFieldDef def;
+    for (auto& property : item.Properties) {
+        if (SameText(property.Name, "Name")) {
+            if (property.Value.Kind != TStoredValue::TKind::String)
+                throw EReadError("expected a quoted string as Name");
+            def.Name = property.Value.Text;
+        } else if (SameText(property.Name, "DataType")) {
+            def.DataType = FieldTypeNamed(property.Value);
+        } else {
+            throw EReadError("a field definition has no property " + property.Name);
+        }
+    }
+    if (def.Name.empty())
+        throw EReadError("a field definition needs a Name");
+    return def;
+}
+
+TPropertyInfo FieldDefsProperty()
+{
+    return { "FieldDefs",
+        [](TPersistent& instance, const TStoredValue& value, TLoadContext&) {
+            if (value.Kind != TStoredValue::TKind::Items)
+                throw EReadError("expected a list of field definitions");
+            TFieldDefs defs;
+            for (auto& item : value.Items)
+                defs.push_back(ReadFieldDef(item));
+            dynamic_cast<TClientDataSet&>(instance).SetFieldDefs(std::move(defs));
+        },
+        {} };
+}
+
+// Lists the table keeps in a layout but has no use for: they must stay empty.
+TPropertyInfo EmptyListProperty(std::string name)
+{
+    return { std::move(name),
+        [](TPersistent&, const TStoredValue& value, TLoadContext&) {
+            if (value.Kind != TStoredValue::TKind::Items || !value.Items.empty())
+                throw EReadError("expected an empty list <>");
+        },
+        {} };
+}
+
+} // namespace
+
+TClientDataSet::TClientDataSet(TComponent* owner)
+    : TDataSet(owner)
+{
+}
+
+TClientDataSet::~TClientDataSet()
+{
+    Destroying();
+    Close();
+}
+
+const TClassInfo& TClientDataSet::StaticClassInfo()
+{
+    static const TClassInfo info
+        = MakeClassInfo<TClientDataSet, TDataSet>("TClientDataSet")
+              .AddProperty(EmptyListProperty("Aggregates"))
+              .AddProperty(FieldDefsProperty())
+              .AddProperty(EmptyListProperty("IndexDefs"))
+              .AddProperty(EmptyListProperty("Params"))
+              .AddProperty(PublishedProperty("StoreDefs", &TClientDataSet::SetStoreDefs))
+              .AddProperty(PublishedProperty("Data", &TClientDataSet::SetData));
+    return info;
+}
+
+void TClientDataSet::SetFieldDefs(TFieldDefs fieldDefs)
+{
+    m_fieldDefs = std::move(fieldDefs);
+}
+
+void TClientDataSet::SetData(const std::vector<std::uint8_t>& data)
+{
+    auto columns = ReadStoredData(data, Name());
+    bool wasActive = Active();
+    Close();
+    m_packetColumns = std::move(columns);
+    if (wasActive)
+        Open();
+}
+
+void TClientDataSet::CreateDataSet()
+{
+    if (m_fieldDefs.empty())
+        DatabaseError("No fields defined; cannot create dataset");
+    SetData(WriteStoredData(m_fieldDefs, Name()));
+    Open();
+}
+
+TFieldDefs TClientDataSet::InternalOpen()
+{
+    if (!m_packetColumns)
+        DatabaseError("Missing data provider or data packet");
+    m_rows = std::make_unique<TRowStore>(m_packetColumns->size());
+    m_changeCount = 0;
+    m_fieldDefs = *m_packetColumns;
+    return m_fieldDefs;
+}
+
+void TClientDataSet::InternalClose()
+{
+    m_rows.reset();
+    m_changeCount = 0;
+}
+
+std::size_t TClientDataSet::InternalRecordCount() const
+{
+    return m_rows ? m_rows->Count() : 0;
+}
+
+TFieldValue TClientDataSet::InternalValue(std::size_t record, std::size_t column) const
+{
+    return m_rows->Value(record, column);
+}
+
+void TClientDataSet::InternalInsert(std::size_t record, std::span<const TFieldValue> values)
+{
+    m_rows->Insert(record, values);
+    ++m_changeCount;
+}
+
+void TClientDataSet::InternalUpdate(std::size_t record, std::span<const TFieldValue> values)
+{
+    m_rows->WriteRow(record, values);
+    ++m_changeCount;
+}
+
+void TClientDataSet::InternalDelete(std::size_t record)
+{
+    m_rows->Delete(record);
+    ++m_changeCount;
+}
+
+void TClientDataSet::InternalRefresh()
+{
+    DatabaseError(m_changeCount > 0 ? "Must apply updates before refreshing data"
+                                    : "Missing data provider or data packet");
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "db/DataSet.h"
+#include "db/FieldDefs.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TRowStore;
+
+// An in-memory table. It opens from a stored table packet (Data) or, through
+// CreateDataSet, from its field definitions. Every posted insert or edit and
+// every delete counts as a pending change; with no provider behind the
+// table, nothing applies them, and a refresh fails.
+class TClientDataSet : public TDataSet {
+public:
+    explicit TClientDataSet(TComponent* owner);
+    ~TClientDataSet() override;
+
+    static const TClassInfo& StaticClassInfo();
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+    // Opening from Data replaces them with the packet's columns.
+    const TFieldDefs& FieldDefs() const { return m_fieldDefs; }
+    void SetFieldDefs(TFieldDefs fieldDefs);
+    // Whether a layout keeps the field definitions; it changes nothing here.
+    bool StoreDefs() const { return m_storeDefs; }
+    void SetStoreDefs(bool storeDefs) { m_storeDefs = storeDefs; }
+    // The stored form of an empty table: a 32-bit little-endian byte count,
+    // then the packet. Checked when it is set; an open table reopens with it.
+    void SetData(const std::vector<std::uint8_t>& data);
+    void CreateDataSet();
+    int ChangeCount() const { return m_changeCount; }
+
+protected:
+    TFieldDefs InternalOpen() override;
+    void InternalClose() override;
+    std::size_t InternalRecordCount() const override;
+    TFieldValue InternalValue(std::size_t record, std::size_t column) const override;
+    void InternalInsert(std::size_t record, std::span<const TFieldValue> values) override;
+    void InternalUpdate(std::size_t record, std::span<const TFieldValue> values) override;
+    void InternalDelete(std::size_t record) override;
+    void InternalRefresh() override;
+
+private:
+    TFieldDefs m_fieldDefs;
+    // The columns of the last Data set, if any.
+    std::optional<TFieldDefs> m_packetColumns;
+    std::unique_ptr<TRowStore> m_rows;
+    int m_changeCount { 0 };
+    bool m_storeDefs { false };
+};
