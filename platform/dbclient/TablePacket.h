@@ -1,0 +1,34 @@
+#pragma once
+
+#include "db/FieldDefs.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+// Larger packets and stored values are refused before reading.
+inline constexpr std::size_t MaxTablePacketSize = 1 << 20;
+
+// A table packet holds a table's structure in the in-memory table engine's
+// binary form, little-endian throughout:
+//
+//     signature 96 19 E0 BD, the 32-bit values 1 and 24 (header length),
+//     16-bit column count, 32-bit row count, the 32-bit value 3, and the
+//     16-bit offset at which row data starts;
+//     per column: 8-bit name length, the name, then 16-bit width, type
+//     code, attribute flags and property count;
+//     16-bit table property count.
+//
+// Only packets without rows, flags or properties are read and written.
+// Failures raise EDatabaseError named after the table.
+
+// Reads a packet that describes a table's columns and holds no rows.
+TFieldDefs ReadTablePacket(std::span<const std::uint8_t> packet, std::string_view tableName);
+// The packet for these columns, with no rows.
+std::vector<std::uint8_t> WriteTablePacket(const TFieldDefs& columns, std::string_view tableName);
+
+// The stored Data value: a 32-bit little-endian byte count, then the packet.
+TFieldDefs ReadStoredData(std::span<const std::uint8_t> data, std::string_view tableName);
+std::vector<std::uint8_t> WriteStoredData(const TFieldDefs& columns, std::string_view tableName);
