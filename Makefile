@@ -3,7 +3,7 @@ JOBS ?= 2
 CMAKE_FLAGS ?= -G Ninja
 FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 20
-FUZZ_TARGETS = fuzz_str_to_date_time fuzz_layout_reader
+FUZZ_TARGETS = fuzz_str_to_date_time fuzz_layout_reader fuzz_table_packet
 
 .PHONY: deps run test test-normal test-sanitized fuzz fuzz-smoke format
 
