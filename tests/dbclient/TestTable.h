@@ -1,0 +1,27 @@
+#pragma once
+
+// The two-column table of the program, made in code, for the table tests.
+
+#include "db/DataSource.h"
+#include "db/Field.h"
+#include "dbclient/ClientDataSet.h"
+
+#include <memory>
+
+struct TTestTable {
+    TTestTable()
+    {
+        Table->SetName("ClientDataSet1");
+        Table->SetFieldDefs(
+            { { "Date1", TFieldType::ftDateTime }, { "Numberic", TFieldType::ftFloat } });
+        Table->CreateDataSet();
+        Source->SetDataSet(Table);
+    }
+
+    TField& Date1() const { return Table->FieldByName("Date1"); }
+    TField& Numberic() const { return Table->FieldByName("Numberic"); }
+
+    std::unique_ptr<TComponent> Form { std::make_unique<TComponent>(nullptr) };
+    TClientDataSet* Table { new TClientDataSet(Form.get()) };
+    TDataSource* Source { new TDataSource(Form.get()) };
+};
