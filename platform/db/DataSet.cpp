@@ -265,6 +265,11 @@ void TDataSet::Edit()
 void TDataSet::Post()
 {
     UpdateRecord();
+    PostRecord();
+}
+
+void TDataSet::PostRecord()
+{
     for (auto* field : m_fields) {
         if (field->Required() && !m_buffer[field->m_column])
             DatabaseError("Field '" + field->FieldName() + "' must have a value");
@@ -361,7 +366,7 @@ void TDataSet::CheckBrowseMode()
         return;
     UpdateRecord();
     if (m_modified)
-        Post();
+        PostRecord();
     else
         Cancel();
 }

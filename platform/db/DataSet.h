@@ -114,6 +114,8 @@ private:
     void CheckCanModify() const;
     void CheckEditing() const;
     void BeginInsert(std::size_t position);
+    // Post, once the controls have written what the user typed.
+    void PostRecord();
     void SetState(TDataSetState state);
     void DataEvent(TDataEvent event, TField* field = nullptr, int distance = 0);
     // Sends a scroll when the cursor shows something else than before.
