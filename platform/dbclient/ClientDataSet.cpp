@@ -96,11 +96,13 @@ void TClientDataSet::SetFieldDefs(TFieldDefs fieldDefs)
 void TClientDataSet::SetData(const std::vector<std::uint8_t>& data)
 {
     auto columns = ReadStoredData(data, Name());
-    bool wasActive = Active();
+    if (!Active()) {
+        m_packetColumns = std::move(columns);
+        return;
+    }
     Close();
     m_packetColumns = std::move(columns);
-    if (wasActive)
-        Open();
+    Open();
 }
 
 void TClientDataSet::CreateDataSet()

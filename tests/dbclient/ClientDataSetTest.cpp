@@ -1,0 +1,324 @@
+// The in-memory table as a layout makes it, its pending changes and refresh,
+// and the lifetimes of the table, its fields and its data source.
+
+#include "TestTable.h"
+
+#include "classes/LayoutReader.h"
+#include "classes/Published.h"
+#include "db/DataLink.h"
+#include "db/DateTimeField.h"
+#include "db/NumericField.h"
+#include "rtl/Exception.h"
+#include "rtl/FormatDateTime.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+using testing::HasSubstr;
+
+class TTableForm : public TComponent {
+public:
+    using TComponent::TComponent;
+
+    static const TClassInfo& StaticClassInfo()
+    {
+        static const TClassInfo info
+            = MakeClassInfo<TTableForm, TComponent>("TTableForm")
+                  .AddField(PublishedField("ClientDataSet1", &TTableForm::ClientDataSet1))
+                  .AddField(PublishedField("ClientDataSet1Date1", &TTableForm::ClientDataSet1Date1))
+                  .AddField(
+                      PublishedField("ClientDataSet1Numberic", &TTableForm::ClientDataSet1Numberic))
+                  .AddField(PublishedField("DataSource1", &TTableForm::DataSource1))
+                  .AddMethod(PublishedMethod(
+                      "ClientDataSet1Date1GetText", &TTableForm::ClientDataSet1Date1GetText));
+        return info;
+    }
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+    void ClientDataSet1Date1GetText(const TField* Sender, std::string& Text, bool)
+    {
+        Text = FormatDateTime("yyyy/MM/dd hh:mm:ss", Sender->AsDateTime());
+    }
+
+    TClientDataSet* ClientDataSet1 { nullptr };
+    TDateTimeField* ClientDataSet1Date1 { nullptr };
+    TFloatField* ClientDataSet1Numberic { nullptr };
+    TDataSource* DataSource1 { nullptr };
+};
+
+// The program's table as its form stores it; "@FIELDS@" and "@DATA@" mark
+// where cases put other field blocks and packets.
+const std::string TableLayout = R"(object Form1: TTableForm
+  object ClientDataSet1: TClientDataSet
+    Active = True
+    Aggregates = <>
+    FieldDefs = <
+      item
+        Name = 'Date1'
+        DataType = ftDateTime
+      end
+      item
+        Name = 'Numberic'
+        DataType = ftFloat
+      end>
+    IndexDefs = <>
+    Params = <>
+    StoreDefs = True
+    Data = {@DATA@}
+@FIELDS@  end
+  object DataSource1: TDataSource
+    DataSet = ClientDataSet1
+  end
+end
+)";
+
+const std::string StoredData = "39000000 9619E0BD 01000000 18000000 0200 00000000 03000000 3900"
+                               " 05 4461746531 0800 0800 0000 0000"
+                               " 08 4E756D6265726963 0800 0400 0000 0000 0000";
+
+const std::string StoredFields = R"(    object ClientDataSet1Date1: TDateTimeField
+      FieldName = 'Date1'
+      OnGetText = ClientDataSet1Date1GetText
+      DisplayFormat = 'yyyy/MM/dd hh:mm:ss'
+    end
+    object ClientDataSet1Numberic: TFloatField
+      FieldName = 'Numberic'
+    end
+)";
+
+std::string Layout(const std::string& fields = StoredFields, const std::string& data = StoredData)
+{
+    std::string text = TableLayout;
+    text.replace(text.find("@DATA@"), 6, data);
+    text.replace(text.find("@FIELDS@"), 8, fields);
+    return text;
+}
+
+std::string ErrorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const Exception& e) {
+        return e.Message();
+    }
+    return "";
+}
+
+TEST(ClientDataSetLayoutTest, OpensEmptyWithItsPersistentFieldsBound)
+{
+    TTableForm form(nullptr);
+    ReadComponentLayout(form, Layout());
+    auto& table = *form.ClientDataSet1;
+    ASSERT_TRUE(table.Active());
+    EXPECT_EQ(table.RecordCount(), 0);
+    EXPECT_TRUE(table.Bof() && table.Eof());
+    ASSERT_EQ(table.Fields().size(), 2u);
+    EXPECT_EQ(table.Fields()[0], form.ClientDataSet1Date1);
+    EXPECT_EQ(table.Fields()[1], form.ClientDataSet1Numberic);
+    EXPECT_EQ(form.ClientDataSet1Date1->Owner(), &form);
+    EXPECT_EQ(form.DataSource1->DataSet(), &table);
+    EXPECT_EQ(table.FieldDefs(),
+        (TFieldDefs { { "Date1", TFieldType::ftDateTime }, { "Numberic", TFieldType::ftFloat } }));
+
+    table.AppendRecord({ 37683.0, 1.1 });
+    table.AppendRecord({ 41807.5, 2.2 });
+    EXPECT_EQ(form.ClientDataSet1Date1->DisplayText(), "2014/06/17 12:00:00");
+    EXPECT_EQ(form.ClientDataSet1Date1->Text(), "2014/06/17 12:00:00");
+    EXPECT_EQ(table.ChangeCount(), 2);
+    EXPECT_EQ(table.RecNo(), 2);
+}
+
+TEST(ClientDataSetLayoutTest, DefaultFieldsWithoutPersistentOnes)
+{
+    TTableForm form(nullptr);
+    ReadComponentLayout(form, Layout(""));
+    auto& fields = form.ClientDataSet1->Fields();
+    ASSERT_EQ(fields.size(), 2u);
+    EXPECT_EQ(fields[0]->FieldName(), "Date1");
+    EXPECT_NE(dynamic_cast<TDateTimeField*>(fields[0]), nullptr);
+    EXPECT_NE(dynamic_cast<TFloatField*>(fields[1]), nullptr);
+    EXPECT_EQ(fields[1]->Owner(), form.ClientDataSet1);
+}
+
+struct TBadLayoutCase {
+    const char* Name;
+    std::string Fields;
+    std::string Data;
+    const char* Error;
+};
+
+class ClientDataSetBadLayoutTest : public testing::TestWithParam<TBadLayoutCase> { };
+
+TEST_P(ClientDataSetBadLayoutTest, FailsLoadingAndLeavesNothingBehind)
+{
+    auto& c = GetParam();
+    TTableForm form(nullptr);
+    EXPECT_THAT(
+        ErrorOf([&] { ReadComponentLayout(form, Layout(c.Fields, c.Data)); }), HasSubstr(c.Error));
+    EXPECT_TRUE(form.Components().empty());
+    EXPECT_EQ(form.ClientDataSet1, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ClientDataSetBadLayoutTest,
+    testing::Values(
+        TBadLayoutCase { "MissingColumn",
+            "    object ClientDataSet1Numberic: TFloatField\n      FieldName = 'Number'\n    end\n",
+            StoredData, "ClientDataSet1: Field 'Number' not found" },
+        TBadLayoutCase { "WrongKind",
+            "    object DateAsFloat: TFloatField\n      FieldName = 'Date1'\n    end\n",
+            StoredData,
+            "ClientDataSet1: Type mismatch for field 'Date1', expecting: ftFloat actual: "
+            "ftDateTime" },
+        TBadLayoutCase { "ShortData", StoredFields, "39000000 9619E0BD",
+            "Error reading ClientDataSet1.Data: ClientDataSet1: " },
+        TBadLayoutCase { "NoData", StoredFields, "", "ClientDataSet1: Table packet" }),
+    [](const testing::TestParamInfo<TBadLayoutCase>& param) { return param.param.Name; });
+
+TEST(ClientDataSetTest, OpeningNeedsAPacket)
+{
+    TClientDataSet table(nullptr);
+    table.SetName("ClientDataSet1");
+    EXPECT_EQ(
+        ErrorOf([&] { table.Open(); }), "ClientDataSet1: Missing data provider or data packet");
+    EXPECT_EQ(ErrorOf([&] { table.CreateDataSet(); }),
+        "ClientDataSet1: No fields defined; cannot create dataset");
+    EXPECT_FALSE(table.Active());
+}
+
+TEST(ClientDataSetTest, ABadPacketKeepsTheOpenTable)
+{
+    TTestTable t;
+    t.Table->AppendRecord({ 1.0, 2.0 });
+    EXPECT_THAT(ErrorOf([&] {
+        t.Table->SetData({ 1, 0, 0, 0, 0 });
+    }),
+        HasSubstr("ClientDataSet1: Table packet"));
+    EXPECT_TRUE(t.Table->Active());
+    EXPECT_EQ(t.Table->RecordCount(), 1);
+}
+
+TEST(ClientDataSetTest, EveryPostedChangeAndDeleteIsPending)
+{
+    TTestTable t;
+    t.Table->AppendRecord({ 37683.0, 1.1 });
+    t.Table->AppendRecord({ 41807.5, 2.2 });
+    EXPECT_EQ(t.Table->ChangeCount(), 2);
+    t.Table->Edit();
+    t.Numberic().SetAsFloat(3);
+    t.Table->Post();
+    EXPECT_EQ(t.Table->ChangeCount(), 3);
+    t.Table->Insert();
+    t.Table->Cancel();
+    EXPECT_EQ(t.Table->ChangeCount(), 3) << "a cancelled insert";
+    t.Table->Delete();
+    EXPECT_EQ(t.Table->ChangeCount(), 4);
+    t.Table->Close();
+    t.Table->Open();
+    EXPECT_EQ(t.Table->ChangeCount(), 0) << "reopened empty";
+}
+
+TEST(ClientDataSetTest, RefreshFailsAndKeepsTheRows)
+{
+    TTestTable t;
+    EXPECT_EQ(ErrorOf([&] { t.Table->Refresh(); }),
+        "ClientDataSet1: Missing data provider or data packet");
+    t.Table->AppendRecord({ 37683.0, 1.1 });
+    t.Table->Edit();
+    t.Numberic().SetAsFloat(5);
+    EXPECT_EQ(ErrorOf([&] { t.Table->Refresh(); }),
+        "ClientDataSet1: Must apply updates before refreshing data");
+    EXPECT_EQ(t.Table->State(), TDataSetState::dsBrowse) << "the edit was posted first";
+    EXPECT_EQ(t.Table->RecordCount(), 1);
+    EXPECT_EQ(t.Numberic().AsFloat(), 5.0);
+}
+
+TEST(ClientDataSetTest, DeletingEveryRecordLeavesItOpenAndEmpty)
+{
+    TTestTable t;
+    t.Table->AppendRecord({ 37683.0, 1.1 });
+    t.Table->AppendRecord({ 41807.5, 2.2 });
+    t.Table->Delete();
+    t.Table->Delete();
+    EXPECT_TRUE(t.Table->Active());
+    EXPECT_TRUE(t.Table->IsEmpty());
+    EXPECT_TRUE(t.Table->Bof() && t.Table->Eof());
+    EXPECT_EQ(t.Table->RecNo(), 0);
+    EXPECT_EQ(ErrorOf([&] { t.Table->Delete(); }),
+        "ClientDataSet1: Cannot perform this operation on an empty dataset");
+    t.Table->Edit();
+    EXPECT_EQ(t.Table->State(), TDataSetState::dsInsert) << "editing an empty table inserts";
+}
+
+TEST(ClientDataSetTest, AFailedAppendRecordAddsNothing)
+{
+    TTestTable t;
+    t.Table->AppendRecord({ 37683.0, 1.1 });
+    EXPECT_THAT(ErrorOf([&] {
+        t.Table->AppendRecord({ 1e9, 2.2 });
+    }),
+        HasSubstr("outside the years 1 to 9999"));
+    EXPECT_EQ(ErrorOf([&] {
+        t.Table->AppendRecord({ 1.0, 2.0, 3.0 });
+    }),
+        "ClientDataSet1: AppendRecord has 3 values for 2 fields");
+    EXPECT_EQ(t.Table->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(t.Table->RecordCount(), 1);
+    EXPECT_EQ(t.Table->ChangeCount(), 1);
+}
+
+TEST(ClientDataSetTest, MovingAfterAFailedPostKeepsTheEdit)
+{
+    TTestTable t;
+    t.Table->AppendRecord({ 37683.0, 1.1 });
+    t.Table->AppendRecord({ 41807.5, 2.2 });
+    // A control whose typed text cannot be converted.
+    struct TRefusingLink : TDataLink {
+        void UpdateData() override { throw EConvertError("'x' is not a valid date and time"); }
+    } link;
+    link.SetDataSource(t.Source);
+    t.Table->Edit();
+    t.Numberic().SetAsFloat(7);
+    EXPECT_EQ(ErrorOf([&] { t.Table->Prior(); }), "'x' is not a valid date and time");
+    EXPECT_EQ(t.Table->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(t.Table->RecNo(), 2);
+    EXPECT_EQ(t.Numberic().AsFloat(), 7.0);
+}
+
+TEST(ClientDataSetLifetimeTest, FieldsOutliveTheirTable)
+{
+    TTableForm form(nullptr);
+    ReadComponentLayout(form, Layout());
+    form.ClientDataSet1->AppendRecord({ 1.0, 2.0 });
+    delete form.ClientDataSet1;
+    EXPECT_EQ(form.ClientDataSet1Date1->DataSet(), nullptr);
+    EXPECT_TRUE(form.ClientDataSet1Date1->IsNull());
+    EXPECT_EQ(form.DataSource1->DataSet(), nullptr);
+}
+
+TEST(ClientDataSetLifetimeTest, DestroyingAFieldClosesItsTable)
+{
+    TTableForm form(nullptr);
+    ReadComponentLayout(form, Layout());
+    delete form.ClientDataSet1Numberic;
+    EXPECT_FALSE(form.ClientDataSet1->Active());
+    EXPECT_EQ(form.ClientDataSet1->Fields().size(), 1u);
+    form.ClientDataSet1->Open();
+    EXPECT_EQ(form.ClientDataSet1->Fields()[0], form.ClientDataSet1Date1);
+}
+
+TEST(ClientDataSetLifetimeTest, ADataSourceOnAnotherFormForgetsADestroyedTable)
+{
+    TTestTable t;
+    TDataSource elsewhere(nullptr);
+    elsewhere.SetDataSet(t.Table);
+    delete t.Table;
+    EXPECT_EQ(elsewhere.DataSet(), nullptr);
+    EXPECT_EQ(t.Source->DataSet(), nullptr);
+}
+
+} // namespace
