@@ -1,0 +1,251 @@
+#include "dbclient/RowStore.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using TRow = std::vector<TFieldValue>;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+// Equal when both are empty, or both hold the same bits: NaN, -0.0 and 0.0
+// are told apart.
+bool SameValue(const TFieldValue& a, const TFieldValue& b)
+{
+    if (a.has_value() != b.has_value())
+        return false;
+    return !a || std::bit_cast<std::uint64_t>(*a) == std::bit_cast<std::uint64_t>(*b);
+}
+
+std::string Show(const TFieldValue& value)
+{
+    if (!value)
+        return "empty";
+    return std::to_string(*value) + " (bits " + std::to_string(std::bit_cast<std::uint64_t>(*value))
+        + ")";
+}
+
+// One row read both ways, whole and by column.
+testing::AssertionResult RowIs(
+    const TRowStore& store, std::size_t row, std::span<const TFieldValue> expected)
+{
+    TRow read(store.ColumnCount());
+    store.ReadRow(row, read);
+    for (std::size_t column = 0; column < expected.size(); ++column) {
+        if (!SameValue(read[column], expected[column]))
+            return testing::AssertionFailure()
+                << "ReadRow(" << row << ") column " << column << " is " << Show(read[column])
+                << ", expected " << Show(expected[column]);
+        TFieldValue value = store.Value(row, column);
+        if (!SameValue(value, expected[column]))
+            return testing::AssertionFailure()
+                << "Value(" << row << ", " << column << ") is " << Show(value) << ", expected "
+                << Show(expected[column]);
+    }
+    return testing::AssertionSuccess();
+}
+
+template <typename Row>
+testing::AssertionResult RowsAre(const TRowStore& store, const std::vector<Row>& expected)
+{
+    if (store.Count() != expected.size())
+        return testing::AssertionFailure()
+            << "Count() is " << store.Count() << ", expected " << expected.size();
+    for (std::size_t row = 0; row < expected.size(); ++row)
+        if (testing::AssertionResult result = RowIs(store, row, expected[row]); !result)
+            return result;
+    return testing::AssertionSuccess();
+}
+
+TEST(RowStoreTest, KeepsEveryValueExactly)
+{
+    const TRow row { std::nullopt, kNaN, -0.0, 0.0, kInf, -kInf,
+        std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(),
+        std::bit_cast<double>(std::uint64_t { 0x7ff8'dead'beef'0001 }) };
+    TRowStore store(row.size());
+    store.Insert(0, row);
+    EXPECT_TRUE(RowIs(store, 0, row));
+
+    // A rewrite replaces values and emptiness in both directions.
+    const TRow swapped { 1.5, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+        std::nullopt, std::nullopt, std::nullopt };
+    store.WriteRow(0, swapped);
+    EXPECT_TRUE(RowIs(store, 0, swapped));
+}
+
+TEST(RowStoreTest, ColumnCountsAroundTheBitmapBytes)
+{
+    for (std::size_t columns : { 0, 1, 7, 8, 9, 17 }) {
+        SCOPED_TRACE(testing::Message() << columns << " columns");
+        TRowStore store(columns);
+        EXPECT_EQ(store.ColumnCount(), columns);
+        std::vector<TRow> expected;
+        for (std::size_t row = 0; row < 5; ++row) {
+            TRow values(columns);
+            // Every column both empty and filled across the rows, last column included.
+            for (std::size_t column = 0; column < columns; ++column)
+                if ((row + column) % 2 == 0)
+                    values[column] = static_cast<double>(row * 100 + column);
+            store.Insert(row, values);
+            expected.push_back(values);
+        }
+        EXPECT_TRUE(RowsAre(store, expected));
+    }
+}
+
+TEST(RowStoreTest, InsertsAtBothEndsAndInTheMiddle)
+{
+    TRowStore store(2);
+    std::vector<TRow> expected;
+    struct TStep {
+        std::size_t row;
+        double value;
+    };
+    // Positions count from the rows inserted so far: front, back, middle.
+    for (TStep step : { TStep { 0, 1 }, { 1, 2 }, { 0, 3 }, { 3, 4 }, { 2, 5 }, { 1, 6 } }) {
+        TRow values { step.value, std::nullopt };
+        store.Insert(step.row, values);
+        expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(step.row), values);
+    }
+    EXPECT_TRUE(RowsAre(store, expected));
+}
+
+TEST(RowStoreTest, EmptiedOrClearedStoreIsReusable)
+{
+    for (bool clear : { false, true }) {
+        SCOPED_TRACE(clear ? "Clear" : "Delete");
+        TRowStore store(2);
+        // Enough rows for several blocks.
+        for (std::size_t row = 0; row < 20'000; ++row)
+            store.Insert(row, TRow { static_cast<double>(row), std::nullopt });
+        if (clear) {
+            store.Clear();
+        } else {
+            // From the middle, so both block neighbours keep changing.
+            while (store.Count() > 0)
+                store.Delete(store.Count() / 2);
+        }
+        EXPECT_EQ(store.Count(), 0u);
+
+        store.Insert(0, TRow { std::nullopt, 7.0 });
+        store.Insert(0, TRow { 8.0, std::nullopt });
+        EXPECT_TRUE(
+            RowsAre(store, std::vector<TRow> { { 8.0, std::nullopt }, { std::nullopt, 7.0 } }));
+    }
+}
+
+TEST(RowStoreTest, CursorWalksBothWaysAcrossBlocks)
+{
+    TRowStore store(1);
+    constexpr std::size_t kRows = 30'000;
+    for (std::size_t row = 0; row < kRows; ++row)
+        store.Insert(row, TRow { static_cast<double>(row) });
+    for (std::size_t row = 0; row < kRows; ++row)
+        ASSERT_EQ(store.Value(row, 0), static_cast<double>(row));
+    for (std::size_t row = kRows; row-- > 0;)
+        ASSERT_EQ(store.Value(row, 0), static_cast<double>(row));
+    // Jumps far away and back again.
+    for (std::size_t row :
+        { kRows - 1, std::size_t { 0 }, kRows / 2, std::size_t { 1 }, kRows - 2 })
+        ASSERT_EQ(store.Value(row, 0), static_cast<double>(row));
+}
+
+// Random edits at random places, checked against a plain vector of rows. The
+// row count climbs well past a block's capacity and falls back to nothing, so
+// blocks split, merge and disappear along the way.
+TEST(RowStoreTest, RandomEditsMatchAPlainVector)
+{
+    constexpr std::uint32_t kSeed = 20240611;
+    // Raise for a longer run.
+    constexpr int kRounds = 1;
+    constexpr std::size_t kPeakRows = 16'000;
+    constexpr std::size_t kColumns = 5;
+    constexpr int kFullCheckEvery = 8192;
+
+    std::mt19937 random(kSeed);
+    auto below = [&](std::size_t bound) {
+        return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random);
+    };
+    // The reference keeps every row it makes and moves only their indexes
+    // around, which keeps it cheap at tens of thousands of rows.
+    std::vector<std::array<TFieldValue, kColumns>> made;
+    auto makeRow = [&] {
+        std::array<TFieldValue, kColumns>& values = made.emplace_back();
+        for (TFieldValue& value : values)
+            if (below(4) != 0)
+                value = static_cast<double>(below(1'000'000)) - 500'000.0;
+        return static_cast<std::uint32_t>(made.size() - 1);
+    };
+
+    TRowStore store(kColumns);
+    std::vector<std::uint32_t> expected;
+    int step = 0;
+    auto at = [&] { return testing::Message() << "seed " << kSeed << ", step " << step; };
+    auto rowMatches = [&](std::size_t row) { return RowIs(store, row, made[expected[row]]); };
+    auto allRowsMatch = [&] {
+        for (std::size_t row = 0; row < expected.size(); ++row)
+            if (testing::AssertionResult result = rowMatches(row); !result)
+                return result;
+        return testing::AssertionSuccess();
+    };
+
+    for (int round = 0; round < kRounds; ++round) {
+        // Appends fill blocks, so the first random inserts split them.
+        while (expected.size() < kPeakRows / 2) {
+            expected.push_back(makeRow());
+            store.Insert(store.Count(), made.back());
+        }
+        for (bool growing : { true, false }) {
+            while (growing ? expected.size() < kPeakRows : !expected.empty()) {
+                ++step;
+                // Out of six: four inserts to one delete on the way up, the
+                // other way round on the way down, and one write.
+                std::size_t choice = below(6);
+                bool insert = growing ? choice < 4 : choice == 0;
+                bool remove = growing ? choice == 4 : choice < 5;
+                std::size_t row;
+                if (insert || expected.empty()) {
+                    // The ends now and then, as a cursor on the first or last record would.
+                    std::size_t where = below(8);
+                    row = where == 0 ? 0
+                        : where == 1 ? expected.size()
+                                     : below(expected.size() + 1);
+                    expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(row), makeRow());
+                    store.Insert(row, made.back());
+                } else if (remove) {
+                    row = below(expected.size());
+                    expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(row));
+                    store.Delete(row);
+                } else {
+                    row = below(expected.size());
+                    expected[row] = makeRow();
+                    store.WriteRow(row, made.back());
+                }
+
+                ASSERT_EQ(store.Count(), expected.size()) << at();
+                // The edited place and its neighbours, then a row anywhere.
+                for (std::size_t near = row == 0 ? 0 : row - 1;
+                     near < std::min(row + 2, expected.size()); ++near)
+                    ASSERT_TRUE(rowMatches(near)) << at();
+                if (!expected.empty()) {
+                    ASSERT_TRUE(rowMatches(below(expected.size()))) << at();
+                }
+                if (step % kFullCheckEvery == 0) {
+                    ASSERT_TRUE(allRowsMatch()) << at();
+                }
+            }
+            ASSERT_TRUE(allRowsMatch()) << at();
+        }
+    }
+}
+
+} // namespace
