@@ -5,7 +5,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 20
 FUZZ_TARGETS = fuzz_str_to_date_time fuzz_layout_reader fuzz_table_packet
 
-.PHONY: deps run test test-normal test-sanitized fuzz fuzz-smoke format
+.PHONY: deps run test test-normal test-sanitized fuzz fuzz-smoke bench format
 
 deps:
 	@scripts/install-deps
@@ -51,6 +51,11 @@ fuzz-smoke: build-fuzz/build.ninja
 fuzz: build-fuzz/build.ninja
 	cmake --build build-fuzz -j $(JOBS)
 	$(foreach t,$(FUZZ_TARGETS),$(call run_fuzzer,$(t),$(FUZZ_SECONDS)))
+
+# Speed and memory figures of the table, printed; nothing here fails on a timing.
+bench: build/build.ninja
+	cmake --build build -j $(JOBS) --target table_bench
+	build/bench/table_bench
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
