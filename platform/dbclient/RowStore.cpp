@@ -9,7 +9,7 @@ namespace {
 
 // Large enough that a million rows take a few hundred blocks, small enough
 // that moving half a block for an insert stays a few microseconds.
-constexpr std::size_t kBlockBytes = 64 * 1024;
+constexpr std::size_t BlockBytes = 64 * 1024;
 
 TFieldValue ReadValue(const std::byte* row, std::size_t columnCount, std::size_t column)
 {
@@ -27,7 +27,7 @@ TRowStore::TRowStore(std::size_t columnCount)
     : m_columnCount(columnCount)
     , m_rowSize(columnCount * sizeof(double) + (columnCount + 7) / 8)
     // Rows of no columns take no bytes; very wide rows still share a block.
-    , m_blockRows(std::max<std::size_t>(kBlockBytes / std::max<std::size_t>(m_rowSize, 1), 4))
+    , m_blockRows(std::max<std::size_t>(BlockBytes / std::max<std::size_t>(m_rowSize, 1), 4))
 {
 }
 
