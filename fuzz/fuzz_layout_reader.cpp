@@ -1,11 +1,16 @@
 // Feeds arbitrary text to the layout reader over the tests' small form, whose
-// widget has every kind of property. Only EReadError, or the error the
-// failing widget's Loaded raises, may come out; a crash, leak or other
-// exception is a fault. After a failed read the form must own nothing.
+// widget has every kind of property, and the table classes, which open when
+// loaded. Only EReadError, or the database error a Loaded raises, may come
+// out; a crash, leak or other exception is a fault. After a failed read the
+// form must own nothing.
 
 #include "../tests/classes/TestForm.h"
 
 #include "classes/LayoutReader.h"
+#include "db/DataSource.h"
+#include "db/DateTimeField.h"
+#include "db/NumericField.h"
+#include "dbclient/ClientDataSet.h"
 
 #include <cstdlib>
 #include <string_view>
@@ -14,6 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     RegisterClass(TComponent::StaticClassInfo());
     RegisterClass(TFailingWidget::StaticClassInfo());
+    RegisterClass(TClientDataSet::StaticClassInfo());
+    RegisterClass(TDataSource::StaticClassInfo());
+    RegisterClass(TDateTimeField::StaticClassInfo());
+    RegisterClass(TFloatField::StaticClassInfo());
+    RegisterClass(TIntegerField::StaticClassInfo());
     g_loaded.clear();
     TTestForm form(nullptr);
     bool failed = false;
