@@ -103,17 +103,14 @@ void TRowStore::Delete(std::size_t row)
     --target.count;
     --m_count;
     Renumber(block + 1);
-    if (target.count == 0)
+    if (target.count == 0) {
         m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(block));
-    else
+        // The blocks either side are neighbours now.
+        if (block > 0)
+            MergeWithNeighbours(block - 1);
+    } else {
         MergeWithNeighbours(block);
-}
-
-void TRowStore::Clear()
-{
-    std::vector<TBlock>().swap(m_blocks);
-    m_count = 0;
-    m_lastBlock = 0;
+    }
 }
 
 std::size_t TRowStore::FindBlock(std::size_t row) const

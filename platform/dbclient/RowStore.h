@@ -31,8 +31,6 @@ public:
     // row == Count() appends.
     void Insert(std::size_t row, std::span<const TFieldValue> values);
     void Delete(std::size_t row);
-    // Frees every block.
-    void Clear();
 
 private:
     struct TBlock {

@@ -119,28 +119,20 @@ TEST(RowStoreTest, InsertsAtBothEndsAndInTheMiddle)
     EXPECT_TRUE(RowsAre(store, expected));
 }
 
-TEST(RowStoreTest, EmptiedOrClearedStoreIsReusable)
+TEST(RowStoreTest, EmptiedStoreIsReusable)
 {
-    for (bool clear : { false, true }) {
-        SCOPED_TRACE(clear ? "Clear" : "Delete");
-        TRowStore store(2);
-        // Enough rows for several blocks.
-        for (std::size_t row = 0; row < 20'000; ++row)
-            store.Insert(row, TRow { static_cast<double>(row), std::nullopt });
-        if (clear) {
-            store.Clear();
-        } else {
-            // From the middle, so both block neighbours keep changing.
-            while (store.Count() > 0)
-                store.Delete(store.Count() / 2);
-        }
-        EXPECT_EQ(store.Count(), 0u);
+    TRowStore store(2);
+    // Enough rows for several blocks.
+    for (std::size_t row = 0; row < 20'000; ++row)
+        store.Insert(row, TRow { static_cast<double>(row), std::nullopt });
+    // From the middle, so both block neighbours keep changing.
+    while (store.Count() > 0)
+        store.Delete(store.Count() / 2);
+    EXPECT_EQ(store.Count(), 0u);
 
-        store.Insert(0, TRow { std::nullopt, 7.0 });
-        store.Insert(0, TRow { 8.0, std::nullopt });
-        EXPECT_TRUE(
-            RowsAre(store, std::vector<TRow> { { 8.0, std::nullopt }, { std::nullopt, 7.0 } }));
-    }
+    store.Insert(0, TRow { std::nullopt, 7.0 });
+    store.Insert(0, TRow { 8.0, std::nullopt });
+    EXPECT_TRUE(RowsAre(store, std::vector<TRow> { { 8.0, std::nullopt }, { std::nullopt, 7.0 } }));
 }
 
 TEST(RowStoreTest, CursorWalksBothWaysAcrossBlocks)
