@@ -32,8 +32,11 @@ std::string FloatText(double value)
     return text;
 }
 
+// The whole text as a number; a plus sign may lead, as people type one.
 template <class T> std::optional<T> ParseWhole(std::string_view text)
 {
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-' && text[1] != '+')
+        text.remove_prefix(1);
     T value {};
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size())
