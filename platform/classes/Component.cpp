@@ -239,6 +239,7 @@ void TComponent::DestroyComponents()
 {
     while (!m_components.empty()) {
         auto* component = m_components.back();
+        component->BeforeDestruction();
         if (component->m_takesPartInFreeNotification)
             RemoveComponent(component);
         else

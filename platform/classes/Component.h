@@ -52,6 +52,11 @@ public:
     virtual void Loaded();
     // Tells a component read from a layout which component's block held it.
     virtual void SetParentComponent(TComponent* parent);
+    // Called by an owner on a component it is about to destroy, before any
+    // notice of the removal goes out. A component that must act before others
+    // hear of its end does it here and in its destructor, which covers being
+    // destroyed on its own.
+    virtual void BeforeDestruction() { }
 
 protected:
     // The removal-notice method. By default it forgets any free-notification

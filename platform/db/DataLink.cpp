@@ -16,12 +16,17 @@ void TDataLink::SetDataSource(TDataSource* dataSource)
 {
     if (m_dataSource == dataSource)
         return;
-    if (m_dataSource)
+    // Going through inactive makes the link look its field up again.
+    if (m_dataSource) {
         m_dataSource->DetachLink(this);
-    m_dataSource = dataSource;
-    if (m_dataSource)
+        m_dataSource = nullptr;
+        UpdateState();
+    }
+    if (dataSource) {
+        m_dataSource = dataSource;
         m_dataSource->AttachLink(this);
-    UpdateState();
+        UpdateState();
+    }
 }
 
 TDataSet* TDataLink::DataSet() const

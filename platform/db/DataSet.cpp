@@ -41,8 +41,14 @@ TDataSet::~TDataSet()
     for (auto* field : std::vector(m_fields))
         field->m_dataSet = nullptr;
     m_fields.clear();
-    for (auto* dataSource : std::vector(m_dataSources))
-        dataSource->SetDataSet(nullptr);
+    // A destructor cannot pass on a control's failure; every source is
+    // detached all the same.
+    while (!m_dataSources.empty()) {
+        try {
+            m_dataSources.back()->SetDataSet(nullptr);
+        } catch (...) {
+        }
+    }
 }
 
 const TClassInfo& TDataSet::StaticClassInfo()
@@ -87,7 +93,7 @@ void TDataSet::OpenCursor()
     m_columnCount = columns.size();
     m_current = 0;
     m_bof = true;
-    m_eof = IsEmpty();
+    m_eof = InternalRecordCount() == 0;
     // The table is open even when a control cannot find its field; every
     // control still hears of the new data before that failure is raised.
     std::exception_ptr failure;
@@ -105,10 +111,21 @@ void TDataSet::CloseCursor()
 {
     m_buffer.clear();
     m_modified = false;
-    SetState(TDataSetState::dsInactive);
+    // The table closes even when a control fails to take it; the failure is
+    // raised once the rows and default fields are gone.
+    std::exception_ptr failure;
+    try {
+        SetState(TDataSetState::dsInactive);
+    } catch (...) {
+        failure = std::current_exception();
+    }
     InternalClose();
     UnbindFields();
+    m_columnCount = 0;
+    m_current = 0;
     m_bof = m_eof = true;
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void TDataSet::BindFields(const TFieldDefs& columns)
@@ -256,8 +273,7 @@ void TDataSet::Edit()
         return Insert();
     CheckCanModify();
     m_buffer.resize(m_columnCount);
-    for (std::size_t column = 0; column < m_columnCount; ++column)
-        m_buffer[column] = InternalValue(m_current, column);
+    InternalReadRecord(m_current, m_buffer);
     m_modified = false;
     SetState(TDataSetState::dsEdit);
 }
@@ -265,6 +281,8 @@ void TDataSet::Edit()
 void TDataSet::Post()
 {
     UpdateRecord();
+    // A control may have cancelled or closed meanwhile.
+    CheckEditing();
     PostRecord();
 }
 
@@ -305,10 +323,12 @@ void TDataSet::Delete()
     CheckActive();
     if (m_state == TDataSetState::dsInsert)
         return Cancel();
+    DataEvent(TDataEvent::deCheckBrowseMode);
+    // Checked after the controls had their say, as one may have closed the table.
+    CheckActive();
     if (IsEmpty())
         DatabaseError("Cannot perform this operation on an empty dataset");
     CheckCanModify();
-    DataEvent(TDataEvent::deCheckBrowseMode);
     InternalDelete(m_current);
     m_buffer.clear();
     m_modified = false;
@@ -338,19 +358,24 @@ void TDataSet::Refresh()
 
 void TDataSet::AppendRecord(std::initializer_list<TFieldValue> values)
 {
-    CheckActive();
-    if (values.size() > m_fields.size())
-        DatabaseError("AppendRecord has " + std::to_string(values.size()) + " values for "
-            + std::to_string(m_fields.size()) + " fields");
+    // A pending edit that cannot be posted stays as it is.
+    CheckBrowseMode();
     DisableControls();
+    bool appending = false;
     try {
-        Append();
+        BeginInsert(InternalRecordCount());
+        appending = true;
+        // A control may have closed the table on hearing of the insert.
+        CheckEditing();
+        if (values.size() > m_fields.size())
+            DatabaseError("AppendRecord has " + std::to_string(values.size()) + " values for "
+                + std::to_string(m_fields.size()) + " fields");
         auto field = m_fields.begin();
         for (auto& value : values)
             (*field++)->SetValue(value);
         Post();
     } catch (...) {
-        if (m_state == TDataSetState::dsInsert)
+        if (appending && m_state == TDataSetState::dsInsert)
             Cancel();
         EnableControls();
         throw;
@@ -362,13 +387,16 @@ void TDataSet::CheckBrowseMode()
 {
     CheckActive();
     DataEvent(TDataEvent::deCheckBrowseMode);
-    if (!IsEditingState(m_state))
-        return;
-    UpdateRecord();
-    if (m_modified)
-        PostRecord();
-    else
-        Cancel();
+    if (IsEditingState(m_state)) {
+        UpdateRecord();
+        // Cancel does nothing when a control has already ended the edit.
+        if (m_modified && IsEditingState(m_state))
+            PostRecord();
+        else
+            Cancel();
+    }
+    // A control may have closed the table meanwhile.
+    CheckActive();
 }
 
 void TDataSet::UpdateRecord()
@@ -431,7 +459,7 @@ void TDataSet::DataEvent(TDataEvent event, TField* field, int distance)
         = event == TDataEvent::deUpdateRecord || event == TDataEvent::deCheckBrowseMode;
     if (ControlsDisabled() && event != TDataEvent::deUpdateState && !pullsFromControls)
         return;
-    NotifyEach(m_dataSources,
+    NotifyEach(m_dataSources, m_alive,
         [&](TDataSource& dataSource) { dataSource.DataEvent(event, field, distance); });
 }
 

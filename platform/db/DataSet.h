@@ -4,6 +4,7 @@
 #include "db/DataEvent.h"
 #include "db/FieldDefs.h"
 #include "db/FieldType.h"
+#include "db/NotifyEach.h"
 
 #include <cstddef>
 #include <initializer_list>
@@ -27,6 +28,7 @@ class TField;
 class TDataSet : public TComponent {
 public:
     explicit TDataSet(TComponent* owner);
+    // A subclass closes the table in its own destructor, while it still has its rows.
     ~TDataSet() override;
 
     static const TClassInfo& StaticClassInfo();
@@ -94,6 +96,7 @@ protected:
     virtual void InternalClose() = 0;
     virtual std::size_t InternalRecordCount() const = 0;
     virtual TFieldValue InternalValue(std::size_t record, std::size_t column) const = 0;
+    virtual void InternalReadRecord(std::size_t record, std::span<TFieldValue> values) const = 0;
     virtual void InternalInsert(std::size_t record, std::span<const TFieldValue> values) = 0;
     virtual void InternalUpdate(std::size_t record, std::span<const TFieldValue> values) = 0;
     virtual void InternalDelete(std::size_t record) = 0;
@@ -142,4 +145,5 @@ private:
     bool m_modified { false };
     bool m_activeWhenLoaded { false };
     int m_disableCount { 0 };
+    TAliveFlag m_alive;
 };

@@ -12,9 +12,25 @@ TDataSource::TDataSource(TComponent* owner)
 
 TDataSource::~TDataSource()
 {
-    while (!m_dataLinks.empty())
-        m_dataLinks.back()->SetDataSource(nullptr);
-    SetDataSet(nullptr);
+    DetachLinks();
+    // A destructor cannot pass on a control's failure; the source is
+    // detached all the same.
+    try {
+        SetDataSet(nullptr);
+    } catch (...) {
+    }
+}
+
+void TDataSource::DetachLinks()
+{
+    // Each link leaves the list before it reports, so a failing control
+    // cannot stop the others from being detached.
+    while (!m_dataLinks.empty()) {
+        try {
+            m_dataLinks.back()->SetDataSource(nullptr);
+        } catch (...) {
+        }
+    }
 }
 
 const TClassInfo& TDataSource::StaticClassInfo()
@@ -31,16 +47,19 @@ void TDataSource::SetDataSet(TDataSet* dataSet)
 {
     if (m_dataSet == dataSet)
         return;
+    // Going through inactive makes every link look its field up again.
     if (m_dataSet) {
         m_dataSet->DetachDataSource(this);
         RemoveFreeNotification(m_dataSet);
+        m_dataSet = nullptr;
+        UpdateLinkStates();
     }
-    m_dataSet = dataSet;
-    if (m_dataSet) {
+    if (dataSet) {
+        m_dataSet = dataSet;
         m_dataSet->AttachDataSource(this);
         FreeNotification(m_dataSet);
+        UpdateLinkStates();
     }
-    UpdateLinkStates();
 }
 
 void TDataSource::SetEnabled(bool enabled)
@@ -84,10 +103,11 @@ void TDataSource::DataEvent(TDataEvent event, TField* field, int distance)
     if (event == TDataEvent::deUpdateState)
         return UpdateLinkStates();
     if (m_enabled)
-        NotifyEach(m_dataLinks, [&](TDataLink& link) { link.DataEvent(event, field, distance); });
+        NotifyEach(
+            m_dataLinks, m_alive, [&](TDataLink& link) { link.DataEvent(event, field, distance); });
 }
 
 void TDataSource::UpdateLinkStates()
 {
-    NotifyEach(m_dataLinks, [](TDataLink& link) { link.UpdateState(); });
+    NotifyEach(m_dataLinks, m_alive, [](TDataLink& link) { link.UpdateState(); });
 }

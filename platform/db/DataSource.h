@@ -2,6 +2,7 @@
 
 #include "classes/Component.h"
 #include "db/DataEvent.h"
+#include "db/NotifyEach.h"
 
 #include <vector>
 
@@ -35,6 +36,8 @@ public:
 
     const std::vector<TDataLink*>& DataLinks() const { return m_dataLinks; }
 
+    void BeforeDestruction() override { DetachLinks(); }
+
 protected:
     void Notification(TComponent* component, TOperation operation) override;
 
@@ -46,9 +49,11 @@ private:
     void DetachLink(TDataLink* link);
     void DataEvent(TDataEvent event, TField* field, int distance);
     void UpdateLinkStates();
+    void DetachLinks();
 
     TDataSet* m_dataSet { nullptr };
     std::vector<TDataLink*> m_dataLinks;
     bool m_autoEdit { true };
     bool m_enabled { true };
+    TAliveFlag m_alive;
 };

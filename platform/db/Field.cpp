@@ -15,7 +15,11 @@ TField::~TField()
 {
     if (m_dataSet) {
         m_dataSet->DetachField(this);
-        m_dataSet->Close();
+        // A destructor cannot pass on a control's failure; closing finishes anyway.
+        try {
+            m_dataSet->Close();
+        } catch (...) {
+        }
     }
 }
 

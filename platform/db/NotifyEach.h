@@ -2,15 +2,36 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <vector>
 
+// Lets a loop over an object's listeners notice that a listener destroyed
+// the object, and stop before it touches the freed list.
+class TAliveFlag {
+public:
+    TAliveFlag() = default;
+    TAliveFlag(const TAliveFlag&) = delete;
+    TAliveFlag& operator=(const TAliveFlag&) = delete;
+    ~TAliveFlag() { *m_alive = false; }
+
+    std::shared_ptr<const bool> Watch() const { return m_alive; }
+
+private:
+    std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
+};
+
 // Calls notify for each listener over a copy of the list, skipping any that
-// left it meanwhile. Each hears the news even when an earlier one fails; the
-// first failure is raised afterwards.
-template <class T, class Notify> void NotifyEach(const std::vector<T*>& listeners, Notify notify)
+// left it meanwhile and stopping if the list's owner is destroyed. Each hears
+// the news even when an earlier one fails; the first failure is raised
+// afterwards.
+template <class T, class Notify>
+void NotifyEach(const std::vector<T*>& listeners, const TAliveFlag& owner, Notify notify)
 {
+    auto alive = owner.Watch();
     std::exception_ptr failure;
     for (auto* listener : std::vector(listeners)) {
+        if (!*alive)
+            break;
         if (std::ranges::find(listeners, listener) == listeners.end())
             continue;
         try {

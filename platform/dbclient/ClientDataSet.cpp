@@ -72,7 +72,11 @@ TClientDataSet::TClientDataSet(TComponent* owner)
 TClientDataSet::~TClientDataSet()
 {
     Destroying();
-    Close();
+    // A destructor cannot pass on a control's failure; closing finishes anyway.
+    try {
+        Close();
+    } catch (...) {
+    }
 }
 
 const TClassInfo& TClientDataSet::StaticClassInfo()
@@ -137,6 +141,11 @@ std::size_t TClientDataSet::InternalRecordCount() const
 TFieldValue TClientDataSet::InternalValue(std::size_t record, std::size_t column) const
 {
     return m_rows->Value(record, column);
+}
+
+void TClientDataSet::InternalReadRecord(std::size_t record, std::span<TFieldValue> values) const
+{
+    m_rows->ReadRow(record, values);
 }
 
 void TClientDataSet::InternalInsert(std::size_t record, std::span<const TFieldValue> values)

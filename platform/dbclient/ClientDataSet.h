@@ -39,6 +39,7 @@ protected:
     void InternalClose() override;
     std::size_t InternalRecordCount() const override;
     TFieldValue InternalValue(std::size_t record, std::size_t column) const override;
+    void InternalReadRecord(std::size_t record, std::span<TFieldValue> values) const override;
     void InternalInsert(std::size_t record, std::span<const TFieldValue> values) override;
     void InternalUpdate(std::size_t record, std::span<const TFieldValue> values) override;
     void InternalDelete(std::size_t record) override;
