@@ -175,6 +175,7 @@ const TTypedCase TypedCases[] = {
     { "NotADate", "Date1", "30.02.2003", std::nullopt,
         "'30.02.2003' is not a valid date and time" },
     { "Number", "Numberic", " -2.5e3 ", -2500.0 },
+    { "NumberWithItsSign", "Numberic", "+5", 5.0 },
     { "EmptyNumber", "Numberic", "", std::nullopt },
     { "NotANumber", "Numberic", "2,5", std::nullopt, "'2,5' is not a valid floating point value" },
 };
