@@ -7,6 +7,7 @@
 #include "TestTable.h"
 
 #include "db/DataSet.h"
+#include "db/FieldDataLink.h"
 #include "rtl/Exception.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -244,6 +246,17 @@ public:
     explicit TSequence(unsigned seed)
         : m_random(seed)
     {
+        // Controls on both fields read what they show at every data change,
+        // so every state and position is also seen through the links.
+        for (auto [link, name] :
+            { std::pair { &m_dateLink, "Date1" }, { &m_numberLink, "Numberic" } }) {
+            link->SetFieldName(name);
+            link->SetDataSource(m_table.Source);
+            link->OnDataChange = [link](TObject*) {
+                if (link->Field())
+                    (void)link->Field()->DisplayText();
+            };
+        }
     }
 
     // Runs steps operations; returns a description of the first disagreement.
@@ -473,6 +486,8 @@ private:
 
     std::mt19937 m_random;
     TTestTable m_table;
+    TFieldDataLink m_dateLink;
+    TFieldDataLink m_numberLink;
     TModel m_model;
     bool m_raised { false };
     std::string m_scanProblem;
