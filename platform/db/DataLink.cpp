@@ -2,6 +2,7 @@
 
 #include "db/DataSet.h"
 #include "db/DataSource.h"
+#include "db/NotifyEach.h"
 
 #include <exception>
 
@@ -83,14 +84,7 @@ void TDataLink::UpdateState()
     m_editing = editing;
     // The editing change is reported even when the control fails to take
     // the activation, so that it never shows a stale editing state.
-    std::exception_ptr failure;
-    if (activeChanged) {
-        try {
-            ActiveChanged();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    }
+    auto failure = activeChanged ? CaptureFailure([this] { ActiveChanged(); }) : nullptr;
     if (editingChanged)
         EditingChanged();
     if (failure)

@@ -43,12 +43,8 @@ TDataSet::~TDataSet()
     m_fields.clear();
     // A destructor cannot pass on a control's failure; every source is
     // detached all the same.
-    while (!m_dataSources.empty()) {
-        try {
-            m_dataSources.back()->SetDataSet(nullptr);
-        } catch (...) {
-        }
-    }
+    while (!m_dataSources.empty())
+        CaptureFailure([this] { m_dataSources.back()->SetDataSet(nullptr); });
 }
 
 const TClassInfo& TDataSet::StaticClassInfo()
@@ -96,12 +92,7 @@ void TDataSet::OpenCursor()
     m_eof = InternalRecordCount() == 0;
     // The table is open even when a control cannot find its field; every
     // control still hears of the new data before that failure is raised.
-    std::exception_ptr failure;
-    try {
-        SetState(TDataSetState::dsBrowse);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto failure = CaptureFailure([this] { SetState(TDataSetState::dsBrowse); });
     DataEvent(TDataEvent::deDataSetChange);
     if (failure)
         std::rethrow_exception(failure);
@@ -113,12 +104,7 @@ void TDataSet::CloseCursor()
     m_modified = false;
     // The table closes even when a control fails to take it; the failure is
     // raised once the rows and default fields are gone.
-    std::exception_ptr failure;
-    try {
-        SetState(TDataSetState::dsInactive);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto failure = CaptureFailure([this] { SetState(TDataSetState::dsInactive); });
     InternalClose();
     UnbindFields();
     m_columnCount = 0;

@@ -15,22 +15,15 @@ TDataSource::~TDataSource()
     DetachLinks();
     // A destructor cannot pass on a control's failure; the source is
     // detached all the same.
-    try {
-        SetDataSet(nullptr);
-    } catch (...) {
-    }
+    CaptureFailure([this] { SetDataSet(nullptr); });
 }
 
 void TDataSource::DetachLinks()
 {
     // Each link leaves the list before it reports, so a failing control
     // cannot stop the others from being detached.
-    while (!m_dataLinks.empty()) {
-        try {
-            m_dataLinks.back()->SetDataSource(nullptr);
-        } catch (...) {
-        }
-    }
+    while (!m_dataLinks.empty())
+        CaptureFailure([this] { m_dataLinks.back()->SetDataSource(nullptr); });
 }
 
 const TClassInfo& TDataSource::StaticClassInfo()

@@ -2,6 +2,7 @@
 
 #include "classes/Published.h"
 #include "db/DataSet.h"
+#include "db/NotifyEach.h"
 #include "rtl/Exception.h"
 
 #include <algorithm>
@@ -16,10 +17,7 @@ TField::~TField()
     if (m_dataSet) {
         m_dataSet->DetachField(this);
         // A destructor cannot pass on a control's failure; closing finishes anyway.
-        try {
-            m_dataSet->Close();
-        } catch (...) {
-        }
+        CaptureFailure([this] { m_dataSet->Close(); });
     }
 }
 

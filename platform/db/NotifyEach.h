@@ -20,6 +20,18 @@ private:
     std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
 };
 
+// Runs action and hands back its failure instead of raising it, for work
+// that has to go on whatever one listener does.
+template <class Action> std::exception_ptr CaptureFailure(Action action)
+{
+    try {
+        action();
+        return nullptr;
+    } catch (...) {
+        return std::current_exception();
+    }
+}
+
 // Calls notify for each listener over a copy of the list, skipping any that
 // left it meanwhile and stopping if the list's owner is destroyed. Each hears
 // the news even when an earlier one fails; the first failure is raised
@@ -34,12 +46,9 @@ void NotifyEach(const std::vector<T*>& listeners, const TAliveFlag& owner, Notif
             break;
         if (std::ranges::find(listeners, listener) == listeners.end())
             continue;
-        try {
-            notify(*listener);
-        } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
-        }
+        auto listenerFailure = CaptureFailure([&] { notify(*listener); });
+        if (!failure)
+            failure = listenerFailure;
     }
     if (failure)
         std::rethrow_exception(failure);

@@ -2,6 +2,7 @@
 
 #include "classes/Errors.h"
 #include "classes/Published.h"
+#include "db/NotifyEach.h"
 #include "dbclient/RowStore.h"
 #include "dbclient/TablePacket.h"
 #include "rtl/SameText.h"
@@ -73,10 +74,7 @@ TClientDataSet::~TClientDataSet()
 {
     Destroying();
     // A destructor cannot pass on a control's failure; closing finishes anyway.
-    try {
-        Close();
-    } catch (...) {
-    }
+    CaptureFailure([this] { Close(); });
 }
 
 const TClassInfo& TClientDataSet::StaticClassInfo()
