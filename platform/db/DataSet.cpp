@@ -361,10 +361,12 @@ void TDataSet::AppendRecord(std::initializer_list<TFieldValue> values)
             (*field++)->SetValue(value);
         Post();
     } catch (...) {
+        // The first failure is the one to report, whatever undoing meets.
+        auto failure = std::current_exception();
         if (appending && m_state == TDataSetState::dsInsert)
-            Cancel();
-        EnableControls();
-        throw;
+            CaptureFailure([this] { Cancel(); });
+        CaptureFailure([this] { EnableControls(); });
+        std::rethrow_exception(failure);
     }
     EnableControls();
 }
