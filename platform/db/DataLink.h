@@ -8,7 +8,8 @@ class TDataSource;
 class TField;
 
 // A control's end of a data source: it turns the table's data events into
-// the calls below, which subclasses override. Unbinds itself when destroyed.
+// the calls below, which subclasses override. Unbinds itself when destroyed,
+// which must not happen from inside one of its own calls.
 class TDataLink : public TObject {
 public:
     TDataLink() = default;

@@ -41,8 +41,13 @@ TDataSet::~TDataSet()
     for (auto* field : std::vector(m_fields))
         field->m_dataSet = nullptr;
     m_fields.clear();
-    // A destructor cannot pass on a control's failure; every source is
-    // detached all the same.
+    BeforeDestruction();
+}
+
+void TDataSet::BeforeDestruction()
+{
+    // Its owner is about to announce its end: the sources let go of it first,
+    // and no control's failure may stop the owner's destruction.
     while (!m_dataSources.empty())
         CaptureFailure([this] { m_dataSources.back()->SetDataSet(nullptr); });
 }
@@ -63,6 +68,8 @@ void TDataSet::SetActive(bool active)
     }
     if (active == Active())
         return;
+    if (m_closing)
+        DatabaseError("Cannot open a dataset while it is closing");
     if (active)
         OpenCursor();
     else
@@ -93,9 +100,9 @@ void TDataSet::OpenCursor()
     // The table is open even when a control cannot find its field; every
     // control still hears of the new data before that failure is raised.
     auto failure = CaptureFailure([this] { SetState(TDataSetState::dsBrowse); });
-    DataEvent(TDataEvent::deDataSetChange);
-    if (failure)
-        std::rethrow_exception(failure);
+    auto laterFailure = CaptureFailure([this] { DataEvent(TDataEvent::deDataSetChange); });
+    if (failure || laterFailure)
+        std::rethrow_exception(failure ? failure : laterFailure);
 }
 
 void TDataSet::CloseCursor()
@@ -104,7 +111,9 @@ void TDataSet::CloseCursor()
     m_modified = false;
     // The table closes even when a control fails to take it; the failure is
     // raised once the rows and default fields are gone.
+    m_closing = true;
     auto failure = CaptureFailure([this] { SetState(TDataSetState::dsInactive); });
+    m_closing = false;
     InternalClose();
     UnbindFields();
     m_columnCount = 0;
@@ -347,10 +356,10 @@ void TDataSet::AppendRecord(std::initializer_list<TFieldValue> values)
     // A pending edit that cannot be posted stays as it is.
     CheckBrowseMode();
     DisableControls();
-    bool appending = false;
+    // Set first, so that an insert a control's failure interrupts is undone too.
+    bool appending = true;
     try {
         BeginInsert(InternalRecordCount());
-        appending = true;
         // A control may have closed the table on hearing of the insert.
         CheckEditing();
         if (values.size() > m_fields.size())

@@ -21,6 +21,10 @@ class TField;
 // columns by name; otherwise the table makes a default field per column,
 // which it owns and frees on closing.
 //
+// A table, its data sources and their links must not be destroyed from inside
+// one of the table's own events, as the operation that sent it goes on
+// afterwards; a control that wants that defers it, as Qt's deleteLater does.
+//
 // Bof and Eof say that a move ran into the first or last record (First and
 // Last set them too), so "while (!Eof()) Next();" visits every record; both
 // are true on an empty table. Moving, refreshing or opening another record
@@ -71,7 +75,8 @@ public:
     void Delete();
     void Refresh();
     // Appends a record with these values for the fields in order and posts
-    // it, refreshing the controls once; a failure leaves no new record.
+    // it, refreshing the controls once; a failure before the post leaves no
+    // new record.
     void AppendRecord(std::initializer_list<TFieldValue> values);
 
     // Posts or cancels a pending edit, as any move does.
@@ -89,6 +94,7 @@ public:
     bool ControlsDisabled() const { return m_disableCount > 0; }
 
     void Loaded() override;
+    void BeforeDestruction() override;
 
 protected:
     // What a table engine supplies. InternalOpen returns the columns.
@@ -144,6 +150,7 @@ private:
     bool m_eof { true };
     bool m_modified { false };
     bool m_activeWhenLoaded { false };
+    bool m_closing { false };
     int m_disableCount { 0 };
     TAliveFlag m_alive;
 };

@@ -77,8 +77,10 @@ void TDataSource::Edit()
 void TDataSource::Notification(TComponent* component, TOperation operation)
 {
     TComponent::Notification(component, operation);
+    // A removal notice must reach every component, whatever a control does
+    // on losing its table.
     if (operation == TOperation::opRemove && component == m_dataSet)
-        SetDataSet(nullptr);
+        CaptureFailure([this] { SetDataSet(nullptr); });
 }
 
 void TDataSource::AttachLink(TDataLink* link)

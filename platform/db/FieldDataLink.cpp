@@ -2,6 +2,7 @@
 
 #include "classes/Component.h"
 #include "db/DataSet.h"
+#include "db/DataSource.h"
 #include "db/Field.h"
 #include "rtl/Exception.h"
 
@@ -38,6 +39,9 @@ void TFieldDataLink::EditingChanged()
 
 void TFieldDataLink::LayoutChanged()
 {
+    // What the user typed outlives a change in how its field shows.
+    if (m_modified && m_field && DataSet() && DataSet()->FindField(m_fieldName) == m_field)
+        return;
     UpdateField();
 }
 
@@ -59,7 +63,10 @@ void TFieldDataLink::UpdateData()
 
 void TFieldDataLink::UpdateField()
 {
-    if (!Active() || m_fieldName.empty())
+    // Asked afresh: while the source tells its links one by one, this link
+    // may not have heard yet that its table went away.
+    bool active = DataSource() && DataSource()->State() != TDataSetState::dsInactive;
+    if (!active || m_fieldName.empty())
         return SetField(nullptr);
     auto* field = DataSet()->FindField(m_fieldName);
     if (!field) {

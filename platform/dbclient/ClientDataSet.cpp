@@ -97,14 +97,11 @@ void TClientDataSet::SetFieldDefs(TFieldDefs fieldDefs)
 
 void TClientDataSet::SetData(const std::vector<std::uint8_t>& data)
 {
-    auto columns = ReadStoredData(data, Name());
-    if (!Active()) {
-        m_packetColumns = std::move(columns);
-        return;
+    m_packetColumns = ReadStoredData(data, Name());
+    if (Active()) {
+        Close();
+        Open();
     }
-    Close();
-    m_packetColumns = std::move(columns);
-    Open();
 }
 
 void TClientDataSet::CreateDataSet()

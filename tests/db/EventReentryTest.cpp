@@ -6,6 +6,7 @@
 #include "../dbclient/TestTable.h"
 
 #include "db/DataLink.h"
+#include "db/DateTimeField.h"
 #include "db/FieldDataLink.h"
 #include "rtl/Exception.h"
 
@@ -169,6 +170,119 @@ TEST(EventReentryTest, FailingControlsCannotStopADestruction)
         destroy(t);
         EXPECT_FALSE(link.Active()) << name;
     }
+}
+
+TEST(EventReentryTest, AControlCannotReopenTheTableWhileItCloses)
+{
+    TTwoRecords t;
+    TNumberLink link(t.Source);
+    link.OnActiveChange = [&](TObject*) {
+        if (!link.Active())
+            t.Table->Open();
+    };
+    EXPECT_EQ(ErrorOf([&] { t.Table->Close(); }),
+        "ClientDataSet1: Cannot open a dataset while it is closing");
+    EXPECT_FALSE(t.Table->Active());
+    EXPECT_TRUE(t.Table->Fields().empty());
+    EXPECT_EQ(link.Field(), nullptr);
+}
+
+TEST(EventReentryTest, AnOwnerDestroysATableWhoseControlFails)
+{
+    auto form = std::make_unique<TComponent>(nullptr);
+    auto* source = new TDataSource(form.get());
+    auto* table = new TClientDataSet(form.get());
+    table->SetFieldDefs({ { "Numberic", TFieldType::ftFloat } });
+    table->CreateDataSet();
+    source->SetDataSet(table);
+    TNumberLink link(source);
+    link.OnActiveChange = [&](TObject*) {
+        if (!link.Active())
+            throw Exception("control refuses");
+    };
+    form.reset();
+    EXPECT_EQ(link.DataSource(), nullptr);
+}
+
+TEST(EventReentryTest, WhatTheUserTypedOutlivesALayoutChange)
+{
+    TTwoRecords t;
+    TNumberLink link(t.Source);
+    link.OnUpdateData = [&](TObject*) { t.Numberic().SetAsFloat(7); };
+    t.Table->Edit();
+    link.Modified();
+    dynamic_cast<TDateTimeField&>(t.Date1()).SetDisplayFormat("yyyy");
+    t.Date1().SetReadOnly(true);
+    t.Table->Post();
+    EXPECT_EQ(t.Numberic().AsFloat(), 7.0);
+}
+
+TEST(EventReentryTest, ALinkNotYetToldOfTheLossLooksItsFieldUpSafely)
+{
+    TTwoRecords t;
+    TNumberLink first(t.Source), second(t.Source);
+    first.OnActiveChange = [&](TObject*) {
+        if (!first.Active())
+            second.SetFieldName("Date1");
+    };
+    t.Source->SetDataSet(nullptr);
+    EXPECT_EQ(second.Field(), nullptr);
+    EXPECT_EQ(second.FieldName(), "Date1");
+}
+
+// Counts the data changes a plain link hears.
+struct TCountingLink : TDataLink {
+    int Changes { 0 };
+
+protected:
+    void DataSetChanged() override { ++Changes; }
+};
+
+TEST(EventReentryTest, ALinkDetachedDuringAnEventDoesNotHearIt)
+{
+    TTwoRecords t;
+    TNumberLink first(t.Source);
+    TCountingLink second;
+    second.SetDataSource(t.Source);
+    first.OnDataChange = [&](TObject*) { second.SetDataSource(nullptr); };
+    t.Table->Prior();
+    EXPECT_EQ(second.Changes, 0);
+}
+
+TEST(EventReentryTest, TheEditingChangeIsToldEvenWhenTheActivationFails)
+{
+    TTwoRecords t;
+    TNumberLink link(t.Source);
+    int editingChanges = 0;
+    link.OnActiveChange = [&](TObject*) {
+        if (!link.Active())
+            throw Exception("control refuses");
+    };
+    t.Table->Edit();
+    link.OnEditingChange = [&](TObject*) { ++editingChanges; };
+    EXPECT_EQ(ErrorOf([&] { t.Table->Close(); }), "control refuses");
+    EXPECT_FALSE(link.Editing());
+    EXPECT_GE(editingChanges, 1);
+}
+
+TEST(EventReentryTest, ADataSourceWithoutAutoEditLeavesTheTableBrowsing)
+{
+    TTwoRecords t;
+    TNumberLink link(t.Source);
+    t.Source->SetAutoEdit(false);
+    EXPECT_FALSE(link.Edit());
+    EXPECT_EQ(t.Table->State(), TDataSetState::dsBrowse);
+    t.Source->SetAutoEdit(true);
+    EXPECT_TRUE(link.Edit());
+    EXPECT_EQ(t.Table->State(), TDataSetState::dsEdit);
+}
+
+TEST(EventReentryTest, ATableTakenFromItsFormIsForgottenByItsSource)
+{
+    TTwoRecords t;
+    t.Form->RemoveComponent(t.Table);
+    EXPECT_EQ(t.Source->DataSet(), nullptr);
+    delete t.Table;
 }
 
 // A component of the same form that keeps a link to the data source and

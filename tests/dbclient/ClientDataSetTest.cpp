@@ -236,6 +236,21 @@ TEST(ClientDataSetTest, RefreshFailsAndKeepsTheRows)
     EXPECT_EQ(t.Numberic().AsFloat(), 5.0);
 }
 
+TEST(ClientDataSetTest, MoveByGoesAsFarAsThereAreRecords)
+{
+    TTestTable t;
+    for (double value : { 1.0, 2.0, 3.0 })
+        t.Table->AppendRecord({ value, value });
+    t.Table->First();
+    EXPECT_EQ(t.Table->MoveBy(5), 2);
+    EXPECT_TRUE(t.Table->Eof());
+    EXPECT_EQ(t.Table->MoveBy(1), 0);
+    EXPECT_EQ(t.Table->MoveBy(-10), -2);
+    EXPECT_TRUE(t.Table->Bof());
+    EXPECT_EQ(t.Table->MoveBy(1), 1);
+    EXPECT_EQ(t.Numberic().AsFloat(), 2.0);
+}
+
 TEST(ClientDataSetTest, DeletingEveryRecordLeavesItOpenAndEmpty)
 {
     TTestTable t;
