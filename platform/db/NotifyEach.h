@@ -39,6 +39,8 @@ template <class Action> std::exception_ptr CaptureFailure(Action action)
 template <class T, class Notify>
 void NotifyEach(const std::vector<T*>& listeners, const TAliveFlag& owner, Notify notify)
 {
+    if (listeners.empty())
+        return;
     auto alive = owner.Watch();
     std::exception_ptr failure;
     for (auto* listener : std::vector(listeners)) {
