@@ -3,6 +3,7 @@
 // to; and a table engine that opens with rows. Run under the sanitizers,
 // these show a freed pointer or a half-done operation at once.
 
+#include "../ErrorOf.h"
 #include "../dbclient/TestTable.h"
 
 #include "db/DataLink.h"
@@ -33,16 +34,6 @@ struct TNumberLink : TFieldDataLink {
         SetDataSource(source);
     }
 };
-
-std::string ErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "";
-}
 
 TEST(EventReentryTest, SwitchingTablesLooksTheFieldUpAgain)
 {

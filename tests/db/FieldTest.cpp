@@ -1,5 +1,6 @@
 // Field values, conversions and texts over the program's two-column table.
 
+#include "../ErrorOf.h"
 #include "../dbclient/TestTable.h"
 
 #include "db/DateTimeField.h"
@@ -27,16 +28,6 @@ struct TEditedTable : TTestTable {
         Table->Edit();
     }
 };
-
-std::string ErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "";
-}
 
 struct TIntegerCase {
     TFieldValue Value;

@@ -1,6 +1,7 @@
 // The in-memory table as a layout makes it, its pending changes and refresh,
 // and the lifetimes of the table, its fields and its data source.
 
+#include "../ErrorOf.h"
 #include "TestTable.h"
 
 #include "classes/LayoutReader.h"
@@ -97,16 +98,6 @@ std::string Layout(const std::string& fields = StoredFields, const std::string& 
     text.replace(text.find("@DATA@"), 6, data);
     text.replace(text.find("@FIELDS@"), 8, fields);
     return text;
-}
-
-std::string ErrorOf(const std::function<void()>& action)
-{
-    try {
-        action();
-    } catch (const Exception& e) {
-        return e.Message();
-    }
-    return "";
 }
 
 TEST(ClientDataSetLayoutTest, OpensEmptyWithItsPersistentFieldsBound)
