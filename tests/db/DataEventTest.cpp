@@ -40,11 +40,9 @@ protected:
 };
 
 // The program's table with its two records, record 2 current, and both links.
-struct TLinkedTable : TTestTable {
+struct TLinkedTable : TTwoRecordTable {
     TLinkedTable()
     {
-        Table->AppendRecord({ 37683.0, 1.1 });
-        Table->AppendRecord({ 41807.5, 2.2 });
         Control->SetName("Control1");
         NumberLink.SetControl(Control);
         NumberLink.SetFieldName("Numberic");

@@ -19,14 +19,6 @@
 
 namespace {
 
-struct TTwoRecords : TTestTable {
-    TTwoRecords()
-    {
-        Table->AppendRecord({ 37683.0, 1.1 });
-        Table->AppendRecord({ 41807.5, 2.2 });
-    }
-};
-
 struct TNumberLink : TFieldDataLink {
     explicit TNumberLink(TDataSource* source)
     {
@@ -37,7 +29,7 @@ struct TNumberLink : TFieldDataLink {
 
 TEST(EventReentryTest, SwitchingTablesLooksTheFieldUpAgain)
 {
-    TTwoRecords first, second;
+    TTwoRecordTable first, second;
     TNumberLink link(first.Source);
     first.Source->SetDataSet(second.Table);
     EXPECT_EQ(link.Field(), &second.Numberic()) << "the data source's table changed";
@@ -52,7 +44,7 @@ TEST(EventReentryTest, SwitchingTablesLooksTheFieldUpAgain)
 
 TEST(EventReentryTest, AControlDestroysTheDataSourceWhileItSpeaks)
 {
-    TTwoRecords t;
+    TTwoRecordTable t;
     TNumberLink destroying(t.Source), other(t.Source);
     destroying.OnDataChange = [&](TObject*) { delete std::exchange(t.Source, nullptr); };
     t.Table->First();
@@ -75,7 +67,7 @@ TEST(EventReentryTest, AControlEndsTheEditWhileGivingItsText)
             "ClientDataSet1: Cannot perform this operation on a closed dataset" },
     };
     for (auto& c : cases) {
-        TTwoRecords t;
+        TTwoRecordTable t;
         TNumberLink link(t.Source);
         link.OnUpdateData = [&](TObject*) { c.Act(t); };
         t.Table->Edit();
@@ -101,7 +93,7 @@ TEST(EventReentryTest, AControlClosesTheTableBeforeItLeavesTheRecord)
             } },
     };
     for (auto& [name, operation] : operations) {
-        TTwoRecords t;
+        TTwoRecordTable t;
         TClosingLink link;
         link.SetDataSource(t.Source);
         EXPECT_EQ(ErrorOf([&] { operation(*t.Table); }),
@@ -113,7 +105,7 @@ TEST(EventReentryTest, AControlClosesTheTableBeforeItLeavesTheRecord)
 
 TEST(EventReentryTest, AppendRecordKeepsAnInsertItCannotPost)
 {
-    TTwoRecords t;
+    TTwoRecordTable t;
     t.Date1().SetRequired(true);
     t.Table->Insert();
     t.Numberic().SetAsFloat(9);
@@ -128,7 +120,7 @@ TEST(EventReentryTest, AppendRecordKeepsAnInsertItCannotPost)
 
 TEST(EventReentryTest, ATableClosesEvenWhenAControlFailsToTakeIt)
 {
-    TTwoRecords t;
+    TTwoRecordTable t;
     TNumberLink link(t.Source);
     link.OnActiveChange = [&](TObject*) {
         if (!link.Active())
@@ -152,7 +144,7 @@ TEST(EventReentryTest, FailingControlsCannotStopADestruction)
         { "field", [](auto& t) { delete &t.Numberic(); } },
     };
     for (auto& [name, destroy] : destructions) {
-        TTwoRecords t;
+        TTwoRecordTable t;
         TNumberLink link(t.Source);
         link.OnActiveChange = [&](TObject*) {
             if (!link.Active())
@@ -165,7 +157,7 @@ TEST(EventReentryTest, FailingControlsCannotStopADestruction)
 
 TEST(EventReentryTest, AControlCannotReopenTheTableWhileItCloses)
 {
-    TTwoRecords t;
+    TTwoRecordTable t;
     TNumberLink link(t.Source);
     link.OnActiveChange = [&](TObject*) {
         if (!link.Active())
@@ -197,7 +189,7 @@ TEST(EventReentryTest, AnOwnerDestroysATableWhoseControlFails)
 
 TEST(EventReentryTest, WhatTheUserTypedOutlivesALayoutChange)
 {
-    TTwoRecords t;
+    TTwoRecordTable t;
     TNumberLink link(t.Source);
     link.OnUpdateData = [&](TObject*) { t.Numberic().SetAsFloat(7); };
     t.Table->Edit();
@@ -210,7 +202,7 @@ TEST(EventReentryTest, WhatTheUserTypedOutlivesALayoutChange)
 
 TEST(EventReentryTest, ALinkNotYetToldOfTheLossLooksItsFieldUpSafely)
 {
-    TTwoRecords t;
+    TTwoRecordTable t;
     TNumberLink first(t.Source), second(t.Source);
     first.OnActiveChange = [&](TObject*) {
         if (!first.Active())
@@ -231,7 +223,7 @@ protected:
 
 TEST(EventReentryTest, ALinkDetachedDuringAnEventDoesNotHearIt)
 {
-    TTwoRecords t;
+    TTwoRecordTable t;
     TNumberLink first(t.Source);
     TCountingLink second;
     second.SetDataSource(t.Source);
@@ -242,7 +234,7 @@ TEST(EventReentryTest, ALinkDetachedDuringAnEventDoesNotHearIt)
 
 TEST(EventReentryTest, TheEditingChangeIsToldEvenWhenTheActivationFails)
 {
-    TTwoRecords t;
+    TTwoRecordTable t;
     TNumberLink link(t.Source);
     int editingChanges = 0;
     link.OnActiveChange = [&](TObject*) {
@@ -258,7 +250,7 @@ TEST(EventReentryTest, TheEditingChangeIsToldEvenWhenTheActivationFails)
 
 TEST(EventReentryTest, ADataSourceWithoutAutoEditLeavesTheTableBrowsing)
 {
-    TTwoRecords t;
+    TTwoRecordTable t;
     TNumberLink link(t.Source);
     t.Source->SetAutoEdit(false);
     EXPECT_FALSE(link.Edit());
@@ -270,7 +262,7 @@ TEST(EventReentryTest, ADataSourceWithoutAutoEditLeavesTheTableBrowsing)
 
 TEST(EventReentryTest, ATableTakenFromItsFormIsForgottenByItsSource)
 {
-    TTwoRecords t;
+    TTwoRecordTable t;
     t.Form->RemoveComponent(t.Table);
     EXPECT_EQ(t.Source->DataSet(), nullptr);
     delete t.Table;

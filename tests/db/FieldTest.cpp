@@ -78,9 +78,7 @@ TEST(FieldTest, ADateReadsAsDayZeroWithoutAValueOrARecord)
 
 TEST(FieldTest, NumbersKeepTheirNearestDouble)
 {
-    TTestTable t;
-    t.Table->AppendRecord({ 37683.0, 1.1 });
-    t.Table->AppendRecord({ 41807.5, 2.2 });
+    TTwoRecordTable t;
     EXPECT_EQ(t.Numberic().AsFloat(), 2.2);
     EXPECT_EQ(t.Numberic().AsString(), "2.2");
     t.Table->Prior();

@@ -194,9 +194,7 @@ TEST(ClientDataSetTest, ABadPacketKeepsTheOpenTable)
 
 TEST(ClientDataSetTest, EveryPostedChangeAndDeleteIsPending)
 {
-    TTestTable t;
-    t.Table->AppendRecord({ 37683.0, 1.1 });
-    t.Table->AppendRecord({ 41807.5, 2.2 });
+    TTwoRecordTable t;
     EXPECT_EQ(t.Table->ChangeCount(), 2);
     t.Table->Edit();
     t.Numberic().SetAsFloat(3);
@@ -244,9 +242,7 @@ TEST(ClientDataSetTest, MoveByGoesAsFarAsThereAreRecords)
 
 TEST(ClientDataSetTest, DeletingEveryRecordLeavesItOpenAndEmpty)
 {
-    TTestTable t;
-    t.Table->AppendRecord({ 37683.0, 1.1 });
-    t.Table->AppendRecord({ 41807.5, 2.2 });
+    TTwoRecordTable t;
     t.Table->Delete();
     t.Table->Delete();
     EXPECT_TRUE(t.Table->Active());
@@ -278,9 +274,7 @@ TEST(ClientDataSetTest, AFailedAppendRecordAddsNothing)
 
 TEST(ClientDataSetTest, MovingAfterAFailedPostKeepsTheEdit)
 {
-    TTestTable t;
-    t.Table->AppendRecord({ 37683.0, 1.1 });
-    t.Table->AppendRecord({ 41807.5, 2.2 });
+    TTwoRecordTable t;
     // A control whose typed text cannot be converted.
     struct TRefusingLink : TDataLink {
         void UpdateData() override { throw EConvertError("'x' is not a valid date and time"); }

@@ -25,3 +25,12 @@ struct TTestTable {
     TClientDataSet* Table { new TClientDataSet(Form.get()) };
     TDataSource* Source { new TDataSource(Form.get()) };
 };
+
+// The same table holding the program's two start-up records, the second current.
+struct TTwoRecordTable : TTestTable {
+    TTwoRecordTable()
+    {
+        Table->AppendRecord({ 37683.0, 1.1 });
+        Table->AppendRecord({ 41807.5, 2.2 });
+    }
+};
