@@ -181,23 +181,13 @@ TField& TDataSet::FieldByName(std::string_view fieldName) const
 void TDataSet::First()
 {
     CheckBrowseMode();
-    auto oldRecord = m_current;
-    bool oldBof = m_bof, oldEof = m_eof;
-    m_current = 0;
-    m_bof = true;
-    m_eof = IsEmpty();
-    Scrolled(oldRecord, oldBof, oldEof);
+    MoveCursor(0, true, IsEmpty());
 }
 
 void TDataSet::Last()
 {
     CheckBrowseMode();
-    auto oldRecord = m_current;
-    bool oldBof = m_bof, oldEof = m_eof;
-    m_current = IsEmpty() ? 0 : InternalRecordCount() - 1;
-    m_eof = true;
-    m_bof = IsEmpty();
-    Scrolled(oldRecord, oldBof, oldEof);
+    MoveCursor(IsEmpty() ? 0 : InternalRecordCount() - 1, IsEmpty(), true);
 }
 
 int TDataSet::MoveBy(int distance)
@@ -205,23 +195,23 @@ int TDataSet::MoveBy(int distance)
     CheckBrowseMode();
     if ((distance > 0 && m_eof) || (distance < 0 && m_bof) || distance == 0)
         return 0;
-    auto oldRecord = m_current;
-    bool oldBof = m_bof, oldEof = m_eof;
     auto last = static_cast<long long>(InternalRecordCount()) - 1;
     auto target = static_cast<long long>(m_current) + distance;
-    m_bof = target < 0;
-    m_eof = target > last;
-    m_current = static_cast<std::size_t>(std::clamp(target, 0LL, last));
-    Scrolled(oldRecord, oldBof, oldEof);
-    return static_cast<int>(static_cast<long long>(m_current) - static_cast<long long>(oldRecord));
+    return MoveCursor(
+        static_cast<std::size_t>(std::clamp(target, 0LL, last)), target<0, target> last);
 }
 
-void TDataSet::Scrolled(std::size_t oldRecord, bool oldBof, bool oldEof)
+int TDataSet::MoveCursor(std::size_t record, bool bof, bool eof)
 {
-    if (m_current != oldRecord || m_bof != oldBof || m_eof != oldEof)
-        DataEvent(TDataEvent::deDataSetScroll, nullptr,
-            static_cast<int>(
-                static_cast<long long>(m_current) - static_cast<long long>(oldRecord)));
+    auto distance
+        = static_cast<int>(static_cast<long long>(record) - static_cast<long long>(m_current));
+    bool changed = record != m_current || bof != m_bof || eof != m_eof;
+    m_current = record;
+    m_bof = bof;
+    m_eof = eof;
+    if (changed)
+        DataEvent(TDataEvent::deDataSetScroll, nullptr, distance);
+    return distance;
 }
 
 int TDataSet::RecNo() const

@@ -127,8 +127,9 @@ private:
     void PostRecord();
     void SetState(TDataSetState state);
     void DataEvent(TDataEvent event, TField* field = nullptr, int distance = 0);
-    // Sends a scroll when the cursor shows something else than before.
-    void Scrolled(std::size_t oldRecord, bool oldBof, bool oldEof);
+    // Sends a scroll when the cursor shows something else than before;
+    // returns how far it moved.
+    int MoveCursor(std::size_t record, bool bof, bool eof);
     void SetEmptyFlags();
 
     TFieldValue FieldValue(const TField& field) const;
