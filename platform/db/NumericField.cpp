@@ -32,16 +32,21 @@ std::string FloatText(double value)
     return text;
 }
 
-// The whole text as a number; a plus sign may lead, as people type one.
-template <class T> std::optional<T> ParseWhole(std::string_view text)
+// A typed number as T: empty for a blank text. The whole text must be the
+// number, and a plus sign may lead, as people type one.
+template <class T> TFieldValue ReadNumber(std::string_view text, std::string_view kind)
 {
-    if (text.size() > 1 && text.front() == '+' && text[1] != '-' && text[1] != '+')
-        text.remove_prefix(1);
-    T value {};
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || end != text.data() + text.size())
+    auto number = TrimBlanks(text);
+    if (number.empty())
         return std::nullopt;
-    return value;
+    if (number.size() > 1 && number.front() == '+' && number[1] != '-' && number[1] != '+')
+        number.remove_prefix(1);
+    T value {};
+    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (error != std::errc() || end != number.data() + number.size())
+        throw EConvertError(
+            "'" + std::string(text) + "' is not a valid " + std::string(kind) + " value");
+    return static_cast<double>(value);
 }
 
 } // namespace
@@ -70,13 +75,7 @@ const TClassInfo& TIntegerField::StaticClassInfo()
 
 void TIntegerField::SetAsString(std::string_view text)
 {
-    auto trimmed = TrimBlanks(text);
-    if (trimmed.empty())
-        return Clear();
-    auto value = ParseWhole<long long>(trimmed);
-    if (!value)
-        throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
-    SetValue(static_cast<double>(*value));
+    SetValue(ReadNumber<long long>(text, "integer"));
 }
 
 std::string TIntegerField::GetText(double value, bool) const
@@ -102,13 +101,7 @@ const TClassInfo& TFloatField::StaticClassInfo()
 
 void TFloatField::SetAsString(std::string_view text)
 {
-    auto trimmed = TrimBlanks(text);
-    if (trimmed.empty())
-        return Clear();
-    auto value = ParseWhole<double>(trimmed);
-    if (!value)
-        throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
-    SetValue(*value);
+    SetValue(ReadNumber<double>(text, "floating point"));
 }
 
 std::string TFloatField::GetText(double value, bool) const
