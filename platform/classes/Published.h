@@ -11,9 +11,11 @@
 #include "classes/StoredValue.h"
 #include "rtl/SameText.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <set>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -139,6 +141,28 @@ TPropertyInfo PublishedProperty(
             for (auto& entry : names)
                 known += (known.empty() ? "" : ", ") + entry.first;
             throw EReadError("expected one of " + known);
+        },
+        {} };
+}
+
+// A set property, written in a layout as [name, name] by the names given here.
+template <class C, class E>
+TPropertyInfo PublishedSetProperty(std::string name, void (C::*setter)(const std::set<E>&),
+    std::vector<std::pair<std::string, E>> names)
+{
+    return { std::move(name),
+        [setter, names](TPersistent& instance, const TStoredValue& value, TLoadContext&) {
+            if (value.Kind != TStoredValue::TKind::Set)
+                throw EReadError("expected a set in brackets");
+            std::set<E> elements;
+            for (auto& written : value.Names) {
+                auto known = std::find_if(names.begin(), names.end(),
+                    [&](auto& entry) { return SameText(entry.first, written); });
+                if (known == names.end())
+                    throw EReadError("no set element named " + written);
+                elements.insert(known->second);
+            }
+            (dynamic_cast<C&>(instance).*setter)(elements);
         },
         {} };
 }

@@ -1,0 +1,160 @@
+#include "ui/Application.h"
+
+#include "rtl/Exception.h"
+#include "ui/Form.h"
+#include "ui/MessageBox.h"
+#include "ui/SystemLocale.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QIcon>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+std::string ExecutablePath()
+{
+    std::error_code error;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string("program") : path.string();
+}
+
+struct TExceptionReport {
+    std::string ClassName;
+    std::string Module;
+    std::uintptr_t Offset { 0 };
+    std::string Message;
+};
+
+TExceptionReport Describe(std::exception_ptr exception)
+{
+    try {
+        std::rethrow_exception(exception);
+    } catch (const Exception& e) {
+        return { e.ClassName(), e.RaiseModule(), e.RaiseOffset(), e.Message() };
+    } catch (const std::exception& e) {
+        return { DemangledClassName(typeid(e)),
+            std::filesystem::path(ExecutablePath()).filename().string(), 0, e.what() };
+    } catch (...) {
+        return { "unknown", std::filesystem::path(ExecutablePath()).filename().string(), 0,
+            "An exception of an unknown kind was raised" };
+    }
+}
+
+std::string WithFullStop(std::string message)
+{
+    if (!message.empty() && message.back() > '.')
+        message += '.';
+    return message;
+}
+
+// std::terminate's handler: an exception that nothing caught, such as one
+// escaping the creation of the main form, ends the program here.
+[[noreturn]] void ReportUnhandledException()
+{
+    auto exception = std::current_exception();
+    if (!exception)
+        std::abort();
+    MessageBoxes().Show(
+        { TMessageKind::ApplicationError, "Application Error", ApplicationErrorText(exception) });
+    std::fflush(nullptr);
+    std::_Exit(1);
+}
+
+TApplication g_application;
+
+} // namespace
+
+TApplication* const Application = &g_application;
+
+std::string ApplicationErrorText(std::exception_ptr exception)
+{
+    auto report = Describe(exception);
+    char address[17];
+    std::snprintf(address, sizeof address, "%016jX", static_cast<std::uintmax_t>(report.Offset));
+    return "Exception " + report.ClassName + " in module " + report.Module + " at " + address
+        + ".\n" + WithFullStop(report.Message);
+}
+
+std::string ErrorBoxText(std::exception_ptr exception)
+{
+    return WithFullStop(Describe(exception).Message);
+}
+
+TApplication::TApplication()
+    : TComponent(nullptr)
+{
+}
+
+TApplication::~TApplication()
+{
+    DestroyForms();
+    m_qtApplication.reset();
+}
+
+void TApplication::Initialize()
+{
+    std::set_terminate(ReportUnhandledException);
+    if (!QCoreApplication::instance()) {
+        // Qt keeps argc and argv for the whole run. The program takes no
+        // command line, so Qt sees only the executable's path.
+        static std::string path = ExecutablePath();
+        static int argc = 1;
+        static char* argv[] = { path.data(), nullptr };
+        m_qtApplication = std::make_unique<QApplication>(argc, argv);
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+    if (QFile::exists(QStringLiteral(":/icons/MAINICON.png")))
+        QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.png")));
+    ReadSystemFormatSettings();
+}
+
+int TApplication::Run()
+{
+    int exitCode = 0;
+    if (m_mainForm) {
+        m_mainForm->Show();
+        exitCode = QApplication::exec();
+    }
+    DestroyForms();
+    m_qtApplication.reset();
+    return exitCode;
+}
+
+std::string TApplication::Title() const
+{
+    auto name = std::filesystem::path(ExecutablePath()).filename().string();
+    return name.substr(0, name.find('.'));
+}
+
+void TApplication::HandleException(std::exception_ptr exception)
+{
+    MessageBoxes().Show({ TMessageKind::Error, Title(), ErrorBoxText(exception) });
+}
+
+void TApplication::Notification(TComponent* component, TOperation operation)
+{
+    TComponent::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == m_mainForm)
+        m_mainForm = nullptr;
+}
+
+void TApplication::FormCreated(TForm& form)
+{
+    form.AfterConstruction();
+    if (!m_mainForm) {
+        m_mainForm = &form;
+        form.SetClosesApplication(true);
+    }
+}
+
+void TApplication::DestroyForms()
+{
+    while (!Components().empty())
+        delete Components().back();
+}

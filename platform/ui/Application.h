@@ -1,0 +1,71 @@
+#pragma once
+
+#include "classes/Component.h"
+
+#include <exception>
+#include <memory>
+#include <string>
+
+class QApplication;
+class TForm;
+
+// The program's application object: it owns the forms, runs the event loop
+// and shows the exceptions that reach it. The first form created is the main
+// form; closing it ends the loop.
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    // Brings up Qt and reads the user's locale into the format settings.
+    // Installs the handler that reports an exception escaping the program
+    // in the "Application Error" box and exits with code 1.
+    void Initialize();
+
+    // Constructs a T owned by the application, fills reference with it, reads
+    // its stored layout and then runs its OnCreate. A failure before OnCreate
+    // destroys the form, clears reference and raises.
+    template <class T> void CreateForm(T*& reference)
+    {
+        auto* form = new T(this);
+        reference = form;
+        try {
+            form->ReadStoredLayout();
+        } catch (...) {
+            reference = nullptr;
+            delete form;
+            throw;
+        }
+        FormCreated(*form);
+    }
+
+    // Shows the main form and runs the event loop until it closes; then
+    // destroys the forms. Returns the exit code, 0 after a normal close.
+    int Run();
+
+    TForm* MainForm() const { return m_mainForm; }
+    // The executable's file name without its folder, cut at its first dot.
+    std::string Title() const;
+
+    // Shows an exception that reached the event loop in the error box.
+    void HandleException(std::exception_ptr exception);
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    void FormCreated(TForm& form);
+    void DestroyForms();
+
+    std::unique_ptr<QApplication> m_qtApplication;
+    TForm* m_mainForm { nullptr };
+};
+
+// The program-wide application object.
+extern TApplication* const Application;
+
+// "Exception %s in module %s at %p." and the message on the next line.
+std::string ApplicationErrorText(std::exception_ptr exception);
+// The error box's text: the message, with a full stop added when its last
+// character sorts after ".".
+std::string ErrorBoxText(std::exception_ptr exception);

@@ -1,0 +1,36 @@
+#include "ui/Button.h"
+
+#include "classes/Published.h"
+#include "ui/EventGuard.h"
+
+#include <QPushButton>
+
+TButton::TButton(TComponent* owner)
+    : TWinControl(owner, new QPushButton)
+{
+    QObject::connect(Button(), &QPushButton::clicked, [this] { Guarded([this] { Click(); }); });
+}
+
+const TClassInfo& TButton::StaticClassInfo()
+{
+    static const TClassInfo info = MakeClassInfo<TButton, TWinControl>("TButton")
+                                       .AddProperty(PublishedProperty("Caption", &TButton::SetCaption))
+                                       .AddProperty(PublishedProperty("OnClick", &TButton::SetOnClick));
+    return info;
+}
+
+void TButton::SetCaption(const std::string& caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    Button()->setText(QString::fromStdString(caption));
+}
+
+void TButton::Click()
+{
+    if (OnClick)
+        OnClick(this);
+}
+
+QPushButton* TButton::Button() const { return static_cast<QPushButton*>(Widget()); }

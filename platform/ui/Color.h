@@ -1,0 +1,14 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class QColor;
+
+// The system colours a layout names; each follows the desktop's palette.
+enum class TColor { clBtnFace, clWindow, clWindowText };
+
+// The names a layout writes them by.
+const std::vector<std::pair<std::string, TColor>>& ColorNames();
+QColor ToQColor(TColor color);

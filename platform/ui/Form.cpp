@@ -1,0 +1,172 @@
+#include "ui/Form.h"
+
+#include "classes/LayoutReader.h"
+#include "classes/Published.h"
+#include "rtl/Exception.h"
+#include "ui/EventGuard.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFile>
+#include <QWidget>
+#include <QWindow>
+
+#include <algorithm>
+
+class TFormWindow : public QWidget {
+public:
+    explicit TFormWindow(TForm& form)
+        : m_form(form)
+    {
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        bool handled = QWidget::event(event);
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::Expose:
+            Guarded([this] { m_form.MeasureFrame(); });
+            break;
+        case QEvent::WindowActivate:
+            Guarded([this] { m_form.Activated(); });
+            break;
+        default:
+            break;
+        }
+        return handled;
+    }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        event->accept();
+        Guarded([this] { m_form.WindowClosed(); });
+    }
+
+private:
+    TForm& m_form;
+};
+
+TForm::TForm(TComponent* owner)
+    : TWinControl(owner, new TFormWindow(*this))
+{
+    SetVisible(false);
+    m_font.OnChange = [this] { ApplyFont(); };
+    ApplyFont();
+    ApplyColor();
+}
+
+const TClassInfo& TForm::StaticClassInfo()
+{
+    static const TClassInfo info
+        = MakeClassInfo<TForm, TWinControl>("TForm")
+              .AddProperty(PublishedProperty("Caption", &TForm::SetCaption))
+              .AddProperty(PublishedProperty("Color", &TForm::SetColor, ColorNames()))
+              .AddProperty(PublishedObject("Font", &TForm::Font))
+              .AddProperty(PublishedProperty("OldCreateOrder", &TForm::SetOldCreateOrder))
+              .AddProperty(PublishedProperty("OnCreate", &TForm::SetOnCreate))
+              .AddProperty(PublishedProperty("PixelsPerInch", &TForm::SetPixelsPerInch))
+              .AddProperty(PublishedProperty("TextHeight", &TForm::SetTextHeight));
+    return info;
+}
+
+void TForm::SetCaption(const std::string& caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    Widget()->setWindowTitle(QString::fromStdString(caption));
+}
+
+void TForm::SetColor(TColor color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    ApplyColor();
+}
+
+void TForm::ReadStoredLayout()
+{
+    auto name = ClassInfo().Name();
+    QFile resource(QStringLiteral(":/forms/") + QString::fromStdString(name));
+    if (!resource.open(QIODevice::ReadOnly))
+        throw Exception("The stored layout of " + name + " is missing");
+    auto text = resource.readAll();
+    ReadComponentLayout(*this, std::string_view(text.constData(), text.size()));
+}
+
+void TForm::AfterConstruction()
+{
+    if (OnCreate)
+        Guarded([this] { OnCreate(this); });
+}
+
+void TForm::Show() { SetVisible(true); }
+
+void TForm::Close() { Widget()->close(); }
+
+void TForm::BoundsChanged()
+{
+    // move() places a top-level window's frame; resize() sets the client area.
+    Widget()->move(Left(), Top());
+    Widget()->resize(std::max(Width() - m_frameExtra.width(), 0),
+        std::max(Height() - m_frameExtra.height(), 0));
+}
+
+void TForm::VisibleChanged()
+{
+    if (Visible())
+        BoundsChanged();
+    Widget()->setVisible(Visible());
+}
+
+void TForm::ApplyFont()
+{
+    Widget()->setFont(m_font.ToQFont());
+    auto palette = Widget()->palette();
+    palette.setColor(QPalette::WindowText, ToQColor(m_font.Color()));
+    Widget()->setPalette(palette);
+}
+
+void TForm::ApplyColor()
+{
+    auto palette = Widget()->palette();
+    palette.setColor(QPalette::Window, ToQColor(m_color));
+    Widget()->setPalette(palette);
+    Widget()->setAutoFillBackground(true);
+}
+
+void TForm::MeasureFrame()
+{
+    auto* window = Widget()->windowHandle();
+    if (!window || !Widget()->isVisible())
+        return;
+    auto margins = window->frameMargins();
+    QSize extra(margins.left() + margins.right(), margins.top() + margins.bottom());
+    if (extra == m_frameExtra)
+        return;
+    m_frameExtra = extra;
+    BoundsChanged();
+}
+
+void TForm::Activated()
+{
+    if (m_activated)
+        return;
+    m_activated = true;
+    if (Widget()->focusWidget())
+        return;
+    if (auto* first = FirstTabStop())
+        first->SetFocus();
+}
+
+void TForm::WindowClosed()
+{
+    SetVisible(false);
+    if (m_closesApplication)
+        QCoreApplication::quit();
+}

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "classes/NotifyEvent.h"
+#include "ui/Color.h"
+#include "ui/Font.h"
+#include "ui/WinControl.h"
+
+#include <QSize>
+
+#include <string>
+
+class TFormWindow;
+
+// A top-level window. Left, Top, Width and Height are its outer frame,
+// window manager's border and title included: the client size is corrected
+// once the frame can be measured. When first activated it gives the focus to
+// the first control in tab order. OnCreate runs after the layout is read,
+// and an exception it raises is shown and swallowed.
+class TForm : public TWinControl {
+public:
+    explicit TForm(TComponent* owner);
+
+    static const TClassInfo& StaticClassInfo();
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+    const std::string& Caption() const { return m_caption; }
+    void SetCaption(const std::string& caption);
+    // clBtnFace by default.
+    TColor Color() const { return m_color; }
+    void SetColor(TColor color);
+    TFont& Font() { return m_font; }
+    // Kept as stored: OnCreate always runs once construction is complete.
+    void SetOldCreateOrder(bool oldCreateOrder) { m_oldCreateOrder = oldCreateOrder; }
+    // The 96-dpi metrics the layout was designed at. Qt's device-independent
+    // pixels scale the form on other displays, so they are only kept.
+    int PixelsPerInch() const { return m_pixelsPerInch; }
+    void SetPixelsPerInch(int pixelsPerInch) { m_pixelsPerInch = pixelsPerInch; }
+    int TextHeight() const { return m_textHeight; }
+    void SetTextHeight(int textHeight) { m_textHeight = textHeight; }
+
+    // Reads the layout stored as the Qt resource ":/forms/<class name>".
+    void ReadStoredLayout();
+    // Runs OnCreate; the application calls it after reading the layout.
+    void AfterConstruction();
+
+    void Show();
+    void Close();
+    // Closing this form's window ends the application's event loop.
+    void SetClosesApplication(bool closesApplication) { m_closesApplication = closesApplication; }
+
+    TNotifyEvent OnCreate;
+
+protected:
+    void BoundsChanged() override;
+    void VisibleChanged() override;
+
+private:
+    friend class TFormWindow;
+    void SetOnCreate(TNotifyEvent onCreate) { OnCreate = std::move(onCreate); }
+    void ApplyFont();
+    void ApplyColor();
+    // The window may have been framed anew: when the frame's size changed,
+    // the window is placed and sized again so that the frame keeps the bounds.
+    void MeasureFrame();
+    void Activated();
+    void WindowClosed();
+
+    std::string m_caption;
+    TColor m_color { TColor::clBtnFace };
+    TFont m_font;
+    bool m_oldCreateOrder { false };
+    int m_pixelsPerInch { 96 };
+    int m_textHeight { 13 };
+    QSize m_frameExtra;
+    bool m_activated { false };
+    bool m_closesApplication { false };
+};

@@ -1,0 +1,78 @@
+#include "ui/MessageBox.h"
+
+#include "ui/Application.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <QString>
+
+namespace {
+
+QMessageBox::Icon IconOf(TMessageKind kind)
+{
+    switch (kind) {
+    case TMessageKind::Plain:
+        return QMessageBox::NoIcon;
+    case TMessageKind::Confirmation:
+        return QMessageBox::Question;
+    case TMessageKind::Error:
+    case TMessageKind::ApplicationError:
+        return QMessageBox::Critical;
+    }
+    return QMessageBox::NoIcon;
+}
+
+class TQtMessageBoxes : public TMessageBoxes {
+public:
+    bool Show(const TMessage& message) override
+    {
+        QMessageBox box(IconOf(message.Kind), QString::fromStdString(message.Caption),
+            QString::fromStdString(message.Text));
+        if (message.Kind == TMessageKind::Confirmation) {
+            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+            box.setDefaultButton(QMessageBox::Ok);
+        } else {
+            box.setStandardButtons(QMessageBox::Ok);
+        }
+        // A box without a parent window blocks the program only when told to.
+        box.setWindowModality(Qt::ApplicationModal);
+        CentreOnScreen(box);
+        return box.exec() == QMessageBox::Ok;
+    }
+
+private:
+    static void CentreOnScreen(QMessageBox& box)
+    {
+        QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        box.adjustSize();
+        QRect frame(QPoint(), box.sizeHint());
+        frame.moveCenter(screen->availableGeometry().center());
+        box.move(frame.topLeft());
+    }
+};
+
+TMessageBoxes* g_installed = nullptr;
+
+} // namespace
+
+TMessageBoxes& MessageBoxes()
+{
+    static TQtMessageBoxes qtBoxes;
+    return g_installed ? *g_installed : qtBoxes;
+}
+
+void SetMessageBoxes(TMessageBoxes* boxes) { g_installed = boxes; }
+
+void ShowMessage(std::string_view text)
+{
+    MessageBoxes().Show({ TMessageKind::Plain, Application->Title(), std::string(text) });
+}
+
+bool Confirm(std::string_view text)
+{
+    return MessageBoxes().Show(
+        { TMessageKind::Confirmation, Application->Title(), std::string(text) });
+}

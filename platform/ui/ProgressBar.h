@@ -1,0 +1,35 @@
+#pragma once
+
+#include "ui/WinControl.h"
+
+class QProgressBar;
+
+// A horizontal bar that fills from Min to Max; no tab stop. Position always
+// lies within Min..Max: a value beyond either end is taken as that end.
+class TProgressBar : public TWinControl {
+public:
+    explicit TProgressBar(TComponent* owner);
+
+    static const TClassInfo& StaticClassInfo();
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+    // 0 by default.
+    int Min() const { return m_min; }
+    // Raising Min above Max raises Max with it.
+    void SetMin(int min);
+    // 100 by default.
+    int Max() const { return m_max; }
+    // Lowering Max below Min lowers Min with it.
+    void SetMax(int max);
+    // 0 by default.
+    int Position() const { return m_position; }
+    void SetPosition(int position);
+
+private:
+    void Apply();
+    QProgressBar* Bar() const;
+
+    int m_min { 0 };
+    int m_max { 100 };
+    int m_position { 0 };
+};

@@ -1,0 +1,71 @@
+#include "ui/SystemLocale.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <QString>
+
+namespace {
+
+bool IsDateLetter(QChar c) { return c == u'd' || c == u'M' || c == u'y'; }
+
+// Qt's short date format keeps its d, M and y letters; each run of other
+// characters between them becomes "/", our placeholder for the separator,
+// and the first such run is the separator. Text after the year, month or day
+// that ends the format (Korean "yy. M. d.") is dropped.
+void ReadDateFormat(const QString& qtFormat, TFormatSettings& settings)
+{
+    QString format;
+    QString separator;
+    QString pending;
+    bool quoted = false;
+    for (QChar c : qtFormat) {
+        if (c == u'\'') {
+            quoted = !quoted;
+            continue;
+        }
+        if (!quoted && IsDateLetter(c)) {
+            if (!pending.isEmpty() && !format.isEmpty()) {
+                if (separator.isEmpty())
+                    separator = pending;
+                format += u'/';
+            }
+            pending.clear();
+            format += c;
+        } else {
+            pending += c;
+        }
+    }
+    if (format.isEmpty() || separator.isEmpty())
+        return;
+    settings.ShortDateFormat = format.toStdString();
+    settings.DateSeparator = separator.toStdString();
+}
+
+// The characters between the hour and the minutes of Qt's time format.
+void ReadTimeSeparator(const QString& qtFormat, TFormatSettings& settings)
+{
+    auto hour = qtFormat.indexOf(QRegularExpression(QStringLiteral("[hH]")));
+    auto minutes = qtFormat.indexOf(u'm', hour);
+    if (hour < 0 || minutes < 0)
+        return;
+    auto afterHour = hour;
+    while (afterHour < minutes && (qtFormat[afterHour] == u'h' || qtFormat[afterHour] == u'H'))
+        ++afterHour;
+    auto separator = qtFormat.mid(afterHour, minutes - afterHour);
+    if (!separator.isEmpty())
+        settings.TimeSeparator = separator.toStdString();
+}
+
+} // namespace
+
+TFormatSettings FormatSettingsOf(const QLocale& locale)
+{
+    auto settings = TFormatSettings::YearFirst();
+    if (locale.language() == QLocale::C)
+        return settings;
+    ReadDateFormat(locale.dateFormat(QLocale::ShortFormat), settings);
+    ReadTimeSeparator(locale.timeFormat(QLocale::ShortFormat), settings);
+    return settings;
+}
+
+void ReadSystemFormatSettings() { FormatSettings() = FormatSettingsOf(QLocale::system()); }

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "rtl/FormatSettings.h"
+
+class QLocale;
+
+// The short date format, date separator and time separator of locale. The C
+// locale, which means no locale was chosen, gives TFormatSettings::YearFirst().
+TFormatSettings FormatSettingsOf(const QLocale& locale);
+
+// Fills the program-wide format settings from the user's locale.
+void ReadSystemFormatSettings();

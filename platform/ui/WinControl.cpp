@@ -1,0 +1,150 @@
+#include "ui/WinControl.h"
+
+#include "classes/Published.h"
+
+#include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+Qt::FocusPolicy FocusPolicyFor(Qt::FocusPolicy natural, bool tabStop)
+{
+    if (tabStop)
+        return (natural & Qt::TabFocus) ? natural : Qt::StrongFocus;
+    return (natural & Qt::ClickFocus) ? Qt::ClickFocus : Qt::NoFocus;
+}
+
+} // namespace
+
+TWinControl::TWinControl(TComponent* owner, QWidget* widget)
+    : TControl(owner)
+    , m_widget(widget)
+    , m_tabStop(widget->focusPolicy() & Qt::TabFocus)
+    , m_naturalFocusPolicy(widget->focusPolicy())
+{
+}
+
+TWinControl::~TWinControl()
+{
+    Destroying();
+    while (!m_controls.empty())
+        delete m_controls.back();
+    SetParent(nullptr);
+    delete m_widget;
+}
+
+const TClassInfo& TWinControl::StaticClassInfo()
+{
+    static const TClassInfo info
+        = MakeClassInfo<TWinControl, TControl>("TWinControl")
+              .AddProperty(PublishedProperty("TabOrder", &TWinControl::SetTabOrder))
+              .AddProperty(PublishedProperty("TabStop", &TWinControl::SetTabStop));
+    return info;
+}
+
+int TWinControl::TabOrder() const
+{
+    if (!Parent())
+        return m_pendingTabOrder;
+    auto& list = Parent()->m_tabList;
+    return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
+}
+
+void TWinControl::SetTabOrder(int tabOrder)
+{
+    if (!Parent()) {
+        m_pendingTabOrder = tabOrder;
+        return;
+    }
+    auto& list = Parent()->m_tabList;
+    list.erase(std::find(list.begin(), list.end(), this));
+    auto position = std::clamp(tabOrder, 0, static_cast<int>(list.size()));
+    list.insert(list.begin() + position, this);
+    Parent()->UpdateTabChain();
+}
+
+void TWinControl::SetTabStop(bool tabStop)
+{
+    if (tabStop == m_tabStop)
+        return;
+    m_tabStop = tabStop;
+    ApplyFocusPolicy();
+}
+
+bool TWinControl::CanFocus() const
+{
+    for (const TControl* control = this; control; control = control->Parent()) {
+        if (!control->Visible() || !control->Enabled())
+            return false;
+    }
+    return m_widget->focusPolicy() != Qt::NoFocus;
+}
+
+bool TWinControl::Focused() const { return m_widget->hasFocus(); }
+
+void TWinControl::SetFocus() { m_widget->setFocus(Qt::OtherFocusReason); }
+
+TWinControl* TWinControl::FirstTabStop() const
+{
+    for (auto* control : m_tabList) {
+        if (control->TabStop() && control->CanFocus())
+            return control;
+        if (auto* inner = control->FirstTabStop())
+            return inner;
+    }
+    return nullptr;
+}
+
+void TWinControl::BoundsChanged() { m_widget->setGeometry(Left(), Top(), Width(), Height()); }
+
+void TWinControl::VisibleChanged()
+{
+    if (Parent())
+        m_widget->setVisible(Visible());
+}
+
+void TWinControl::EnabledChanged() { m_widget->setEnabled(Enabled()); }
+
+void TWinControl::ParentChanged()
+{
+    m_widget->setParent(Parent() ? Parent()->Widget() : nullptr);
+    if (Parent()) {
+        BoundsChanged();
+        VisibleChanged();
+    }
+}
+
+void TWinControl::InsertControl(TControl* control)
+{
+    m_controls.push_back(control);
+    auto* windowed = dynamic_cast<TWinControl*>(control);
+    if (!windowed)
+        return;
+    auto position = windowed->m_pendingTabOrder;
+    if (position < 0 || position > static_cast<int>(m_tabList.size()))
+        position = static_cast<int>(m_tabList.size());
+    m_tabList.insert(m_tabList.begin() + position, windowed);
+    windowed->m_pendingTabOrder = -1;
+    UpdateTabChain();
+}
+
+void TWinControl::RemoveControl(TControl* control)
+{
+    std::erase(m_controls, control);
+    // Compared by address: a control being destroyed is no longer a TWinControl.
+    std::erase_if(m_tabList, [control](TWinControl* c) { return static_cast<TControl*>(c) == control; });
+    UpdateTabChain();
+}
+
+void TWinControl::UpdateTabChain()
+{
+    for (std::size_t i = 1; i < m_tabList.size(); ++i)
+        QWidget::setTabOrder(m_tabList[i - 1]->Widget(), m_tabList[i]->Widget());
+}
+
+void TWinControl::ApplyFocusPolicy()
+{
+    m_widget->setFocusPolicy(
+        FocusPolicyFor(static_cast<Qt::FocusPolicy>(m_naturalFocusPolicy), m_tabStop));
+}

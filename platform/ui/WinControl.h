@@ -1,0 +1,63 @@
+#pragma once
+
+#include "ui/Control.h"
+
+#include <vector>
+
+class QWidget;
+
+// A control with a Qt widget of its own, which can hold other controls and
+// take the keyboard focus. The component tree decides lifetimes: the control
+// deletes its widget, and Qt's parent only places and paints it. Destroying
+// a windowed control first destroys the controls it holds, last inserted
+// first, and then the components it owns.
+class TWinControl : public TControl {
+public:
+    ~TWinControl() override;
+
+    static const TClassInfo& StaticClassInfo();
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+    QWidget* Widget() const { return m_widget; }
+    // The controls it holds, in the order they were inserted.
+    const std::vector<TControl*>& Controls() const { return m_controls; }
+
+    // The position among the parent's windowed controls that Tab follows.
+    int TabOrder() const;
+    // Clamped to the parent's controls; before the control has a parent, kept
+    // until it gets one.
+    void SetTabOrder(int tabOrder);
+    // Whether Tab stops here; by default, whether the widget kind takes focus from Tab.
+    bool TabStop() const { return m_tabStop; }
+    void SetTabStop(bool tabStop);
+
+    // Visible and enabled up to the window, and taking the focus.
+    bool CanFocus() const;
+    bool Focused() const;
+    void SetFocus();
+    // The first control inside, in tab order at every level, that Tab stops at.
+    TWinControl* FirstTabStop() const;
+
+protected:
+    // Takes ownership of widget.
+    TWinControl(TComponent* owner, QWidget* widget);
+
+    void BoundsChanged() override;
+    void VisibleChanged() override;
+    void EnabledChanged() override;
+    void ParentChanged() override;
+
+private:
+    friend class TControl;
+    void InsertControl(TControl* control);
+    void RemoveControl(TControl* control);
+    void UpdateTabChain();
+    void ApplyFocusPolicy();
+
+    QWidget* m_widget { nullptr };
+    std::vector<TControl*> m_controls;
+    std::vector<TWinControl*> m_tabList;
+    int m_pendingTabOrder { -1 };
+    bool m_tabStop { false };
+    int m_naturalFocusPolicy { 0 };
+};
