@@ -13,9 +13,10 @@ TButton::TButton(TComponent* owner)
 
 const TClassInfo& TButton::StaticClassInfo()
 {
-    static const TClassInfo info = MakeClassInfo<TButton, TWinControl>("TButton")
-                                       .AddProperty(PublishedProperty("Caption", &TButton::SetCaption))
-                                       .AddProperty(PublishedProperty("OnClick", &TButton::SetOnClick));
+    static const TClassInfo info
+        = MakeClassInfo<TButton, TWinControl>("TButton")
+              .AddProperty(PublishedProperty("Caption", &TButton::SetCaption))
+              .AddProperty(PublishedProperty("OnClick", &TButton::SetOnClick));
     return info;
 }
 
@@ -33,4 +34,7 @@ void TButton::Click()
         OnClick(this);
 }
 
-QPushButton* TButton::Button() const { return static_cast<QPushButton*>(Widget()); }
+QPushButton* TButton::Button() const
+{
+    return static_cast<QPushButton*>(Widget());
+}

@@ -10,7 +10,10 @@ TControl::TControl(TComponent* owner)
 {
 }
 
-TControl::~TControl() { SetParent(nullptr); }
+TControl::~TControl()
+{
+    SetParent(nullptr);
+}
 
 const TClassInfo& TControl::StaticClassInfo()
 {

@@ -11,8 +11,8 @@ const TClassInfo& TFont::StaticClassInfo()
 {
     static const TClassInfo info
         = MakeClassInfo<TFont, TPersistent>("TFont")
-              .AddProperty(PublishedProperty(
-                  "Charset", &TFont::SetCharset, { { "DEFAULT_CHARSET", TFontCharset::DEFAULT_CHARSET } }))
+              .AddProperty(PublishedProperty("Charset", &TFont::SetCharset,
+                  { { "DEFAULT_CHARSET", TFontCharset::DEFAULT_CHARSET } }))
               .AddProperty(PublishedProperty("Color", &TFont::SetColor, ColorNames()))
               .AddProperty(PublishedProperty("Height", &TFont::SetHeight))
               .AddProperty(PublishedProperty("Name", &TFont::SetName))

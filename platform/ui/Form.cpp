@@ -105,16 +105,22 @@ void TForm::AfterConstruction()
         Guarded([this] { OnCreate(this); });
 }
 
-void TForm::Show() { SetVisible(true); }
+void TForm::Show()
+{
+    SetVisible(true);
+}
 
-void TForm::Close() { Widget()->close(); }
+void TForm::Close()
+{
+    Widget()->close();
+}
 
 void TForm::BoundsChanged()
 {
     // move() places a top-level window's frame; resize() sets the client area.
     Widget()->move(Left(), Top());
-    Widget()->resize(std::max(Width() - m_frameExtra.width(), 0),
-        std::max(Height() - m_frameExtra.height(), 0));
+    Widget()->resize(
+        std::max(Width() - m_frameExtra.width(), 0), std::max(Height() - m_frameExtra.height(), 0));
 }
 
 void TForm::VisibleChanged()

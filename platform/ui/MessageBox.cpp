@@ -64,7 +64,10 @@ TMessageBoxes& MessageBoxes()
     return g_installed ? *g_installed : qtBoxes;
 }
 
-void SetMessageBoxes(TMessageBoxes* boxes) { g_installed = boxes; }
+void SetMessageBoxes(TMessageBoxes* boxes)
+{
+    g_installed = boxes;
+}
 
 void ShowMessage(std::string_view text)
 {

@@ -56,4 +56,7 @@ void TProgressBar::Apply()
     Bar()->setValue(m_position);
 }
 
-QProgressBar* TProgressBar::Bar() const { return static_cast<QProgressBar*>(Widget()); }
+QProgressBar* TProgressBar::Bar() const
+{
+    return static_cast<QProgressBar*>(Widget());
+}

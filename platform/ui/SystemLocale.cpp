@@ -6,7 +6,10 @@
 
 namespace {
 
-bool IsDateLetter(QChar c) { return c == u'd' || c == u'M' || c == u'y'; }
+bool IsDateLetter(QChar c)
+{
+    return c == u'd' || c == u'M' || c == u'y';
+}
 
 // Qt's short date format keeps its d, M and y letters; each run of other
 // characters between them becomes "/", our placeholder for the separator,
@@ -68,4 +71,7 @@ TFormatSettings FormatSettingsOf(const QLocale& locale)
     return settings;
 }
 
-void ReadSystemFormatSettings() { FormatSettings() = FormatSettingsOf(QLocale::system()); }
+void ReadSystemFormatSettings()
+{
+    FormatSettings() = FormatSettingsOf(QLocale::system());
+}

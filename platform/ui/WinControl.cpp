@@ -81,9 +81,15 @@ bool TWinControl::CanFocus() const
     return m_widget->focusPolicy() != Qt::NoFocus;
 }
 
-bool TWinControl::Focused() const { return m_widget->hasFocus(); }
+bool TWinControl::Focused() const
+{
+    return m_widget->hasFocus();
+}
 
-void TWinControl::SetFocus() { m_widget->setFocus(Qt::OtherFocusReason); }
+void TWinControl::SetFocus()
+{
+    m_widget->setFocus(Qt::OtherFocusReason);
+}
 
 TWinControl* TWinControl::FirstTabStop() const
 {
@@ -96,7 +102,10 @@ TWinControl* TWinControl::FirstTabStop() const
     return nullptr;
 }
 
-void TWinControl::BoundsChanged() { m_widget->setGeometry(Left(), Top(), Width(), Height()); }
+void TWinControl::BoundsChanged()
+{
+    m_widget->setGeometry(Left(), Top(), Width(), Height());
+}
 
 void TWinControl::VisibleChanged()
 {
@@ -104,7 +113,10 @@ void TWinControl::VisibleChanged()
         m_widget->setVisible(Visible());
 }
 
-void TWinControl::EnabledChanged() { m_widget->setEnabled(Enabled()); }
+void TWinControl::EnabledChanged()
+{
+    m_widget->setEnabled(Enabled());
+}
 
 void TWinControl::ParentChanged()
 {
@@ -133,7 +145,8 @@ void TWinControl::RemoveControl(TControl* control)
 {
     std::erase(m_controls, control);
     // Compared by address: a control being destroyed is no longer a TWinControl.
-    std::erase_if(m_tabList, [control](TWinControl* c) { return static_cast<TControl*>(c) == control; });
+    std::erase_if(
+        m_tabList, [control](TWinControl* c) { return static_cast<TControl*>(c) == control; });
     UpdateTabChain();
 }
 
