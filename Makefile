@@ -52,10 +52,12 @@ fuzz: build-fuzz/build.ninja
 	cmake --build build-fuzz -j $(JOBS)
 	$(foreach t,$(FUZZ_TARGETS),$(call run_fuzzer,$(t),$(FUZZ_SECONDS)))
 
-# Speed and memory figures of the table, printed; nothing here fails on a timing.
+# Speed and memory figures of the table, then the program's start-up against a
+# bare Qt window, printed; nothing here fails on a timing.
 bench: build/build.ninja
-	cmake --build build -j $(JOBS) --target table_bench
+	cmake --build build -j $(JOBS) --target table_bench startup_bench
 	build/bench/table_bench
+	build/bench/startup/startup_bench
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -27,7 +27,7 @@ int main(int argc, char* argv[])
         button->setGeometry(i * 240 / navigatorButtons, 0, 240 / navigatorButtons, 25);
     }
 
-    auto* button = new QPushButton(&window);
+    auto* button = new QPushButton(QStringLiteral("Button1"), &window);
     button->setGeometry(264, 144, 75, 25);
 
     auto* bar = new QProgressBar(&window);
