@@ -21,8 +21,8 @@ build-fuzz/build.ninja: | deps
 	    -DCMAKE_CXX_COMPILER=clang++
 
 run: deps build/build.ninja
-	cmake --build build -j $(JOBS)
-	@echo "The program is not written yet: there is nothing to run."
+	cmake --build build -j $(JOBS) --target dbprogress-demo
+	build/app/dbprogress-demo
 
 test: deps test-normal test-sanitized fuzz-smoke
 

@@ -44,7 +44,8 @@ void ReadDateFormat(const QString& qtFormat, TFormatSettings& settings)
     settings.DateSeparator = separator.toStdString();
 }
 
-// The characters between the hour and the minutes of Qt's time format.
+// The characters between the hour and the minutes of Qt's time format,
+// without the quotes around literal text.
 void ReadTimeSeparator(const QString& qtFormat, TFormatSettings& settings)
 {
     auto hour = qtFormat.indexOf(QRegularExpression(QStringLiteral("[hH]")));
@@ -54,7 +55,7 @@ void ReadTimeSeparator(const QString& qtFormat, TFormatSettings& settings)
     auto afterHour = hour;
     while (afterHour < minutes && (qtFormat[afterHour] == u'h' || qtFormat[afterHour] == u'H'))
         ++afterHour;
-    auto separator = qtFormat.mid(afterHour, minutes - afterHour);
+    auto separator = qtFormat.mid(afterHour, minutes - afterHour).remove(u'\'');
     if (!separator.isEmpty())
         settings.TimeSeparator = separator.toStdString();
 }

@@ -46,7 +46,8 @@ const TClassInfo& TWinControl::StaticClassInfo()
 int TWinControl::TabOrder() const
 {
     if (!Parent())
-        return m_pendingTabOrder;
+        return m_tabOrder;
+    // The position in the list; the stored value only decides where a control joins.
     auto& list = Parent()->m_tabList;
     return static_cast<int>(std::find(list.begin(), list.end(), this) - list.begin());
 }
@@ -54,13 +55,15 @@ int TWinControl::TabOrder() const
 void TWinControl::SetTabOrder(int tabOrder)
 {
     if (!Parent()) {
-        m_pendingTabOrder = tabOrder;
+        m_tabOrder = tabOrder;
         return;
     }
     auto& list = Parent()->m_tabList;
     list.erase(std::find(list.begin(), list.end(), this));
     auto position = std::clamp(tabOrder, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + position, this);
+    for (std::size_t i = 0; i < list.size(); ++i)
+        list[i]->m_tabOrder = static_cast<int>(i);
     Parent()->UpdateTabChain();
 }
 
@@ -133,11 +136,16 @@ void TWinControl::InsertControl(TControl* control)
     auto* windowed = dynamic_cast<TWinControl*>(control);
     if (!windowed)
         return;
-    auto position = windowed->m_pendingTabOrder;
-    if (position < 0 || position > static_cast<int>(m_tabList.size()))
-        position = static_cast<int>(m_tabList.size());
-    m_tabList.insert(m_tabList.begin() + position, windowed);
-    windowed->m_pendingTabOrder = -1;
+    // A layout stores each control's tab order before it has a parent, and
+    // in any order: each joins ahead of the first control with a higher one.
+    auto position = m_tabList.end();
+    if (windowed->m_tabOrder >= 0) {
+        position = std::find_if(m_tabList.begin(), m_tabList.end(),
+            [windowed](TWinControl* c) { return c->m_tabOrder > windowed->m_tabOrder; });
+    } else {
+        windowed->m_tabOrder = m_tabList.empty() ? 0 : m_tabList.back()->m_tabOrder + 1;
+    }
+    m_tabList.insert(position, windowed);
     UpdateTabChain();
 }
 

@@ -57,7 +57,9 @@ private:
     QWidget* m_widget { nullptr };
     std::vector<TControl*> m_controls;
     std::vector<TWinControl*> m_tabList;
-    int m_pendingTabOrder { -1 };
+    // The tab order asked for, or -1: it places the control among the
+    // others when it joins a parent.
+    int m_tabOrder { -1 };
     bool m_tabStop { false };
     int m_naturalFocusPolicy { 0 };
 };

@@ -1,0 +1,210 @@
+// The program's form as its stored layout makes it: the table and its packet,
+// the records it starts with, and the text its date field shows.
+
+#include "Unit1.h"
+
+#include "../ui/RecordingMessageBoxes.h"
+#include "classes/LayoutParser.h"
+#include "rtl/FormatSettings.h"
+
+#include <QFile>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing::ElementsAre;
+
+std::string StoredLayoutText()
+{
+    QFile resource(":/forms/TForm1");
+    EXPECT_TRUE(resource.open(QIODevice::ReadOnly));
+    return resource.readAll().toStdString();
+}
+
+const TStoredObject* FindBlock(const TStoredObject& block, const std::string& name)
+{
+    if (block.Name == name)
+        return &block;
+    for (auto& child : block.Children) {
+        if (auto* found = FindBlock(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+std::vector<std::string> Names(const auto& components)
+{
+    std::vector<std::string> names;
+    for (auto* component : components)
+        names.push_back(component->Name());
+    return names;
+}
+
+class Unit1Test : public testing::Test {
+protected:
+    void TearDown() override { FormatSettings() = m_savedSettings; }
+
+    // The form after its layout is read, before OnCreate runs.
+    std::unique_ptr<TForm1> LoadedForm()
+    {
+        auto form = std::make_unique<TForm1>(nullptr);
+        form->ReadStoredLayout();
+        return form;
+    }
+
+    std::unique_ptr<TForm1> CreatedForm()
+    {
+        auto form = LoadedForm();
+        form->AfterConstruction();
+        return form;
+    }
+
+    TRecordingMessageBoxes Boxes;
+
+private:
+    TFormatSettings m_savedSettings { FormatSettings() };
+};
+
+TEST_F(Unit1Test, StoredDataIsTheCountAndTheTwoColumnPacket)
+{
+    auto layout = ParseLayout(StoredLayoutText());
+    auto* table = FindBlock(layout, "ClientDataSet1");
+    ASSERT_NE(table, nullptr);
+    auto data = std::find_if(table->Properties.begin(), table->Properties.end(),
+        [](auto& property) { return property.Name == "Data"; });
+    ASSERT_NE(data, table->Properties.end());
+
+    const std::vector<std::uint8_t> expected {
+        0x39, 0x00, 0x00, 0x00, // 57 bytes follow
+        0x96, 0x19, 0xE0, 0xBD, 0x01, 0x00, 0x00, 0x00, 0x18, 0x00, 0x00, 0x00, // header
+        0x02, 0x00, 0x00, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x39, 0x00, 0x05, 'D', 'a', 't',
+        'e', '1', 0x08, 0x00, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x08, 'N', 'u', 'm', 'b', 'e',
+        'r', 'i', 'c', 0x08, 0x00, 0x04, 0x00, 0x00, 0x00, 0x00, 0x00, // columns
+        0x00, 0x00, // no table properties
+    };
+    EXPECT_EQ(data->Value.Bytes, expected);
+    ASSERT_EQ(data->Value.Bytes.size(), 61u);
+    EXPECT_EQ(data->Value.Bytes[4 + 18], 3);
+    EXPECT_EQ(data->Value.Bytes[4 + 22], 57);
+}
+
+TEST_F(Unit1Test, LoadedFormHoldsItsComponentsInStoredOrderAndAnOpenEmptyTable)
+{
+    auto form = LoadedForm();
+    EXPECT_THAT(Names(form->Components()),
+        ElementsAre("Button1", "ClientDataSet1", "ClientDataSet1Date1", "ClientDataSet1Numberic",
+            "DataSource1"));
+    EXPECT_THAT(Names(form->Controls()), ElementsAre("Button1"));
+    EXPECT_TRUE(form->ClientDataSet1->Active());
+    EXPECT_EQ(form->ClientDataSet1->RecordCount(), 0);
+    EXPECT_THAT(form->ClientDataSet1->Fields(),
+        ElementsAre(form->ClientDataSet1Date1, form->ClientDataSet1Numberic));
+    EXPECT_EQ(form->DataSource1->DataSet(), form->ClientDataSet1);
+}
+
+TEST_F(Unit1Test, WindowTakesItsStoredPlaceSizeCaptionAndFont)
+{
+    auto form = LoadedForm();
+    EXPECT_EQ(form->Caption(), "Form1");
+    EXPECT_EQ(form->Left(), 192);
+    EXPECT_EQ(form->Top(), 114);
+    EXPECT_EQ(form->Width(), 751);
+    EXPECT_EQ(form->Height(), 385);
+    EXPECT_EQ(form->Font().Height(), -11);
+    EXPECT_EQ(form->Button1->Caption(), "Button1");
+    EXPECT_EQ(form->Button1->TabOrder(), 0);
+}
+
+struct TLocaleCase {
+    std::string Name;
+    TFormatSettings Settings;
+};
+
+class StartUpRecordsTest : public Unit1Test, public testing::WithParamInterface<TLocaleCase> { };
+
+// Whatever the user's locale, the start-up texts are read year first.
+TEST_P(StartUpRecordsTest, FormCreateAppendsTheTwoRecordsWithTheSecondCurrent)
+{
+    FormatSettings() = GetParam().Settings;
+    auto form = CreatedForm();
+    auto& table = *form->ClientDataSet1;
+
+    EXPECT_TRUE(Boxes.Shown.empty());
+    ASSERT_EQ(table.RecordCount(), 2);
+    EXPECT_EQ(table.RecNo(), 2);
+    EXPECT_EQ(table.ChangeCount(), 2);
+    EXPECT_EQ(form->ClientDataSet1Date1->AsDateTime(), 41807.0 + 17.0 / 24.0);
+    EXPECT_EQ(form->ClientDataSet1Numberic->AsFloat(), 2.2);
+    table.First();
+    EXPECT_EQ(form->ClientDataSet1Date1->AsDateTime(), 37683.0);
+    EXPECT_EQ(form->ClientDataSet1Numberic->AsFloat(), 1.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, StartUpRecordsTest,
+    testing::Values(TLocaleCase { "YearFirst", TFormatSettings::YearFirst() },
+        TLocaleCase { "DayFirstWithDots", { "dd/MM/yyyy", ".", ":" } },
+        TLocaleCase { "MonthFirst", { "M/d/yyyy", "/", ":" } },
+        TLocaleCase { "DashAndDot", { "yyyy/MM/dd", "-", "." } }),
+    [](const auto& testCase) { return testCase.param.Name; });
+
+struct TDateTextCase {
+    std::string Name;
+    std::string DateSeparator;
+    std::string TimeSeparator;
+    std::string Record2;
+    std::string Record1;
+};
+
+class DateTextTest : public Unit1Test, public testing::WithParamInterface<TDateTextCase> { };
+
+TEST_P(DateTextTest, DateShowsYearMonthDayAndTimeWithTheLocalesSeparators)
+{
+    FormatSettings().DateSeparator = GetParam().DateSeparator;
+    FormatSettings().TimeSeparator = GetParam().TimeSeparator;
+    auto form = CreatedForm();
+    auto& date = *form->ClientDataSet1Date1;
+
+    EXPECT_EQ(date.DisplayText(), GetParam().Record2);
+    EXPECT_EQ(date.Text(), GetParam().Record2);
+    form->ClientDataSet1->Prior();
+    EXPECT_EQ(date.DisplayText(), GetParam().Record1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, DateTextTest,
+    testing::Values(
+        TDateTextCase { "SlashColon", "/", ":", "2014/06/17 17:00:00", "2003/03/03 00:00:00" },
+        TDateTextCase { "DashDot", "-", ".", "2014-06-17 17.00.00", "2003-03-03 00.00.00" },
+        TDateTextCase { "DotColon", ".", ":", "2014.06.17 17:00:00", "2003.03.03 00:00:00" }),
+    [](const auto& testCase) { return testCase.param.Name; });
+
+TEST_F(Unit1Test, EmptyDateAndEmptyTableShowDayZero)
+{
+    auto form = CreatedForm();
+    auto& table = *form->ClientDataSet1;
+    table.Insert();
+    EXPECT_EQ(form->ClientDataSet1Date1->DisplayText(), "1899/12/30 00:00:00");
+    table.Cancel();
+
+    while (!table.IsEmpty())
+        table.Delete();
+    EXPECT_TRUE(table.Active());
+    EXPECT_EQ(form->ClientDataSet1Date1->DisplayText(), "1899/12/30 00:00:00");
+}
+
+TEST_F(Unit1Test, TextHandlerServesAnyDateFieldItIsGiven)
+{
+    auto form = CreatedForm();
+    std::string text;
+    form->ClientDataSet1->First();
+    form->ClientDataSet1Date1GetText(form->ClientDataSet1Date1, text, true);
+    EXPECT_EQ(text, "2003/03/03 00:00:00");
+}
+
+} // namespace
