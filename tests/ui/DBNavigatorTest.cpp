@@ -65,7 +65,8 @@ QImage Glyph(const QToolButton& button, QIcon::Mode mode)
     return button.icon().pixmap(QSize(16, 16), 1.0, mode).toImage();
 }
 
-// The colour of the glyph's most opaque pixel, without its alpha.
+// The colour of the glyph's most opaque pixel, without its alpha; 0 when no
+// pixel is fully opaque.
 QRgb InkOf(const QImage& glyph)
 {
     QColor ink(Qt::transparent);
@@ -326,6 +327,30 @@ const TDeleteCase DeleteCases[] = {
 INSTANTIATE_TEST_SUITE_P(Answers, DBNavigatorDeleteTest, testing::ValuesIn(DeleteCases),
     [](const testing::TestParamInfo<TDeleteCase>& param) { return param.param.Name; });
 
+// Answers OK after doing what something else might do while a box is open.
+class TActingMessageBoxes : public TMessageBoxes {
+public:
+    bool Show(const TMessage&) override
+    {
+        During();
+        return true;
+    }
+
+    std::function<void()> During;
+};
+
+TEST(DBNavigatorDeleteWhileAskingTest, ATableGoneWhileTheBoxIsOpenIsLeftAlone)
+{
+    TNavigatorForm t;
+    TActingMessageBoxes boxes;
+    boxes.During = [&] { delete t.Source; };
+    SetMessageBoxes(&boxes);
+    auto error = ErrorOf([&] { t.Navigator->BtnClick(nbDelete); });
+    SetMessageBoxes(&t.Boxes);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(t.Table->RecordCount(), 2);
+}
+
 TEST(DBNavigatorFailureTest, ARefreshThatFailsIsShownInTheErrorBox)
 {
     TNavigatorForm t;
@@ -355,8 +380,9 @@ TEST(DBNavigatorFocusTest, PressingAButtonLeavesTheFocusWhereItWas)
     other->SetFocus();
     ASSERT_TRUE(other->Focused());
 
-    t.Click(nbFirst);
-    EXPECT_EQ(t.Table->RecNo(), 1);
+    // Insert stays enabled: a button that went off would pass on a focus it had taken.
+    t.Click(nbInsert);
+    EXPECT_EQ(t.Table->State(), dsInsert);
     EXPECT_TRUE(other->Focused());
 }
 
