@@ -5,6 +5,7 @@
 #include "db/NumericField.h"
 #include "dbclient/ClientDataSet.h"
 #include "ui/Button.h"
+#include "ui/DBNavigator.h"
 #include "ui/Form.h"
 
 #include <string>
@@ -21,6 +22,7 @@ public:
 
     TClientDataSet* ClientDataSet1 { nullptr };
     TDataSource* DataSource1 { nullptr };
+    TDBNavigator* DBNavigator1 { nullptr };
     TButton* Button1 { nullptr };
     TDateTimeField* ClientDataSet1Date1 { nullptr };
     TFloatField* ClientDataSet1Numberic { nullptr };

@@ -99,9 +99,10 @@ TEST_F(Unit1Test, LoadedFormHoldsItsComponentsInStoredOrderAndAnOpenEmptyTable)
 {
     auto form = LoadedForm();
     EXPECT_THAT(Names(form->Components()),
-        ElementsAre("Button1", "ClientDataSet1", "ClientDataSet1Date1", "ClientDataSet1Numberic",
-            "DataSource1"));
-    EXPECT_THAT(Names(form->Controls()), ElementsAre("Button1"));
+        ElementsAre("DBNavigator1", "Button1", "ClientDataSet1", "ClientDataSet1Date1",
+            "ClientDataSet1Numberic", "DataSource1"));
+    EXPECT_THAT(Names(form->Controls()), ElementsAre("DBNavigator1", "Button1"));
+    EXPECT_EQ(form->DBNavigator1->DataSource(), form->DataSource1);
     EXPECT_TRUE(form->ClientDataSet1->Active());
     EXPECT_EQ(form->ClientDataSet1->RecordCount(), 0);
     EXPECT_THAT(form->ClientDataSet1->Fields(),
@@ -119,7 +120,7 @@ TEST_F(Unit1Test, WindowTakesItsStoredPlaceSizeCaptionAndFont)
     EXPECT_EQ(form->Height(), 385);
     EXPECT_EQ(form->Font().Height(), -11);
     EXPECT_EQ(form->Button1->Caption(), "Button1");
-    EXPECT_EQ(form->Button1->TabOrder(), 0);
+    EXPECT_EQ(form->Button1->TabOrder(), 1);
 }
 
 struct TLocaleCase {
