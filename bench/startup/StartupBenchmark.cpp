@@ -29,6 +29,7 @@ constexpr double kMemoryRatioGoal = 1.10;
 
 struct TRun {
     double Milliseconds { 0 };
+    double CpuMilliseconds { 0 };
     double PeakMiB { 0 };
 };
 
@@ -65,6 +66,11 @@ std::string HowItEnded(int status)
     if (WIFSIGNALED(status))
         return std::string("was killed by signal ") + strsignal(WTERMSIG(status));
     return "ended with status " + std::to_string(status);
+}
+
+double Milliseconds(const timeval& time)
+{
+    return static_cast<double>(time.tv_sec) * 1000.0 + static_cast<double>(time.tv_usec) / 1000.0;
 }
 
 TRun RunOnce(const TVariant& variant)
@@ -105,6 +111,7 @@ TRun RunOnce(const TVariant& variant)
     close(output);
     // ru_maxrss is in KiB on Linux.
     return { std::chrono::duration<double, std::milli>(end - start).count(),
+        Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime),
         static_cast<double>(usage.ru_maxrss) / 1024.0 };
 }
 
@@ -134,6 +141,13 @@ std::string ChoosePlatform()
                              : platform + " (DISPLAY is not set)";
 }
 
+std::string Fixed(double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", value);
+    return text;
+}
+
 const char* Verdict(double ratio, double goal)
 {
     return ratio <= goal ? "met" : "not met";
@@ -142,22 +156,28 @@ const char* Verdict(double ratio, double goal)
 void Print(const TVariant& program, const TVariant& bare, const std::string& platform)
 {
     std::printf("Start-up to first paint and quit, Qt platform %s\n", platform.c_str());
-    std::printf("%d runs of each, alternating, after one untimed run of each\n\n", kRuns);
-    std::printf("%-18s %10s %16s %14s\n", "", "median ms", "range ms", "peak RSS MiB");
+    std::printf("%d runs of each, alternating, after one untimed run of each; medians but for\n"
+                "the range. CPU is user plus system time, which other load on the machine\n"
+                "disturbs less than the wall-clock time that the goal is set on.\n\n",
+        kRuns);
+    std::printf("%-18s %10s %16s %10s %14s\n", "", "ms", "range ms", "CPU ms", "peak RSS MiB");
     for (const auto* variant : { &program, &bare }) {
         auto times = Column(*variant, &TRun::Milliseconds);
         auto [fastest, slowest] = std::minmax_element(times.begin(), times.end());
-        std::printf("%-18s %10.1f %7.1f - %6.1f %14.1f\n", variant->Name, Median(times), *fastest,
-            *slowest, Median(Column(*variant, &TRun::PeakMiB)));
+        std::printf("%-18s %10.1f %7.1f - %6.1f %10.1f %14.1f\n", variant->Name, Median(times),
+            *fastest, *slowest, Median(Column(*variant, &TRun::CpuMilliseconds)),
+            Median(Column(*variant, &TRun::PeakMiB)));
     }
-    auto timeRatio
-        = Median(Column(program, &TRun::Milliseconds)) / Median(Column(bare, &TRun::Milliseconds));
-    auto memoryRatio
-        = Median(Column(program, &TRun::PeakMiB)) / Median(Column(bare, &TRun::PeakMiB));
-    std::printf("%-18s %10.2f %16s %14.2f\n", "program / bare", timeRatio, "", memoryRatio);
-    std::printf("%-18s %7s%.2f %16s %11s%.2f\n", "goal", "<= ", kTimeRatioGoal, "",
-        "<= ", kMemoryRatioGoal);
-    std::printf("%-18s %10s %16s %14s\n", "", Verdict(timeRatio, kTimeRatioGoal), "",
+    auto ratio = [&](auto member) {
+        return Median(Column(program, member)) / Median(Column(bare, member));
+    };
+    auto timeRatio = ratio(&TRun::Milliseconds);
+    auto memoryRatio = ratio(&TRun::PeakMiB);
+    std::printf("%-18s %10.2f %16s %10.2f %14.2f\n", "program / bare", timeRatio, "",
+        ratio(&TRun::CpuMilliseconds), memoryRatio);
+    std::printf("%-18s %10s %27s %14s\n", "goal", ("<= " + Fixed(kTimeRatioGoal)).c_str(), "",
+        ("<= " + Fixed(kMemoryRatioGoal)).c_str());
+    std::printf("%-18s %10s %27s %14s\n", "", Verdict(timeRatio, kTimeRatioGoal), "",
         Verdict(memoryRatio, kMemoryRatioGoal));
 }
 
