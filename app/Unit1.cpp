@@ -11,6 +11,7 @@ const TClassInfo& TForm1::StaticClassInfo()
     static const TClassInfo info
         = MakeClassInfo<TForm1, TForm>("TForm1")
               .AddField(PublishedField("ClientDataSet1", &TForm1::ClientDataSet1))
+              .AddField(PublishedField("DBEdit1", &TForm1::DBEdit1))
               .AddField(PublishedField("DataSource1", &TForm1::DataSource1))
               .AddField(PublishedField("DBNavigator1", &TForm1::DBNavigator1))
               .AddField(PublishedField("Button1", &TForm1::Button1))

@@ -5,6 +5,7 @@
 #include "db/NumericField.h"
 #include "dbclient/ClientDataSet.h"
 #include "ui/Button.h"
+#include "ui/DBEdit.h"
 #include "ui/DBNavigator.h"
 #include "ui/Form.h"
 
@@ -21,6 +22,7 @@ public:
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
     TClientDataSet* ClientDataSet1 { nullptr };
+    TDBEdit* DBEdit1 { nullptr };
     TDataSource* DataSource1 { nullptr };
     TDBNavigator* DBNavigator1 { nullptr };
     TButton* Button1 { nullptr };
