@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,10 +23,10 @@
 
 namespace {
 
-constexpr int kRuns = 15;
-constexpr unsigned kTimeoutSeconds = 30;
-constexpr double kTimeRatioGoal = 1.15;
-constexpr double kMemoryRatioGoal = 1.10;
+constexpr int RunsEach = 15;
+constexpr unsigned TimeoutSeconds = 30;
+constexpr double TimeRatioGoal = 1.15;
+constexpr double MemoryRatioGoal = 1.10;
 
 struct TRun {
     double Milliseconds { 0 };
@@ -53,8 +54,8 @@ std::string Tail(int fd)
     lseek(fd, 0, SEEK_SET);
     for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
         text.append(buffer, static_cast<std::size_t>(n));
-    constexpr std::size_t kShown = 2000;
-    return text.size() > kShown ? "..." + text.substr(text.size() - kShown) : text;
+    constexpr std::size_t shown = 2000;
+    return text.size() > shown ? "..." + text.substr(text.size() - shown) : text;
 }
 
 std::string HowItEnded(int status)
@@ -62,13 +63,13 @@ std::string HowItEnded(int status)
     if (WIFEXITED(status))
         return "exited with code " + std::to_string(WEXITSTATUS(status));
     if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
-        return "did not reach idle within " + std::to_string(kTimeoutSeconds) + " s";
+        return "did not reach idle within " + std::to_string(TimeoutSeconds) + " s";
     if (WIFSIGNALED(status))
         return std::string("was killed by signal ") + strsignal(WTERMSIG(status));
     return "ended with status " + std::to_string(status);
 }
 
-double Milliseconds(const timeval& time)
+double MillisecondsOf(const timeval& time)
 {
     return static_cast<double>(time.tv_sec) * 1000.0 + static_cast<double>(time.tv_usec) / 1000.0;
 }
@@ -89,17 +90,15 @@ TRun RunOnce(const TVariant& variant)
         dup2(output, STDOUT_FILENO);
         dup2(output, STDERR_FILENO);
         // A pending alarm survives exec: a child that never gets to idle ends.
-        alarm(kTimeoutSeconds);
+        alarm(TimeoutSeconds);
         execl(variant.Path, variant.Path, static_cast<char*>(nullptr));
         std::fprintf(stderr, "cannot run %s: %s\n", variant.Path, std::strerror(errno));
         _exit(127);
     }
     int status = 0;
     rusage usage {};
-    while (wait4(child, &status, 0, &usage) < 0) {
-        if (errno != EINTR)
-            throw SystemError("wait4");
-    }
+    if (wait4(child, &status, 0, &usage) < 0)
+        throw SystemError("wait4");
     auto end = std::chrono::steady_clock::now();
 
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
@@ -111,7 +110,7 @@ TRun RunOnce(const TVariant& variant)
     close(output);
     // ru_maxrss is in KiB on Linux.
     return { std::chrono::duration<double, std::milli>(end - start).count(),
-        Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime),
+        MillisecondsOf(usage.ru_utime) + MillisecondsOf(usage.ru_stime),
         static_cast<double>(usage.ru_maxrss) / 1024.0 };
 }
 
@@ -159,7 +158,7 @@ void Print(const TVariant& program, const TVariant& bare, const std::string& pla
     std::printf("%d runs of each, alternating, after one untimed run of each; medians but for\n"
                 "the range. CPU is user plus system time, which other load on the machine\n"
                 "disturbs less than the wall-clock time that the goal is set on.\n\n",
-        kRuns);
+        RunsEach);
     std::printf("%-18s %10s %16s %10s %14s\n", "", "ms", "range ms", "CPU ms", "peak RSS MiB");
     for (const auto* variant : { &program, &bare }) {
         auto times = Column(*variant, &TRun::Milliseconds);
@@ -175,10 +174,10 @@ void Print(const TVariant& program, const TVariant& bare, const std::string& pla
     auto memoryRatio = ratio(&TRun::PeakMiB);
     std::printf("%-18s %10.2f %16s %10.2f %14.2f\n", "program / bare", timeRatio, "",
         ratio(&TRun::CpuMilliseconds), memoryRatio);
-    std::printf("%-18s %10s %27s %14s\n", "goal", ("<= " + Fixed(kTimeRatioGoal)).c_str(), "",
-        ("<= " + Fixed(kMemoryRatioGoal)).c_str());
-    std::printf("%-18s %10s %27s %14s\n", "", Verdict(timeRatio, kTimeRatioGoal), "",
-        Verdict(memoryRatio, kMemoryRatioGoal));
+    std::printf("%-18s %10s %27s %14s\n", "goal", ("<= " + Fixed(TimeRatioGoal)).c_str(), "",
+        ("<= " + Fixed(MemoryRatioGoal)).c_str());
+    std::printf("%-18s %10s %27s %14s\n", "", Verdict(timeRatio, TimeRatioGoal), "",
+        Verdict(memoryRatio, MemoryRatioGoal));
 }
 
 } // namespace
@@ -191,7 +190,7 @@ int main()
         auto platform = ChoosePlatform();
         RunOnce(program);
         RunOnce(bare);
-        for (int i = 0; i < kRuns; ++i) {
+        for (int i = 0; i < RunsEach; ++i) {
             program.Runs.push_back(RunOnce(program));
             bare.Runs.push_back(RunOnce(bare));
         }
