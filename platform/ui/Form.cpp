@@ -31,14 +31,19 @@ protected:
         if (!m_form)
             return handled;
         switch (event->type()) {
+        // The window manager's frame becomes known at one of these, depending
+        // on how quickly it frames the window.
         case QEvent::Show:
         case QEvent::Move:
         case QEvent::Resize:
-        case QEvent::Expose:
+        case QEvent::Paint:
             Guarded([this] { m_form->MeasureFrame(); });
             break;
         case QEvent::WindowActivate:
-            Guarded([this] { m_form->Activated(); });
+            Guarded([this] {
+                m_form->MeasureFrame();
+                m_form->Activated();
+            });
             break;
         default:
             break;
@@ -129,10 +134,17 @@ void TForm::Close()
 
 void TForm::BoundsChanged()
 {
-    // move() places a top-level window's frame; resize() sets the client area.
-    Widget()->move(Left(), Top());
-    Widget()->resize(
-        std::max(Width() - m_frameExtra.width(), 0), std::max(Height() - m_frameExtra.height(), 0));
+    if (m_frameMargins.isNull()) {
+        // Until the frame is known, move() places the frame's corner and the
+        // client area takes the whole size.
+        Widget()->move(Left(), Top());
+        Widget()->resize(Width(), Height());
+        return;
+    }
+    auto& frame = m_frameMargins;
+    Widget()->setGeometry(Left() + frame.left(), Top() + frame.top(),
+        std::max(Width() - frame.left() - frame.right(), 0),
+        std::max(Height() - frame.top() - frame.bottom(), 0));
 }
 
 void TForm::VisibleChanged()
@@ -164,10 +176,9 @@ void TForm::MeasureFrame()
     if (!window || !Widget()->isVisible())
         return;
     auto margins = window->frameMargins();
-    QSize extra(margins.left() + margins.right(), margins.top() + margins.bottom());
-    if (extra == m_frameExtra)
+    if (margins == m_frameMargins)
         return;
-    m_frameExtra = extra;
+    m_frameMargins = margins;
     BoundsChanged();
 }
 
