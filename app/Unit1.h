@@ -5,6 +5,8 @@
 #include "db/NumericField.h"
 #include "dbclient/ClientDataSet.h"
 #include "ui/Button.h"
+#include "ui/DBEdit.h"
+#include "ui/DBNavigator.h"
 #include "ui/Form.h"
 
 #include <string>
@@ -20,7 +22,9 @@ public:
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
     TClientDataSet* ClientDataSet1 { nullptr };
+    TDBEdit* DBEdit1 { nullptr };
     TDataSource* DataSource1 { nullptr };
+    TDBNavigator* DBNavigator1 { nullptr };
     TButton* Button1 { nullptr };
     TDateTimeField* ClientDataSet1Date1 { nullptr };
     TFloatField* ClientDataSet1Numberic { nullptr };

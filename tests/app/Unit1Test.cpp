@@ -7,7 +7,11 @@
 #include "classes/LayoutParser.h"
 #include "rtl/FormatSettings.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -99,9 +103,12 @@ TEST_F(Unit1Test, LoadedFormHoldsItsComponentsInStoredOrderAndAnOpenEmptyTable)
 {
     auto form = LoadedForm();
     EXPECT_THAT(Names(form->Components()),
-        ElementsAre("Button1", "ClientDataSet1", "ClientDataSet1Date1", "ClientDataSet1Numberic",
-            "DataSource1"));
-    EXPECT_THAT(Names(form->Controls()), ElementsAre("Button1"));
+        ElementsAre("DBEdit1", "DBNavigator1", "Button1", "ClientDataSet1", "ClientDataSet1Date1",
+            "ClientDataSet1Numberic", "DataSource1"));
+    EXPECT_THAT(Names(form->Controls()), ElementsAre("DBEdit1", "DBNavigator1", "Button1"));
+    EXPECT_EQ(form->DBEdit1->DataSource(), form->DataSource1);
+    EXPECT_EQ(form->DBEdit1->DataField(), "Date1");
+    EXPECT_EQ(form->DBNavigator1->DataSource(), form->DataSource1);
     EXPECT_TRUE(form->ClientDataSet1->Active());
     EXPECT_EQ(form->ClientDataSet1->RecordCount(), 0);
     EXPECT_THAT(form->ClientDataSet1->Fields(),
@@ -119,7 +126,9 @@ TEST_F(Unit1Test, WindowTakesItsStoredPlaceSizeCaptionAndFont)
     EXPECT_EQ(form->Height(), 385);
     EXPECT_EQ(form->Font().Height(), -11);
     EXPECT_EQ(form->Button1->Caption(), "Button1");
-    EXPECT_EQ(form->Button1->TabOrder(), 0);
+    EXPECT_EQ(form->DBEdit1->TabOrder(), 0);
+    EXPECT_EQ(form->DBNavigator1->TabOrder(), 1);
+    EXPECT_EQ(form->Button1->TabOrder(), 2);
 }
 
 struct TLocaleCase {
@@ -205,6 +214,85 @@ TEST_F(Unit1Test, TextHandlerServesAnyDateFieldItIsGiven)
     form->ClientDataSet1->First();
     form->ClientDataSet1Date1GetText(form->ClientDataSet1Date1, text, true);
     EXPECT_EQ(text, "2003/03/03 00:00:00");
+}
+
+// The window as the user gets it: shown, active, with the start-up records.
+class ShownFormTest : public Unit1Test {
+protected:
+    void SetUp() override
+    {
+        m_form = CreatedForm();
+        m_form->Show();
+        m_form->Widget()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(m_form->Widget()));
+    }
+
+    std::string EditText() const
+    {
+        return static_cast<QLineEdit*>(m_form->DBEdit1->Widget())->text().toStdString();
+    }
+
+    void Press(TNavigateBtn button) const
+    {
+        auto buttons = m_form->DBNavigator1->Widget()->findChildren<QToolButton*>();
+        QTest::mouseClick(buttons.at(static_cast<int>(button)), Qt::LeftButton);
+    }
+
+    std::unique_ptr<TForm1> m_form;
+};
+
+TEST_F(ShownFormTest, EditHasTheFocusAndShowsTheSecondRecord)
+{
+    EXPECT_TRUE(m_form->DBEdit1->Focused());
+    EXPECT_EQ(EditText(), "2014/06/17 17:00:00");
+}
+
+TEST_F(ShownFormTest, NavigatorMovesAndInsertsUnderTheEditsEyes)
+{
+    Press(TNavigateBtn::nbPrior);
+    EXPECT_EQ(EditText(), "2003/03/03 00:00:00");
+    Press(TNavigateBtn::nbInsert);
+    EXPECT_EQ(EditText(), "1899/12/30 00:00:00");
+    Press(TNavigateBtn::nbCancel);
+    EXPECT_EQ(EditText(), "2003/03/03 00:00:00");
+    EXPECT_TRUE(m_form->DBEdit1->Focused());
+}
+
+TEST_F(ShownFormTest, TabGoesFromTheEditToTheButtonAndBack)
+{
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(m_form->Button1->Focused());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_TRUE(m_form->DBEdit1->Focused());
+}
+
+TEST_F(ShownFormTest, PressingButton1ChangesNothing)
+{
+    QTest::mouseClick(m_form->Button1->Widget(), Qt::LeftButton);
+    EXPECT_EQ(m_form->ClientDataSet1->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(m_form->ClientDataSet1->RecNo(), 2);
+    EXPECT_EQ(m_form->ClientDataSet1->RecordCount(), 2);
+    EXPECT_EQ(EditText(), "2014/06/17 17:00:00");
+    EXPECT_TRUE(Boxes.Shown.empty());
+}
+
+TEST_F(ShownFormTest, TypedDateIsKeptAfterTabAndNavigation)
+{
+    auto* edit = QApplication::focusWidget();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, "2020/01/02 03:04:05");
+    QTest::keyClick(edit, Qt::Key_Tab);
+    Press(TNavigateBtn::nbPrior);
+    Press(TNavigateBtn::nbNext);
+    EXPECT_EQ(EditText(), "2020/01/02 03:04:05");
+    EXPECT_TRUE(Boxes.Shown.empty());
+}
+
+TEST_F(ShownFormTest, ClosingShowsNoMessageAndDestroysQuietly)
+{
+    m_form->Close();
+    m_form.reset();
+    EXPECT_TRUE(Boxes.Shown.empty());
 }
 
 } // namespace

@@ -1,0 +1,205 @@
+#include "ui/DBEdit.h"
+
+#include "classes/Published.h"
+#include "db/DataSource.h"
+#include "db/Field.h"
+#include "ui/EventGuard.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <exception>
+
+// Passes what Qt tells the line edit on to its control, for as long as the
+// control is there: the widget outlives the control's own members.
+class TDBLineEdit : public QLineEdit {
+public:
+    explicit TDBLineEdit(TDBEdit& edit)
+        : m_edit(&edit)
+    {
+        // Every route that changes the text as the user does (keys, paste,
+        // cut, drop, undo, input methods) ends in textEdited.
+        connect(this, &QLineEdit::textEdited, this, [this] {
+            if (m_edit)
+                Guarded([this] { m_edit->TextEdited(); });
+        });
+    }
+
+    void Detach() { m_edit = nullptr; }
+
+    // Shows a failure of leaving the edit once Qt has finished moving the
+    // focus, with the focus back here and the rejected text selected.
+    void ShowFailure(std::exception_ptr failure)
+    {
+        QMetaObject::invokeMethod(
+            this,
+            [this, failure] {
+                Guarded([this, failure] {
+                    setFocus(Qt::OtherFocusReason);
+                    selectAll();
+                    std::rethrow_exception(failure);
+                });
+            },
+            Qt::QueuedConnection);
+    }
+
+protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        // The text first, so that focusing by Tab selects the text shown.
+        if (m_edit)
+            Guarded([this] { m_edit->FocusEntered(); });
+        QLineEdit::focusInEvent(event);
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusOutEvent(event);
+        // Another window or a popup takes the focus only for a while.
+        auto reason = event->reason();
+        if (m_edit && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+            Guarded([this] { m_edit->FocusLeft(); });
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        bool reset = false;
+        if (event->key() == Qt::Key_Escape && m_edit)
+            Guarded([this, &reset] { reset = m_edit->Reset(); });
+        if (!reset)
+            QLineEdit::keyPressEvent(event);
+    }
+
+private:
+    TDBEdit* m_edit;
+};
+
+TDBEdit::TDBEdit(TComponent* owner)
+    : TWinControl(owner, new TDBLineEdit(*this))
+{
+    m_link.SetControl(this);
+    m_link.OnDataChange = [this](TObject*) { ShowField(); };
+    m_link.OnEditingChange = [this](TObject*) { LineEdit()->setReadOnly(!m_link.CanModify()); };
+    m_link.OnUpdateData = [this](TObject*) { WriteField(); };
+    ShowField();
+}
+
+TDBEdit::~TDBEdit()
+{
+    LineEdit()->Detach();
+}
+
+const TClassInfo& TDBEdit::StaticClassInfo()
+{
+    static const TClassInfo info
+        = MakeClassInfo<TDBEdit, TWinControl>("TDBEdit")
+              .AddProperty(PublishedProperty("DataField", &TDBEdit::SetDataField))
+              .AddProperty(PublishedProperty("DataSource", &TDBEdit::SetDataSource));
+    return info;
+}
+
+void TDBEdit::SetDataSource(TDataSource* dataSource)
+{
+    auto* old = m_link.DataSource();
+    if (dataSource == old)
+        return;
+    if (old)
+        RemoveFreeNotification(old);
+    // Before binding: the link is bound even when it cannot find its field.
+    FreeNotification(dataSource);
+    m_link.SetDataSource(dataSource);
+}
+
+void TDBEdit::SetDataField(const std::string& dataField)
+{
+    m_link.SetFieldName(dataField);
+}
+
+void TDBEdit::Notification(TComponent* component, TOperation operation)
+{
+    TWinControl::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == m_link.DataSource())
+        SetDataSource(nullptr);
+}
+
+TDBLineEdit* TDBEdit::LineEdit() const
+{
+    return static_cast<TDBLineEdit*>(Widget());
+}
+
+void TDBEdit::ShowField()
+{
+    auto* edit = LineEdit();
+    edit->setReadOnly(!m_link.CanModify());
+    std::string text;
+    if (auto* field = m_link.Field())
+        text = m_focused && field->CanModify() ? field->Text() : field->DisplayText();
+    // Setting the same text again would move the cursor and forget the undo steps.
+    auto shown = QString::fromStdString(text);
+    if (edit->text() != shown)
+        edit->setText(shown);
+}
+
+void TDBEdit::WriteField()
+{
+    if (auto* field = m_link.Field())
+        field->SetText(LineEdit()->text().toStdString());
+}
+
+void TDBEdit::TextEdited()
+{
+    auto* edit = LineEdit();
+    if (!m_link.Editing()) {
+        // Starting the edit can show the field's text again (an empty table
+        // inserts a record), so the user's text is put back afterwards.
+        auto typed = edit->text();
+        auto cursor = edit->cursorPosition();
+        bool editing = false;
+        try {
+            editing = m_link.Edit();
+        } catch (...) {
+            m_link.Reset();
+            throw;
+        }
+        if (!editing)
+            return m_link.Reset();
+        if (edit->text() != typed) {
+            edit->setText(typed);
+            edit->setCursorPosition(cursor);
+        }
+    }
+    m_link.Modified();
+}
+
+void TDBEdit::FocusEntered()
+{
+    if (m_focused)
+        return;
+    m_focused = true;
+    // A text dropped in before the edit had the focus is not lost.
+    if (!m_link.IsModified())
+        ShowField();
+}
+
+void TDBEdit::FocusLeft()
+{
+    try {
+        m_link.UpdateRecord();
+    } catch (...) {
+        // A modal box opened while Qt moves the focus would upset the move.
+        LineEdit()->ShowFailure(std::current_exception());
+        return;
+    }
+    m_focused = false;
+    ShowField();
+}
+
+bool TDBEdit::Reset()
+{
+    if (!m_link.IsModified())
+        return false;
+    m_link.Reset();
+    LineEdit()->selectAll();
+    return true;
+}

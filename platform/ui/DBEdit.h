@@ -1,0 +1,53 @@
+#pragma once
+
+#include "db/FieldDataLink.h"
+#include "ui/WinControl.h"
+
+#include <string>
+
+class TDataSource;
+class TDBLineEdit;
+
+// A single-line edit of one field of the data source's current record; a tab
+// stop. While it has the focus and the field can be modified it shows the
+// field's editing text, otherwise its display text; without a field, nothing.
+// It is read-only while the field cannot be modified. Typing starts editing
+// through the data source and is refused when that cannot happen. The typed
+// text goes into the field when the table posts or leaves the record, and
+// when the focus leaves for another control of the window: a text the field
+// rejects then stays, the focus comes back and the error is shown. Esc gives
+// back the field's text.
+class TDBEdit : public TWinControl {
+public:
+    explicit TDBEdit(TComponent* owner);
+    ~TDBEdit() override;
+
+    static const TClassInfo& StaticClassInfo();
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+    TDataSource* DataSource() const { return m_link.DataSource(); }
+    void SetDataSource(TDataSource* dataSource);
+    const std::string& DataField() const { return m_link.FieldName(); }
+    // Raises when the open table has no field of that name.
+    void SetDataField(const std::string& dataField);
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    friend class TDBLineEdit;
+
+    TDBLineEdit* LineEdit() const;
+    void ShowField();
+    void WriteField();
+    void TextEdited();
+    void FocusEntered();
+    void FocusLeft();
+    // Gives back the field's text; false when nothing was typed.
+    bool Reset();
+
+    TFieldDataLink m_link;
+    // Kept apart from the widget's focus, which also goes while another
+    // window or a message box is active.
+    bool m_focused { false };
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "ui/WinControl.h"
+
+#include <memory>
+
+class TDataSource;
+
+// The navigator's buttons, in the order they stand.
+enum class TNavigateBtn {
+    nbFirst,
+    nbPrior,
+    nbNext,
+    nbLast,
+    nbInsert,
+    nbDelete,
+    nbEdit,
+    nbPost,
+    nbCancel,
+    nbRefresh,
+};
+
+// A row of buttons, one per TNavigateBtn, that move through and edit the
+// table behind a data source. A button is enabled only while its operation
+// fits the table's state and current record; all are off while there is no
+// open table. The buttons share the width evenly. Neither the navigator nor
+// its buttons take the keyboard focus, so pressing one leaves the focus in
+// the control that had it. An operation's failure is shown by the application.
+class TDBNavigator : public TWinControl {
+public:
+    explicit TDBNavigator(TComponent* owner);
+    ~TDBNavigator() override;
+
+    static const TClassInfo& StaticClassInfo();
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+    TDataSource* DataSource() const;
+    void SetDataSource(TDataSource* dataSource);
+    // Whether Delete asks "Delete record?" first; true by default.
+    bool ConfirmDelete() const { return m_confirmDelete; }
+    void SetConfirmDelete(bool confirmDelete) { m_confirmDelete = confirmDelete; }
+
+    // Runs the button's operation on the table, as pressing it does, and
+    // raises what the table raises; does nothing while there is no open table.
+    void BtnClick(TNavigateBtn button);
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+    void BoundsChanged() override;
+
+private:
+    class TNavigatorLink;
+
+    void UpdateButtons();
+
+    std::unique_ptr<TNavigatorLink> m_link;
+    bool m_confirmDelete { true };
+};

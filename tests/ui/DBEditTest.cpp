@@ -1,0 +1,573 @@
+// The data-aware edit, driven by keys and focus changes on a shown form.
+
+#include "../ErrorOf.h"
+#include "../dbclient/TestTable.h"
+#include "RecordingMessageBoxes.h"
+
+#include "classes/ClassInfo.h"
+#include "classes/LayoutReader.h"
+#include "rtl/FormatDateTime.h"
+#include "ui/Button.h"
+#include "ui/DBEdit.h"
+#include "ui/Form.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+// The edit bound to Date1 on a shown, active form, with a button after it in
+// tab order to take the focus. The form gives the edit the focus.
+struct TEditForm {
+    explicit TEditForm(TTestTable& table)
+    {
+        Edit->SetName("DBEdit1");
+        Edit->SetParent(Form.get());
+        Edit->SetBounds(8, 8, 200, 24);
+        Button->SetParent(Form.get());
+        Button->SetBounds(8, 40, 80, 24);
+        Edit->SetDataSource(table.Source);
+        Edit->SetDataField("Date1");
+        Form->SetBounds(0, 0, 300, 100);
+        Form->Show();
+        Form->Widget()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Form->Widget()));
+    }
+
+    QLineEdit& Line() const { return *qobject_cast<QLineEdit*>(Edit->Widget()); }
+    std::string Shown() const { return Line().text().toStdString(); }
+
+    TRecordingMessageBoxes Boxes;
+    std::unique_ptr<TForm> Form { std::make_unique<TForm>(nullptr) };
+    TDBEdit* Edit { new TDBEdit(Form.get()) };
+    TButton* Button { new TButton(Form.get()) };
+};
+
+struct CaseName {
+    template <class T> std::string operator()(const testing::TestParamInfo<T>& tested) const
+    {
+        return tested.param.Name;
+    }
+};
+
+// The program's texts for a date: both in one fixed pattern.
+void ShowDatesAsTheProgramDoes(TTestTable& t)
+{
+    t.Date1().SetOnGetText([](const TField* sender, std::string& text, bool) {
+        text = FormatDateTime("yyyy/MM/dd hh:mm:ss", sender->AsDateTime());
+    });
+}
+
+// Replaces the edit's text by keys, as the user would.
+void Type(TEditForm& f, const char* text)
+{
+    f.Edit->SetFocus();
+    f.Line().selectAll();
+    if (*text)
+        QTest::keyClicks(&f.Line(), text);
+    else
+        QTest::keyClick(&f.Line(), Qt::Key_Backspace);
+}
+
+// Tabs to the button and lets the edit finish what it deferred.
+void Tab(TEditForm& f)
+{
+    QTest::keyClick(&f.Line(), Qt::Key_Tab);
+    QCoreApplication::processEvents();
+}
+
+TEST(DBEditTest, ShowsTheCurrentRecordAndFollowsTheCursor)
+{
+    TTwoRecordTable t;
+    ShowDatesAsTheProgramDoes(t);
+    TEditForm f(t);
+    EXPECT_TRUE(f.Edit->Focused());
+    EXPECT_EQ(f.Shown(), "2014/06/17 12:00:00");
+    EXPECT_FALSE(f.Line().isReadOnly());
+    t.Table->Prior();
+    EXPECT_EQ(f.Shown(), "2003/03/03 00:00:00");
+    t.Table->Next();
+    EXPECT_EQ(f.Shown(), "2014/06/17 12:00:00");
+    f.Button->SetFocus();
+    t.Table->First();
+    EXPECT_EQ(f.Shown(), "2003/03/03 00:00:00");
+}
+
+struct TNoFieldCase {
+    const char* Name;
+    std::function<void(TTestTable&, TDBEdit&)> Unbind;
+};
+
+class DBEditNoFieldTest : public testing::TestWithParam<TNoFieldCase> { };
+
+TEST_P(DBEditNoFieldTest, ShowsNothingAndTakesNoTyping)
+{
+    TTwoRecordTable t;
+    TEditForm f(t);
+    GetParam().Unbind(t, *f.Edit);
+    EXPECT_EQ(f.Shown(), "");
+    EXPECT_TRUE(f.Line().isReadOnly());
+    Type(f, "abc");
+    EXPECT_EQ(f.Shown(), "");
+    Tab(f);
+    EXPECT_TRUE(f.Boxes.Shown.empty());
+}
+
+const TNoFieldCase NoFieldCases[]
+    = { { "TableClosed", [](TTestTable& t, TDBEdit&) { t.Table->Close(); } },
+          { "SourceDisabled", [](TTestTable& t, TDBEdit&) { t.Source->SetEnabled(false); } },
+          { "TableDestroyed",
+              [](TTestTable& t, TDBEdit&) {
+                  delete t.Table;
+                  t.Table = nullptr;
+              } },
+          { "NoDataSource", [](TTestTable&, TDBEdit& e) { e.SetDataSource(nullptr); } },
+          { "NoDataField", [](TTestTable&, TDBEdit& e) { e.SetDataField(""); } } };
+
+INSTANTIATE_TEST_SUITE_P(Unbound, DBEditNoFieldTest, testing::ValuesIn(NoFieldCases), CaseName());
+
+struct TWriteBackCase {
+    const char* Name;
+    bool EmptyTable;
+    std::function<void(TEditForm&, TTestTable&)> Leave;
+    TDataSetState StateAfter;
+};
+
+class DBEditWriteBackTest : public testing::TestWithParam<TWriteBackCase> { };
+
+TEST_P(DBEditWriteBackTest, KeepsTheTypedDate)
+{
+    auto& c = GetParam();
+    auto t = c.EmptyTable ? std::make_unique<TTestTable>() : std::make_unique<TTwoRecordTable>();
+    ShowDatesAsTheProgramDoes(*t);
+    TEditForm f(*t);
+    Type(f, "2015/01/02 03:04:05");
+    // An empty table inserts on the first key, which must not cost the key.
+    EXPECT_EQ(t->Table->State(), c.EmptyTable ? TDataSetState::dsInsert : TDataSetState::dsEdit);
+    EXPECT_EQ(f.Shown(), "2015/01/02 03:04:05");
+
+    c.Leave(f, *t);
+    EXPECT_TRUE(f.Boxes.Shown.empty());
+    EXPECT_EQ(t->Table->State(), c.StateAfter);
+    t->Table->Last();
+    EXPECT_EQ(t->Date1().Text(), "2015/01/02 03:04:05");
+    EXPECT_EQ(t->Table->RecordCount(), c.EmptyTable ? 1 : 2);
+    f.Edit->SetFocus();
+    EXPECT_EQ(f.Shown(), "2015/01/02 03:04:05");
+}
+
+const TWriteBackCase WriteBackCases[] = {
+    { "Tab", false, [](TEditForm& f, TTestTable&) { Tab(f); }, TDataSetState::dsEdit },
+    { "Post", false, [](TEditForm&, TTestTable& t) { t.Table->Post(); }, TDataSetState::dsBrowse },
+    { "Prior", false, [](TEditForm&, TTestTable& t) { t.Table->Prior(); },
+        TDataSetState::dsBrowse },
+    { "PostOnEmptyTable", true, [](TEditForm&, TTestTable& t) { t.Table->Post(); },
+        TDataSetState::dsBrowse },
+    { "TabOnEmptyTable", true, [](TEditForm& f, TTestTable&) { Tab(f); }, TDataSetState::dsInsert }
+};
+
+INSTANTIATE_TEST_SUITE_P(Ways, DBEditWriteBackTest, testing::ValuesIn(WriteBackCases), CaseName());
+
+TEST(DBEditTest, TabShowsTheWrittenDateAsTheFieldShowsIt)
+{
+    TTwoRecordTable t;
+    ShowDatesAsTheProgramDoes(t);
+    TEditForm f(t);
+    Type(f, "2015/1/2");
+    Tab(f);
+    EXPECT_TRUE(f.Button->Focused());
+    EXPECT_EQ(f.Shown(), "2015/01/02 00:00:00");
+}
+
+TEST(DBEditTest, AnEmptyTextEmptiesTheField)
+{
+    TTwoRecordTable t;
+    ShowDatesAsTheProgramDoes(t);
+    TEditForm f(t);
+    Type(f, "");
+    EXPECT_EQ(f.Shown(), "");
+    Tab(f);
+    EXPECT_TRUE(f.Boxes.Shown.empty());
+    EXPECT_TRUE(t.Date1().IsNull());
+    EXPECT_EQ(f.Shown(), "1899/12/30 00:00:00");
+    t.Table->Post();
+    EXPECT_TRUE(t.Date1().IsNull());
+}
+
+class DBEditBadDateTest : public testing::TestWithParam<const char*> { };
+
+TEST_P(DBEditBadDateTest, ShowsTheErrorAndKeepsTheTextAndTheFocus)
+{
+    std::string typed = GetParam();
+    std::string message = "'" + typed + "' is not a valid date and time";
+    TTwoRecordTable t;
+    ShowDatesAsTheProgramDoes(t);
+    TEditForm f(t);
+    Type(f, typed.c_str());
+    Tab(f);
+    ASSERT_EQ(f.Boxes.Shown.size(), 1u);
+    EXPECT_EQ(f.Boxes.Shown[0].Kind, TMessageKind::Error);
+    EXPECT_EQ(f.Boxes.Shown[0].Text, message + ".");
+    EXPECT_EQ(t.Table->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(t.Date1().Text(), "2014/06/17 12:00:00");
+    EXPECT_EQ(f.Shown(), typed);
+    EXPECT_TRUE(f.Edit->Focused());
+    EXPECT_EQ(f.Line().selectedText().toStdString(), typed);
+
+    // A post, as the navigator's, hears of it too; the text still stays.
+    EXPECT_EQ(ErrorOf([&] { t.Table->Post(); }), message);
+    EXPECT_EQ(t.Table->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(f.Shown(), typed);
+
+    Type(f, "2015/01/02");
+    Tab(f);
+    EXPECT_EQ(f.Boxes.Shown.size(), 1u);
+    EXPECT_TRUE(f.Button->Focused());
+    EXPECT_EQ(t.Date1().Text(), "2015/01/02 00:00:00");
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, DBEditBadDateTest, testing::Values("abc", "2014/13/01"));
+
+TEST(DBEditTest, EscGivesBackTheFieldsText)
+{
+    TTwoRecordTable t;
+    ShowDatesAsTheProgramDoes(t);
+    TEditForm f(t);
+    Type(f, "abc");
+    QTest::keyClick(&f.Line(), Qt::Key_Escape);
+    EXPECT_EQ(f.Shown(), "2014/06/17 12:00:00");
+    EXPECT_EQ(f.Line().selectedText(), f.Line().text());
+    EXPECT_EQ(t.Table->State(), TDataSetState::dsEdit);
+    Tab(f);
+    EXPECT_TRUE(f.Boxes.Shown.empty());
+    EXPECT_EQ(t.Date1().Text(), "2014/06/17 12:00:00");
+}
+
+// Counts the Esc presses that reach a widget.
+class TEscCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress
+            && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+            ++Count;
+        return false;
+    }
+    int Count { 0 };
+};
+
+TEST(DBEditTest, EscWithNothingTypedGoesOnToTheWindow)
+{
+    TTwoRecordTable t;
+    TEditForm f(t);
+    TEscCounter window;
+    f.Form->Widget()->installEventFilter(&window);
+    Type(f, "abc");
+    QTest::keyClick(&f.Line(), Qt::Key_Escape);
+    EXPECT_EQ(window.Count, 0);
+    QTest::keyClick(&f.Line(), Qt::Key_Escape);
+    EXPECT_EQ(window.Count, 1);
+}
+
+TEST(DBEditTest, ReadOnlyWhileTheFieldIs)
+{
+    TTwoRecordTable t;
+    ShowDatesAsTheProgramDoes(t);
+    TEditForm f(t);
+    t.Date1().SetReadOnly(true);
+    EXPECT_TRUE(f.Line().isReadOnly());
+    Type(f, "abc");
+    EXPECT_EQ(f.Shown(), "2014/06/17 12:00:00");
+    EXPECT_EQ(t.Table->State(), TDataSetState::dsBrowse);
+
+    t.Date1().SetReadOnly(false);
+    EXPECT_FALSE(f.Line().isReadOnly());
+    Type(f, "2015/01/02");
+    EXPECT_EQ(t.Table->State(), TDataSetState::dsEdit);
+}
+
+TEST(DBEditTest, TypingWithoutAutoEditIsRefusedUntilTheTableEdits)
+{
+    TTwoRecordTable t;
+    ShowDatesAsTheProgramDoes(t);
+    TEditForm f(t);
+    t.Source->SetAutoEdit(false);
+    Type(f, "abc");
+    EXPECT_EQ(f.Shown(), "2014/06/17 12:00:00");
+    EXPECT_EQ(t.Table->State(), TDataSetState::dsBrowse);
+    EXPECT_FALSE(f.Line().isReadOnly());
+    Tab(f);
+    EXPECT_TRUE(f.Boxes.Shown.empty());
+
+    t.Table->Edit();
+    Type(f, "2015/01/02");
+    EXPECT_EQ(f.Shown(), "2015/01/02");
+    Tab(f);
+    EXPECT_EQ(t.Date1().Text(), "2015/01/02 00:00:00");
+}
+
+// Tells the two texts apart.
+void ShowWhichTextIsAsked(TTestTable& t)
+{
+    t.Date1().SetOnGetText([](const TField*, std::string& text, bool displayText) {
+        text = displayText ? "display" : "edit";
+    });
+}
+
+TEST(DBEditTest, AsksForTheEditingTextOnlyWhileFocusedAndModifiable)
+{
+    TTwoRecordTable t;
+    ShowWhichTextIsAsked(t);
+    TEditForm f(t);
+    EXPECT_EQ(f.Shown(), "edit");
+    Tab(f);
+    EXPECT_EQ(f.Shown(), "display");
+    t.Table->Prior();
+    EXPECT_EQ(f.Shown(), "display");
+    f.Edit->SetFocus();
+    EXPECT_EQ(f.Shown(), "edit");
+    t.Table->Next();
+    EXPECT_EQ(f.Shown(), "edit");
+    t.Date1().SetReadOnly(true);
+    EXPECT_EQ(f.Shown(), "display");
+}
+
+// Counts the focus-out events a widget gets.
+class TFocusOutCounter : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusOut)
+            ++Count;
+        return false;
+    }
+    int Count { 0 };
+};
+
+struct TFocusThiefCase {
+    const char* Name;
+    // Takes the focus from the form; destroying what it returns ends that.
+    std::function<std::unique_ptr<QWidget>(TEditForm&)> Steal;
+};
+
+class DBEditFocusThiefTest : public testing::TestWithParam<TFocusThiefCase> { };
+
+TEST_P(DBEditFocusThiefTest, TakesTheFocusOnlyForAWhile)
+{
+    TTwoRecordTable t;
+    ShowWhichTextIsAsked(t);
+    TEditForm f(t);
+    Type(f, "abc");
+    TFocusOutCounter focusOuts;
+    f.Line().installEventFilter(&focusOuts);
+    auto thief = GetParam().Steal(f);
+    EXPECT_EQ(focusOuts.Count, 1);
+    QCoreApplication::processEvents();
+    // Writing the bad date would have shown the error.
+    EXPECT_TRUE(f.Boxes.Shown.empty());
+    EXPECT_EQ(f.Shown(), "abc");
+
+    thief.reset();
+    f.Form->Widget()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.Form->Widget()));
+    EXPECT_TRUE(f.Edit->Focused());
+    EXPECT_EQ(f.Shown(), "abc");
+    QTest::keyClick(&f.Line(), Qt::Key_Escape);
+    EXPECT_EQ(f.Shown(), "edit");
+}
+
+std::unique_ptr<QWidget> AnotherWindow(TEditForm&)
+{
+    auto window = std::make_unique<QWidget>();
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    return window;
+}
+
+std::unique_ptr<QWidget> ContextMenu(TEditForm& f)
+{
+    std::unique_ptr<QWidget> menu(f.Line().createStandardContextMenu());
+    static_cast<QMenu*>(menu.get())->popup(f.Line().mapToGlobal(QPoint(4, 4)));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
+    return menu;
+}
+
+const TFocusThiefCase FocusThiefCases[]
+    = { { "AnotherWindow", AnotherWindow }, { "ContextMenu", ContextMenu } };
+
+INSTANTIATE_TEST_SUITE_P(
+    Thieves, DBEditFocusThiefTest, testing::ValuesIn(FocusThiefCases), CaseName());
+
+TEST(DBEditTest, PastingFromTheContextMenuStartsTheEdit)
+{
+    TTestTable t;
+    ShowDatesAsTheProgramDoes(t);
+    TEditForm f(t);
+    QApplication::clipboard()->setText("2015/01/02");
+    f.Line().selectAll();
+    std::unique_ptr<QMenu> menu(f.Line().createStandardContextMenu());
+    menu->popup(f.Line().mapToGlobal(QPoint(4, 4)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu.get()));
+    auto actions = menu->actions();
+    auto paste = std::find_if(actions.begin(), actions.end(),
+        [](QAction* action) { return action->text().startsWith("&Paste"); });
+    ASSERT_NE(paste, actions.end());
+    (*paste)->trigger();
+    menu->close();
+    EXPECT_EQ(t.Table->State(), TDataSetState::dsInsert);
+    EXPECT_EQ(f.Shown(), "2015/01/02");
+    t.Table->Post();
+    EXPECT_EQ(t.Date1().Text(), "2015/01/02 00:00:00");
+}
+
+TEST(DBEditTest, ADropBeforeTheFocusStartsTheEditAndOutlastsTheFocus)
+{
+    TTestTable t;
+    TEditForm f(t);
+    f.Button->SetFocus();
+    QMimeData dropped;
+    dropped.setText("2015/01/02");
+    // Qt delivers a drop only to the widget that accepted the drag's entering.
+    QDragEnterEvent enter(QPoint(4, 4), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&f.Line(), &enter);
+    QDropEvent drop(QPointF(4, 4), Qt::CopyAction, &dropped, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&f.Line(), &drop);
+    EXPECT_EQ(t.Table->State(), TDataSetState::dsInsert);
+    EXPECT_EQ(f.Shown(), "2015/01/02");
+    f.Edit->SetFocus();
+    EXPECT_EQ(f.Shown(), "2015/01/02");
+    t.Table->Post();
+    EXPECT_EQ(t.Date1().Text(), "2015/01/02");
+}
+
+TEST(DBEditTest, ADataChangeThatKeepsTheTextKeepsTheCursor)
+{
+    TTwoRecordTable t;
+    TEditForm f(t);
+    t.Table->Edit();
+    f.Line().setCursorPosition(4);
+    t.Table->Cancel();
+    EXPECT_EQ(f.Line().cursorPosition(), 4);
+}
+
+struct TSourceGoneCase {
+    const char* Name;
+    std::function<void(TTestTable&)> Destroy;
+};
+
+class DBEditSourceGoneTest : public testing::TestWithParam<TSourceGoneCase> { };
+
+TEST_P(DBEditSourceGoneTest, LeavesTheEditEmptyAndUnbound)
+{
+    TTwoRecordTable t;
+    TEditForm f(t);
+    Type(f, "abc");
+    GetParam().Destroy(t);
+    EXPECT_EQ(f.Edit->DataSource(), nullptr);
+    EXPECT_EQ(f.Shown(), "");
+    EXPECT_TRUE(f.Line().isReadOnly());
+    Tab(f);
+    f.Edit->SetFocus();
+    EXPECT_TRUE(f.Boxes.Shown.empty());
+}
+
+const TSourceGoneCase SourceGoneCases[] = { { "SourceDeleted",
+                                                [](TTestTable& t) {
+                                                    delete t.Source;
+                                                    t.Source = nullptr;
+                                                } },
+    { "OwnerDestroyed", [](TTestTable& t) { t.Form.reset(); } } };
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, DBEditSourceGoneTest, testing::ValuesIn(SourceGoneCases), CaseName());
+
+TEST(DBEditTest, AnEditDestroyedFirstLeavesTheSourceWithoutIt)
+{
+    TTwoRecordTable t;
+    auto f = std::make_unique<TEditForm>(t);
+    Type(*f, "abc");
+    f.reset();
+    EXPECT_TRUE(t.Source->DataLinks().empty());
+    // What was typed went with the edit.
+    t.Table->Post();
+    EXPECT_EQ(t.Date1().AsDateTime(), 41807.5);
+    // Data events no longer reach it.
+    t.Table->Prior();
+    EXPECT_EQ(t.Date1().AsDateTime(), 37683.0);
+}
+
+struct TBadFieldCase {
+    const char* Name;
+    std::function<void(TTestTable&, TDBEdit&)> Bind;
+};
+
+class DBEditBadFieldTest : public testing::TestWithParam<TBadFieldCase> { };
+
+TEST_P(DBEditBadFieldTest, NamesTheEditAndTheField)
+{
+    TTwoRecordTable t;
+    TEditForm f(t);
+    EXPECT_EQ(ErrorOf([&] { GetParam().Bind(t, *f.Edit); }), "DBEdit1: Field 'X' not found");
+    EXPECT_EQ(f.Shown(), "");
+    EXPECT_TRUE(f.Line().isReadOnly());
+    // Reopening empties the table, so the shown text is the field's own.
+    f.Edit->SetDataField("Date1");
+    EXPECT_FALSE(f.Line().isReadOnly());
+    EXPECT_EQ(f.Shown(), t.Date1().Text());
+}
+
+const TBadFieldCase BadFieldCases[]
+    = { { "DataField", [](TTestTable&, TDBEdit& e) { e.SetDataField("X"); } },
+          { "DataSource",
+              [](TTestTable& t, TDBEdit& e) {
+                  e.SetDataSource(nullptr);
+                  e.SetDataField("X");
+                  e.SetDataSource(t.Source);
+              } },
+          { "Opening", [](TTestTable& t, TDBEdit& e) {
+               t.Table->Close();
+               e.SetDataField("X");
+               t.Table->Open();
+           } } };
+
+INSTANTIATE_TEST_SUITE_P(Ways, DBEditBadFieldTest, testing::ValuesIn(BadFieldCases), CaseName());
+
+TEST(DBEditTest, ReadsItsBindingFromALayout)
+{
+    RegisterClass(TDBEdit::StaticClassInfo());
+    RegisterClass(TDataSource::StaticClassInfo());
+    TTwoRecordTable t;
+    TForm form(nullptr);
+    ReadComponentLayout(form, R"(object Form1: TForm
+  object DBEdit1: TDBEdit
+    Left = 8
+    DataSource = DataSource1
+    DataField = 'Date1'
+  end
+  object DataSource1: TDataSource
+  end
+end)");
+    auto* edit = dynamic_cast<TDBEdit*>(form.FindComponent("DBEdit1"));
+    auto* source = dynamic_cast<TDataSource*>(form.FindComponent("DataSource1"));
+    ASSERT_TRUE(edit && source);
+    EXPECT_EQ(edit->DataSource(), source);
+    EXPECT_EQ(edit->DataField(), "Date1");
+    source->SetDataSet(t.Table);
+    EXPECT_EQ(
+        qobject_cast<QLineEdit*>(edit->Widget())->text().toStdString(), "2014/06/17 12:00:00");
+}
+
+} // namespace

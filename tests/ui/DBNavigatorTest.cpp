@@ -1,0 +1,561 @@
+// The record navigator: which buttons it offers in each state of the table,
+// what each button does, the delete confirmation, failures shown in the error
+// box, focus, names, glyphs, layout, and a data source that goes first.
+
+#include "../ErrorOf.h"
+#include "../dbclient/TestTable.h"
+#include "RecordingMessageBoxes.h"
+
+#include "classes/LayoutReader.h"
+#include "classes/Published.h"
+#include "ui/Application.h"
+#include "ui/Button.h"
+#include "ui/DBNavigator.h"
+#include "ui/Form.h"
+
+#include <QIcon>
+#include <QImage>
+#include <QPalette>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr TNavigateBtn AllButtons[] = { TNavigateBtn::nbFirst, TNavigateBtn::nbPrior,
+    TNavigateBtn::nbNext, TNavigateBtn::nbLast, TNavigateBtn::nbInsert, TNavigateBtn::nbDelete,
+    TNavigateBtn::nbEdit, TNavigateBtn::nbPost, TNavigateBtn::nbCancel, TNavigateBtn::nbRefresh };
+
+const char* const ShortNames[]
+    = { "first", "prior", "next", "last", "insert", "delete", "edit", "post", "cancel", "refresh" };
+
+// The buttons as Qt holds them, in the order they stand.
+std::vector<QToolButton*> Buttons(const TDBNavigator& navigator)
+{
+    auto buttons
+        = navigator.Widget()->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
+    return { buttons.begin(), buttons.end() };
+}
+
+QToolButton* ButtonOf(const TDBNavigator& navigator, TNavigateBtn button)
+{
+    return Buttons(navigator).at(static_cast<std::size_t>(button));
+}
+
+// The short names of the enabled buttons, in order: "first prior refresh".
+std::string EnabledButtons(const TDBNavigator& navigator)
+{
+    std::string enabled;
+    auto buttons = Buttons(navigator);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (buttons[i]->isEnabled())
+            enabled += (enabled.empty() ? "" : " ") + std::string(ShortNames[i]);
+    }
+    return enabled;
+}
+
+QImage Glyph(const QToolButton& button, QIcon::Mode mode)
+{
+    return button.icon().pixmap(QSize(16, 16), 1.0, mode).toImage();
+}
+
+// The colour of the glyph's most opaque pixel, without its alpha; 0 when no
+// pixel is fully opaque.
+QRgb InkOf(const QImage& glyph)
+{
+    QColor ink(Qt::transparent);
+    for (int y = 0; y < glyph.height(); ++y) {
+        for (int x = 0; x < glyph.width(); ++x) {
+            auto pixel = glyph.pixelColor(x, y);
+            if (pixel.alpha() > ink.alpha())
+                ink = pixel;
+        }
+    }
+    return ink.alpha() == 255 ? ink.rgb() : QRgb(0);
+}
+
+// The navigator on a form, 240 by 25 as the program has it, bound to the
+// program's table with its two records, record 2 current. Message boxes are
+// recorded and answered OK unless told otherwise.
+struct TNavigatorForm : TTwoRecordTable {
+    TNavigatorForm()
+    {
+        Navigator->SetParent(Window.get());
+        Navigator->SetBounds(8, 8, 240, 25);
+        Navigator->SetDataSource(Source);
+    }
+
+    QToolButton* Button(TNavigateBtn button) const { return ButtonOf(*Navigator, button); }
+    void Click(TNavigateBtn button) const { QTest::mouseClick(Button(button), Qt::LeftButton); }
+
+    TRecordingMessageBoxes Boxes;
+    std::unique_ptr<TForm> Window { std::make_unique<TForm>(nullptr) };
+    TDBNavigator* Navigator { new TDBNavigator(Window.get()) };
+};
+
+using TStep = std::function<void(TNavigatorForm&)>;
+
+void Nothing(TNavigatorForm&) { }
+
+void DeleteBoth(TNavigatorForm& t)
+{
+    t.Table->Delete();
+    t.Table->Delete();
+}
+
+struct TEnabledCase {
+    const char* Name;
+    TStep Before;
+    const char* Enabled;
+};
+
+class DBNavigatorEnabledTest : public testing::TestWithParam<TEnabledCase> { };
+
+TEST_P(DBNavigatorEnabledTest, OffersTheseButtons)
+{
+    auto& c = GetParam();
+    TNavigatorForm t;
+    c.Before(t);
+    EXPECT_EQ(EnabledButtons(*t.Navigator), c.Enabled);
+}
+
+const TEnabledCase EnabledCases[] = {
+    { "NoDataSource", [](auto& t) { t.Navigator->SetDataSource(nullptr); }, "" },
+    { "ClosedTable", [](auto& t) { t.Table->Close(); }, "" },
+    { "DisabledDataSource", [](auto& t) { t.Source->SetEnabled(false); }, "" },
+    { "DataSourceEnabledAgain",
+        [](auto& t) {
+            t.Source->SetEnabled(false);
+            t.Source->SetEnabled(true);
+        },
+        "first prior insert delete edit refresh" },
+    { "EmptyTable", DeleteBoth, "insert edit refresh" },
+    { "OneRecord", [](auto& t) { t.Table->Delete(); }, "insert delete edit refresh" },
+    { "Record2Of2", Nothing, "first prior insert delete edit refresh" },
+    { "Record1Of2", [](auto& t) { t.Table->First(); }, "next last insert delete edit refresh" },
+    { "Editing", [](auto& t) { t.Table->Edit(); },
+        "first prior insert delete post cancel refresh" },
+    // The record at the insert position follows the new one, so there is a next record.
+    { "InsertingAtRecord2", [](auto& t) { t.Table->Insert(); },
+        "first prior next last insert delete post cancel refresh" },
+    { "InsertingAtRecord1",
+        [](auto& t) {
+            t.Table->First();
+            t.Table->Insert();
+        },
+        "next last insert delete post cancel refresh" },
+    { "Appending", [](auto& t) { t.Table->Append(); },
+        "first prior insert delete post cancel refresh" },
+    { "InsertingIntoAnEmptyTable",
+        [](auto& t) {
+            DeleteBoth(t);
+            t.Table->Insert();
+        },
+        "insert post cancel refresh" },
+    { "PostedAtTheEnd",
+        [](auto& t) {
+            t.Table->Append();
+            t.Numberic().SetAsFloat(3.3);
+            t.Table->Post();
+        },
+        "first prior insert delete edit refresh" },
+    { "CancelledInsertAtRecord1",
+        [](auto& t) {
+            t.Table->First();
+            t.Table->Insert();
+            t.Table->Cancel();
+        },
+        "next last insert delete edit refresh" },
+};
+
+INSTANTIATE_TEST_SUITE_P(States, DBNavigatorEnabledTest, testing::ValuesIn(EnabledCases),
+    [](const testing::TestParamInfo<TEnabledCase>& param) { return param.param.Name; });
+
+// A table that turns read-only once it is filled.
+class TLockableTable : public TClientDataSet {
+public:
+    using TClientDataSet::TClientDataSet;
+    bool CanModify() const override { return !Locked; }
+
+    bool Locked { false };
+};
+
+TEST(DBNavigatorReadOnlyTest, OffersNoChangeOnATableThatCannotBeModified)
+{
+    TComponent owner(nullptr);
+    auto* table = new TLockableTable(&owner);
+    table->SetFieldDefs({ { "Numberic", TFieldType::ftFloat } });
+    table->CreateDataSet();
+    table->AppendRecord({ 1.1 });
+    table->AppendRecord({ 2.2 });
+    auto* source = new TDataSource(&owner);
+    source->SetDataSet(table);
+    TForm form(nullptr);
+    auto* navigator = new TDBNavigator(&form);
+    navigator->SetDataSource(source);
+
+    table->Locked = true;
+    table->First();
+    EXPECT_EQ(EnabledButtons(*navigator), "next last refresh");
+}
+
+struct TOperationCase {
+    const char* Name;
+    TStep Before;
+    TNavigateBtn Button;
+    int RecNo;
+    TDataSetState State;
+    int RecordCount;
+    // Of the current record: the program's records hold 1.1 and 2.2.
+    TFieldValue Numberic;
+};
+
+class DBNavigatorOperationTest : public testing::TestWithParam<TOperationCase> { };
+
+TEST_P(DBNavigatorOperationTest, LeavesTheTableSo)
+{
+    auto& c = GetParam();
+    TNavigatorForm t;
+    c.Before(t);
+    t.Navigator->BtnClick(c.Button);
+    EXPECT_EQ(t.Table->RecNo(), c.RecNo);
+    EXPECT_EQ(t.Table->State(), c.State);
+    EXPECT_EQ(t.Table->RecordCount(), c.RecordCount);
+    EXPECT_EQ(t.Numberic().Value(), c.Numberic);
+}
+
+void First(TNavigatorForm& t)
+{
+    t.Table->First();
+}
+
+void EditTo3_3(TNavigatorForm& t)
+{
+    t.Table->Edit();
+    t.Numberic().SetAsFloat(3.3);
+}
+
+void InsertWith3_3(TNavigatorForm& t)
+{
+    t.Table->Insert();
+    t.Numberic().SetAsFloat(3.3);
+}
+
+using enum TNavigateBtn;
+using enum TDataSetState;
+
+const TOperationCase OperationCases[] = {
+    { "First", Nothing, nbFirst, 1, dsBrowse, 2, 1.1 },
+    { "Prior", Nothing, nbPrior, 1, dsBrowse, 2, 1.1 },
+    { "Next", First, nbNext, 2, dsBrowse, 2, 2.2 },
+    { "Last", First, nbLast, 2, dsBrowse, 2, 2.2 },
+    { "InsertAtRecord2", Nothing, nbInsert, 2, dsInsert, 2, std::nullopt },
+    { "InsertAtRecord1", First, nbInsert, 1, dsInsert, 2, std::nullopt },
+    { "DeleteRecord2", Nothing, nbDelete, 1, dsBrowse, 1, 1.1 },
+    { "DeleteRecord1", First, nbDelete, 1, dsBrowse, 1, 2.2 },
+    { "DeleteDuringAnInsertDropsTheNewRecord", InsertWith3_3, nbDelete, 2, dsBrowse, 2, 2.2 },
+    { "Edit", Nothing, nbEdit, 2, dsEdit, 2, 2.2 },
+    { "PostAnEdit", EditTo3_3, nbPost, 2, dsBrowse, 2, 3.3 },
+    { "CancelAnEdit", EditTo3_3, nbCancel, 2, dsBrowse, 2, 2.2 },
+    { "PostAnInsert", InsertWith3_3, nbPost, 2, dsBrowse, 3, 3.3 },
+    { "CancelAnInsert", InsertWith3_3, nbCancel, 2, dsBrowse, 2, 2.2 },
+    { "NextFromAnInsertPostsItAndGoesToTheRecordAfter",
+        [](auto& t) {
+            t.Table->First();
+            InsertWith3_3(t);
+        },
+        nbNext, 2, dsBrowse, 3, 1.1 },
+};
+
+INSTANTIATE_TEST_SUITE_P(Buttons, DBNavigatorOperationTest, testing::ValuesIn(OperationCases),
+    [](const testing::TestParamInfo<TOperationCase>& param) { return param.param.Name; });
+
+TEST(DBNavigatorClosedTableTest, NoButtonDoesAnythingWithoutAnOpenTable)
+{
+    TNavigatorForm t;
+    t.Table->Close();
+    for (auto button : AllButtons) {
+        EXPECT_EQ(ErrorOf([&] { t.Navigator->BtnClick(button); }), "")
+            << ShortNames[static_cast<int>(button)];
+    }
+    EXPECT_TRUE(t.Boxes.Shown.empty());
+    EXPECT_FALSE(t.Table->Active());
+}
+
+struct TDeleteCase {
+    const char* Name;
+    bool ConfirmDelete;
+    bool Answer;
+    std::vector<std::string> Boxes;
+    int RecordCount;
+};
+
+class DBNavigatorDeleteTest : public testing::TestWithParam<TDeleteCase> { };
+
+TEST_P(DBNavigatorDeleteTest, AsksFirstWhenToldTo)
+{
+    auto& c = GetParam();
+    TNavigatorForm t;
+    t.Navigator->SetConfirmDelete(c.ConfirmDelete);
+    t.Boxes.Answers = { c.Answer };
+    t.Window->Show();
+    t.Click(nbDelete);
+
+    std::vector<std::string> texts;
+    for (auto& box : t.Boxes.Shown) {
+        texts.push_back(box.Text);
+        EXPECT_EQ(box.Kind, TMessageKind::Confirmation);
+        EXPECT_EQ(box.Caption, Application->Title());
+    }
+    EXPECT_EQ(texts, c.Boxes);
+    EXPECT_EQ(t.Table->RecordCount(), c.RecordCount);
+    EXPECT_EQ(t.Table->State(), dsBrowse);
+}
+
+const TDeleteCase DeleteCases[] = {
+    { "ConfirmedWithOk", true, true, { "Delete record?" }, 1 },
+    { "KeptOnCancel", true, false, { "Delete record?" }, 2 },
+    { "WithoutConfirmation", false, true, {}, 1 },
+};
+
+INSTANTIATE_TEST_SUITE_P(Answers, DBNavigatorDeleteTest, testing::ValuesIn(DeleteCases),
+    [](const testing::TestParamInfo<TDeleteCase>& param) { return param.param.Name; });
+
+// Answers OK after doing what something else might do while a box is open.
+class TActingMessageBoxes : public TMessageBoxes {
+public:
+    bool Show(const TMessage&) override
+    {
+        During();
+        return true;
+    }
+
+    std::function<void()> During;
+};
+
+TEST(DBNavigatorDeleteWhileAskingTest, ATableGoneWhileTheBoxIsOpenIsLeftAlone)
+{
+    TNavigatorForm t;
+    TActingMessageBoxes boxes;
+    boxes.During = [&] { delete t.Source; };
+    SetMessageBoxes(&boxes);
+    auto error = ErrorOf([&] { t.Navigator->BtnClick(nbDelete); });
+    SetMessageBoxes(&t.Boxes);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(t.Table->RecordCount(), 2);
+}
+
+TEST(DBNavigatorFailureTest, ARefreshThatFailsIsShownInTheErrorBox)
+{
+    TNavigatorForm t;
+    t.Window->Show();
+    t.Click(nbRefresh);
+
+    ASSERT_EQ(t.Boxes.Shown.size(), 1u);
+    EXPECT_EQ(t.Boxes.Shown[0].Kind, TMessageKind::Error);
+    EXPECT_EQ(t.Boxes.Shown[0].Caption, Application->Title());
+    EXPECT_EQ(t.Boxes.Shown[0].Text, "ClientDataSet1: Must apply updates before refreshing data.");
+    EXPECT_EQ(t.Table->RecNo(), 2);
+    EXPECT_EQ(EnabledButtons(*t.Navigator), "first prior insert delete edit refresh");
+    // Code that presses the button hears the failure itself.
+    EXPECT_EQ(ErrorOf([&] { t.Navigator->BtnClick(nbRefresh); }),
+        "ClientDataSet1: Must apply updates before refreshing data");
+}
+
+TEST(DBNavigatorFocusTest, PressingAButtonLeavesTheFocusWhereItWas)
+{
+    TNavigatorForm t;
+    auto* other = new TButton(t.Window.get());
+    other->SetParent(t.Window.get());
+    other->SetBounds(8, 40, 75, 25);
+    t.Window->SetBounds(100, 100, 300, 100);
+    t.Window->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(t.Window->Widget()));
+    other->SetFocus();
+    ASSERT_TRUE(other->Focused());
+
+    // Insert stays enabled: a button that went off would pass on a focus it had taken.
+    t.Click(nbInsert);
+    EXPECT_EQ(t.Table->State(), dsInsert);
+    EXPECT_TRUE(other->Focused());
+}
+
+TEST(DBNavigatorButtonsTest, AreNamedForScreenReadersAndTakeNoFocus)
+{
+    TNavigatorForm t;
+    std::vector<std::string> names;
+    for (auto* button : Buttons(*t.Navigator)) {
+        names.push_back(button->accessibleName().toStdString());
+        EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
+        EXPECT_TRUE(button->toolTip().isEmpty());
+    }
+    EXPECT_EQ(names,
+        (std::vector<std::string> { "First record", "Prior record", "Next record", "Last record",
+            "Insert record", "Delete record", "Edit record", "Post edit", "Cancel edit",
+            "Refresh data" }));
+    EXPECT_FALSE(t.Navigator->TabStop());
+    EXPECT_EQ(t.Navigator->Widget()->focusPolicy(), Qt::NoFocus);
+}
+
+TEST(DBNavigatorGlyphTest, EachButtonShowsItsOwnGlyphAndAGreyedOne)
+{
+    TNavigatorForm t;
+    std::vector<QImage> glyphs;
+    for (auto* button : Buttons(*t.Navigator)) {
+        auto name = button->accessibleName().toStdString();
+        auto glyph = Glyph(*button, QIcon::Normal);
+        ASSERT_FALSE(glyph.isNull()) << name;
+        EXPECT_NE(InkOf(glyph), QRgb(0)) << name << " shows nothing";
+        EXPECT_NE(Glyph(*button, QIcon::Disabled), glyph) << name;
+        EXPECT_TRUE(button->icon().availableSizes().contains(QSize(32, 32))) << name;
+        for (std::size_t i = 0; i < glyphs.size(); ++i)
+            EXPECT_NE(glyphs[i], glyph) << name << " looks like " << ShortNames[i];
+        glyphs.push_back(glyph);
+    }
+    EXPECT_EQ(glyphs.size(), std::size(AllButtons));
+}
+
+TEST(DBNavigatorGlyphTest, FollowThePalettesButtonTextColour)
+{
+    TNavigatorForm t;
+    auto palette = t.Navigator->Widget()->palette();
+    palette.setColor(QPalette::Active, QPalette::ButtonText, Qt::red);
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, Qt::blue);
+    t.Navigator->Widget()->setPalette(palette);
+
+    for (auto* button : Buttons(*t.Navigator)) {
+        auto name = button->accessibleName().toStdString();
+        EXPECT_EQ(InkOf(Glyph(*button, QIcon::Normal)), QColor(Qt::red).rgb()) << name;
+        EXPECT_EQ(InkOf(Glyph(*button, QIcon::Disabled)), QColor(Qt::blue).rgb()) << name;
+    }
+}
+
+struct TLayoutCase {
+    int Width;
+    int Height;
+};
+
+class DBNavigatorLayoutTest : public testing::TestWithParam<TLayoutCase> { };
+
+// Widths differ by at most one pixel, and the row fills the navigator.
+TEST_P(DBNavigatorLayoutTest, ButtonsShareTheBoundsEvenly)
+{
+    auto [width, height] = GetParam();
+    TNavigatorForm t;
+    t.Navigator->SetBounds(8, 8, width, height);
+
+    auto buttons = Buttons(*t.Navigator);
+    ASSERT_EQ(buttons.size(), std::size(AllButtons));
+    int left = 0;
+    for (auto* button : buttons) {
+        auto name = button->accessibleName().toStdString();
+        EXPECT_EQ(button->geometry().left(), left) << name;
+        EXPECT_EQ(button->geometry().top(), 0) << name;
+        EXPECT_EQ(button->height(), height) << name;
+        EXPECT_GE(button->width(), width / 10) << name;
+        EXPECT_LE(button->width(), width / 10 + 1) << name;
+        left += button->width();
+    }
+    EXPECT_EQ(left, width);
+    EXPECT_EQ(t.Navigator->Widget()->geometry(), QRect(8, 8, width, height));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bounds, DBNavigatorLayoutTest,
+    testing::Values(TLayoutCase { 240, 25 }, TLayoutCase { 247, 25 }, TLayoutCase { 253, 30 },
+        TLayoutCase { 7, 25 }),
+    [](const testing::TestParamInfo<TLayoutCase>& param) {
+        return std::to_string(param.param.Width) + "x" + std::to_string(param.param.Height);
+    });
+
+struct TLossCase {
+    const char* Name;
+    TStep Lose;
+};
+
+class DBNavigatorLostSourceTest : public testing::TestWithParam<TLossCase> { };
+
+TEST_P(DBNavigatorLostSourceTest, TurnsEveryButtonOffAndForgetsTheSource)
+{
+    TNavigatorForm t;
+    GetParam().Lose(t);
+    EXPECT_EQ(t.Navigator->DataSource(), nullptr);
+    EXPECT_EQ(EnabledButtons(*t.Navigator), "");
+    for (auto button : AllButtons)
+        t.Navigator->BtnClick(button);
+    EXPECT_TRUE(t.Boxes.Shown.empty());
+}
+
+const TLossCase LossCases[] = {
+    { "DataSourceDestroyed", [](auto& t) { delete t.Source; } },
+    { "TablesOwnerDestroyed", [](auto& t) { t.Form.reset(); } },
+    // Taken off the navigator's form without being destroyed, then put back where it was.
+    { "DataSourceRemovedFromTheForm",
+        [](auto& t) {
+            t.Window->InsertComponent(t.Source);
+            t.Window->RemoveComponent(t.Source);
+            t.Form->InsertComponent(t.Source);
+        } },
+};
+
+INSTANTIATE_TEST_SUITE_P(Losses, DBNavigatorLostSourceTest, testing::ValuesIn(LossCases),
+    [](const testing::TestParamInfo<TLossCase>& param) { return param.param.Name; });
+
+TEST(DBNavigatorLifetimeTest, ANavigatorDestroyedFirstLeavesTheTableWorking)
+{
+    TNavigatorForm t;
+    t.Window.reset();
+    EXPECT_TRUE(t.Source->DataLinks().empty());
+    t.Table->First();
+    t.Table->Delete();
+    EXPECT_EQ(t.Table->RecordCount(), 1);
+}
+
+class TNavigatorForm1 : public TForm {
+public:
+    using TForm::TForm;
+
+    static const TClassInfo& StaticClassInfo()
+    {
+        static const TClassInfo info
+            = MakeClassInfo<TNavigatorForm1, TForm>("TNavigatorForm1")
+                  .AddField(PublishedField("DBNavigator1", &TNavigatorForm1::DBNavigator1))
+                  .AddField(PublishedField("DataSource1", &TNavigatorForm1::DataSource1));
+        return info;
+    }
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+    TDBNavigator* DBNavigator1 { nullptr };
+    TDataSource* DataSource1 { nullptr };
+};
+
+TEST(DBNavigatorStoredLayoutTest, ReadsItsPublishedProperties)
+{
+    TNavigatorForm1 form(nullptr);
+    ReadComponentLayout(form, R"(object NavigatorForm1: TNavigatorForm1
+  object DBNavigator1: TDBNavigator
+    Left = 8
+    Top = 8
+    Width = 240
+    Height = 25
+    DataSource = DataSource1
+    ConfirmDelete = False
+    TabOrder = 0
+  end
+  object DataSource1: TDataSource
+  end
+end
+)");
+    ASSERT_NE(form.DBNavigator1, nullptr);
+    EXPECT_EQ(form.DBNavigator1->DataSource(), form.DataSource1);
+    EXPECT_FALSE(form.DBNavigator1->ConfirmDelete());
+    EXPECT_EQ(form.DBNavigator1->Parent(), &form);
+    EXPECT_EQ(ButtonOf(*form.DBNavigator1, nbRefresh)->geometry(), QRect(216, 0, 24, 25));
+}
+
+} // namespace
