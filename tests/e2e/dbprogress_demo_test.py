@@ -55,9 +55,6 @@ NAVIGATOR_BUTTONS = [
 BOX_ROLES = (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG)
 EDIT = "the edit"
 NAVIGATOR = "the navigator"
-# Controls the program does not have yet: a test that needs one is expected to
-# fail, and fails at once, until it lands.
-NOT_YET_LANDED = {EDIT, NAVIGATOR}
 SANITIZER_REPORT = re.compile(r"ERROR: \w+Sanitizer|runtime error:|SUMMARY: \w+Sanitizer")
 
 options = argparse.Namespace()
@@ -69,13 +66,6 @@ def date_text(year, month, day, time_of_day, separator="/"):
 
 def locale_separator(locale):
     return "." if locale.startswith("de_") else "/"
-
-
-def needs(*controls):
-    def mark(test):
-        return unittest.expectedFailure(test) if NOT_YET_LANDED.intersection(controls) else test
-
-    return mark
 
 
 def wait_for(what, probe, seen=None):
@@ -115,7 +105,11 @@ def x_windows(pid, caption):
 
 
 def frame_window(window):
-    """The window manager's frame around a client window: its ancestor just below the root."""
+    """The window manager's frame around a client window: its ancestor just below the root.
+
+    Its geometry is the outer frame, border and title included (the client's
+    plus openbox's _NET_FRAME_EXTENTS); AT-SPI gives only the client area.
+    """
     while True:
         tree = run("xwininfo", "-tree", "-id", str(window))
         root = re.search(r"Root window id: (0x[0-9a-f]+)", tree).group(1)
@@ -146,7 +140,14 @@ def mean_colour(path, bounds):
 
 
 def click(accessible):
-    x, y, width, height = extents(accessible)
+    # The window moves once the program has measured its frame; a control is
+    # clicked where it stands still.
+    def settled():
+        before = extents(accessible)
+        time.sleep(0.1)
+        return before if extents(accessible) == before else None
+
+    x, y, width, height = wait_for(f"{accessible.name or 'the control'} to stand still", settled)
     run("xdotool", "mousemove", str(x + width // 2), str(y + height // 2), "click", "1")
 
 
@@ -365,6 +366,10 @@ class ProgramTest(unittest.TestCase):
         self.subtest_name = ""
 
     def tearDown(self):
+        self.end_program()
+
+    def end_program(self):
+        """Stops the program if it still runs, and fails if a sanitizer reported a fault."""
         if self.program is None:
             return
         self.program.stop()
@@ -377,8 +382,7 @@ class ProgramTest(unittest.TestCase):
         return os.path.join(options.artefacts, re.sub(r"[^\w.-]+", "_", name) + suffix)
 
     def start(self, executable=None, locale=None, wait_for_form=True):
-        if self.program is not None:
-            self.tearDown()
+        self.end_program()
         self.program = Program(executable or options.program, locale or self.locale,
                                self.artefact(".log"))
         if wait_for_form:
@@ -396,14 +400,16 @@ class ProgramTest(unittest.TestCase):
 
         return wait_for(f"the window {CAPTION!r}", probe, self.program.seen_boxes)
 
+    def wait_outer_frame(self):
+        """The frame window, once it stands where the layout puts the form."""
+        client = wait_for("the X window", lambda: x_windows(self.program.pid, CAPTION))[0]
+        frame = frame_window(client)
+        # The program corrects its bounds once the window manager has framed it.
+        wait_for(f"the outer frame at {FRAME}", lambda: x_geometry(frame) == FRAME,
+                 lambda: f"frame {x_geometry(frame)}, client {x_geometry(client)}")
+        return frame
+
     def wait_control(self, name):
-        if (NAVIGATOR if name in NAVIGATOR_BUTTONS else name) in NOT_YET_LANDED:
-            # Button1 is there once the window has all its controls.
-            self.wait_control("Button1")
-            control = self.wait_form().control(name)
-            if control is None:
-                raise AssertionError(f"{name} is not on the window: it has not landed yet")
-            return control
         return wait_for(f"{name} on the window", lambda: self.wait_form().control(name),
                         lambda: f"controls: {self.wait_form().summary()}")
 
@@ -433,15 +439,11 @@ class ProgramTest(unittest.TestCase):
         click(self.wait_control(button))
 
     def icon_colour(self, box):
-        """'red' for the error icon, 'blue' for the question's, read from the screen."""
+        """'red' for the error icon, read from the screen: AT-SPI does not tell the kind."""
         path = self.artefact("-icon.png")
         screenshot(path)
-        red, _, blue = mean_colour(path, extents(box.icon))
-        if red > blue + 20:
-            return "red"
-        if blue > red + 20:
-            return "blue"
-        return f"neither red nor blue (red {red}, blue {blue})"
+        red, green, blue = mean_colour(path, extents(box.icon))
+        return "red" if red > max(green, blue) + 20 else f"not red: {(red, green, blue)}"
 
     @contextlib.contextmanager
     def case(self, **params):
@@ -502,12 +504,8 @@ class FormTest(ProgramTest):
         self.start()
         windows = x_windows(self.program.pid, CAPTION)
         self.assertEqual(len(windows), 1, f"windows captioned {CAPTION!r}: {windows}")
-        frame = frame_window(windows[0])
-        # The program corrects its size once the window manager has framed it.
-        wait_for(f"the outer frame at {FRAME}", lambda: x_geometry(frame) == FRAME,
-                 lambda: f"frame {x_geometry(frame)}, client {x_geometry(windows[0])}")
+        self.wait_outer_frame()
 
-    @needs(EDIT, NAVIGATOR)
     def test_controls_stand_where_the_layout_puts_them(self):
         self.start()
         for name, bounds in [(EDIT, EDIT_BOUNDS), (NAVIGATOR, NAVIGATOR_BOUNDS),
@@ -524,12 +522,10 @@ class FormTest(ProgramTest):
             lefts = [extents(b)[0] for b in buttons]
             self.assertEqual(lefts, sorted(lefts))
 
-    @needs(EDIT)
     def test_focus_starts_in_the_edit(self):
         self.start()
         self.wait_focus(EDIT)
 
-    @needs(EDIT, NAVIGATOR)
     def test_navigator_moves_and_inserts(self):
         self.start()
         self.wait_text(self.START)
@@ -548,22 +544,6 @@ class FormTest(ProgramTest):
                 # The navigator takes no focus: the edit keeps it.
                 self.wait_focus(EDIT)
 
-    @needs(EDIT, NAVIGATOR)
-    def test_typed_date_is_kept(self):
-        self.start()
-        self.wait_focus(EDIT)
-        typed = date_text(2020, "01", "02", "03:04:05")
-        press("ctrl+a")
-        type_text(typed)
-        press("Tab")
-        self.wait_focus("Button1")
-        self.wait_text(typed)
-        self.press_navigator("Prior record")
-        self.wait_text(self.FIRST)
-        self.press_navigator("Next record")
-        self.wait_text(typed)
-
-    @needs(EDIT)
     def test_bad_date_is_refused_and_keeps_the_focus(self):
         self.start()
         self.wait_focus(EDIT)
@@ -578,7 +558,6 @@ class FormTest(ProgramTest):
         self.wait_no_box()
         self.wait_focus(EDIT)
 
-    @needs(EDIT, NAVIGATOR)
     def test_delete_asks_first(self):
         cases = [
             # answer, then the record shown, the first and the last record
@@ -601,7 +580,6 @@ class FormTest(ProgramTest):
                 self.press_navigator("Last record")
                 self.wait_text(last)
 
-    @needs(EDIT, NAVIGATOR)
     def test_refresh_needs_applied_updates(self):
         self.start()
         self.wait_text(self.START)
@@ -614,7 +592,6 @@ class FormTest(ProgramTest):
         self.wait_no_box()
         self.wait_text(self.START)
 
-    @needs(EDIT, NAVIGATOR)
     def test_tab_goes_between_the_edit_and_button1(self):
         self.start()
         focusable = [name for name in NAVIGATOR_BUTTONS
@@ -626,7 +603,6 @@ class FormTest(ProgramTest):
                 press("Tab")
                 self.wait_focus(expected)
 
-    @needs(EDIT)
     def test_close_from_the_window_manager(self):
         self.start()
         self.wait_focus(EDIT)
@@ -634,15 +610,11 @@ class FormTest(ProgramTest):
         press("alt+F4")
         self.assertEqual(self.program.wait_exit(boxes_allowed=False), 0)
 
-    @needs(EDIT, NAVIGATOR)
     def test_screenshot(self):
         self.start()
         self.wait_text(self.START)
         self.wait_focus(EDIT)
-        window = x_windows(self.program.pid, CAPTION)[0]
-        frame = frame_window(window)
-        wait_for(f"the outer frame at {FRAME}", lambda: x_geometry(frame) == FRAME,
-                 lambda: f"frame {x_geometry(frame)}")
+        frame = self.wait_outer_frame()
         path = options.screenshot or self.artefact(".png")
         screenshot(path, frame)
         size = run("identify", "-format", "%w %h", path)
@@ -660,15 +632,13 @@ class LocaleTest(ProgramTest):
     def date(self, *parts):
         return date_text(*parts, separator=self.separator)
 
-    @needs(EDIT, NAVIGATOR)
     def test_dates_follow_the_locale(self):
         self.start()
         self.wait_text(self.date(2014, "06", 17, "17:00:00"))
         self.press_navigator("Prior record")
         self.wait_text(self.date(2003, "03", "03", "00:00:00"))
 
-    @needs(EDIT, NAVIGATOR)
-    def test_typed_date_in_the_locale_is_kept(self):
+    def test_typed_date_is_kept(self):
         self.start()
         self.wait_focus(EDIT)
         typed = self.date(2020, "01", "02", "03:04:05")
@@ -676,6 +646,7 @@ class LocaleTest(ProgramTest):
         type_text(typed)
         press("Tab")
         self.wait_focus("Button1")
+        self.wait_text(typed)
         self.press_navigator("Prior record")
         self.wait_text(self.date(2003, "03", "03", "00:00:00"))
         self.press_navigator("Next record")
