@@ -13,26 +13,32 @@
 
 #include <algorithm>
 
+// Passes what Qt tells the window on to its form, for as long as the form is
+// there: the widget outlives the form's own part of the object.
 class TFormWindow : public QWidget {
 public:
     explicit TFormWindow(TForm& form)
-        : m_form(form)
+        : m_form(&form)
     {
     }
+
+    void Detach() { m_form = nullptr; }
 
 protected:
     bool event(QEvent* event) override
     {
         bool handled = QWidget::event(event);
+        if (!m_form)
+            return handled;
         switch (event->type()) {
         case QEvent::Show:
         case QEvent::Move:
         case QEvent::Resize:
         case QEvent::Expose:
-            Guarded([this] { m_form.MeasureFrame(); });
+            Guarded([this] { m_form->MeasureFrame(); });
             break;
         case QEvent::WindowActivate:
-            Guarded([this] { m_form.Activated(); });
+            Guarded([this] { m_form->Activated(); });
             break;
         default:
             break;
@@ -43,11 +49,12 @@ protected:
     void closeEvent(QCloseEvent* event) override
     {
         event->accept();
-        Guarded([this] { m_form.WindowClosed(); });
+        if (m_form)
+            Guarded([this] { m_form->WindowClosed(); });
     }
 
 private:
-    TForm& m_form;
+    TForm* m_form;
 };
 
 TForm::TForm(TComponent* owner)
@@ -57,6 +64,11 @@ TForm::TForm(TComponent* owner)
     m_font.OnChange = [this] { ApplyFont(); };
     ApplyFont();
     ApplyColor();
+}
+
+TForm::~TForm()
+{
+    static_cast<TFormWindow*>(Widget())->Detach();
 }
 
 const TClassInfo& TForm::StaticClassInfo()
