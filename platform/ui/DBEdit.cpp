@@ -12,7 +12,8 @@
 #include <exception>
 
 // Passes what Qt tells the line edit on to its control, for as long as the
-// control is there: the widget outlives the control's own members.
+// control is there and not being destroyed: the widget outlives the control's
+// own members, and the form's handlers may be gone before the control is.
 class TDBLineEdit : public QLineEdit {
 public:
     explicit TDBLineEdit(TDBEdit& edit)
@@ -21,12 +22,13 @@ public:
         // Every route that changes the text as the user does (keys, paste,
         // cut, drop, undo, input methods) ends in textEdited.
         connect(this, &QLineEdit::textEdited, this, [this] {
-            if (m_edit)
+            if (Attached())
                 Guarded([this] { m_edit->TextEdited(); });
         });
     }
 
     void Detach() { m_edit = nullptr; }
+    bool Attached() const { return m_edit && !m_edit->IsDestroying(); }
 
     // Shows a failure of leaving the edit once Qt has finished moving the
     // focus, with the focus back here and the rejected text selected.
@@ -48,7 +50,7 @@ protected:
     void focusInEvent(QFocusEvent* event) override
     {
         // The text first, so that focusing by Tab selects the text shown.
-        if (m_edit)
+        if (Attached())
             Guarded([this] { m_edit->FocusEntered(); });
         QLineEdit::focusInEvent(event);
     }
@@ -58,14 +60,14 @@ protected:
         QLineEdit::focusOutEvent(event);
         // Another window or a popup takes the focus only for a while.
         auto reason = event->reason();
-        if (m_edit && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        if (Attached() && reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
             Guarded([this] { m_edit->FocusLeft(); });
     }
 
     void keyPressEvent(QKeyEvent* event) override
     {
         bool reset = false;
-        if (event->key() == Qt::Key_Escape && m_edit)
+        if (event->key() == Qt::Key_Escape && Attached())
             Guarded([this, &reset] { reset = m_edit->Reset(); });
         if (!reset)
             QLineEdit::keyPressEvent(event);

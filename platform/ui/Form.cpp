@@ -13,26 +13,37 @@
 
 #include <algorithm>
 
+// Passes what Qt tells the window on to its form, for as long as the form is
+// there: the widget outlives the form's own part of the object.
 class TFormWindow : public QWidget {
 public:
     explicit TFormWindow(TForm& form)
-        : m_form(form)
+        : m_form(&form)
     {
     }
+
+    void Detach() { m_form = nullptr; }
 
 protected:
     bool event(QEvent* event) override
     {
         bool handled = QWidget::event(event);
+        if (!m_form)
+            return handled;
         switch (event->type()) {
+        // The window manager's frame becomes known at one of these, depending
+        // on how quickly it frames the window.
         case QEvent::Show:
         case QEvent::Move:
         case QEvent::Resize:
-        case QEvent::Expose:
-            Guarded([this] { m_form.MeasureFrame(); });
+        case QEvent::Paint:
+            Guarded([this] { m_form->MeasureFrame(); });
             break;
         case QEvent::WindowActivate:
-            Guarded([this] { m_form.Activated(); });
+            Guarded([this] {
+                m_form->MeasureFrame();
+                m_form->Activated();
+            });
             break;
         default:
             break;
@@ -43,11 +54,12 @@ protected:
     void closeEvent(QCloseEvent* event) override
     {
         event->accept();
-        Guarded([this] { m_form.WindowClosed(); });
+        if (m_form)
+            Guarded([this] { m_form->WindowClosed(); });
     }
 
 private:
-    TForm& m_form;
+    TForm* m_form;
 };
 
 TForm::TForm(TComponent* owner)
@@ -57,6 +69,11 @@ TForm::TForm(TComponent* owner)
     m_font.OnChange = [this] { ApplyFont(); };
     ApplyFont();
     ApplyColor();
+}
+
+TForm::~TForm()
+{
+    static_cast<TFormWindow*>(Widget())->Detach();
 }
 
 const TClassInfo& TForm::StaticClassInfo()
@@ -117,10 +134,17 @@ void TForm::Close()
 
 void TForm::BoundsChanged()
 {
-    // move() places a top-level window's frame; resize() sets the client area.
-    Widget()->move(Left(), Top());
-    Widget()->resize(
-        std::max(Width() - m_frameExtra.width(), 0), std::max(Height() - m_frameExtra.height(), 0));
+    if (m_frameMargins.isNull()) {
+        // Until the frame is known, move() places the frame's corner and the
+        // client area takes the whole size.
+        Widget()->move(Left(), Top());
+        Widget()->resize(Width(), Height());
+        return;
+    }
+    auto& frame = m_frameMargins;
+    Widget()->setGeometry(Left() + frame.left(), Top() + frame.top(),
+        std::max(Width() - frame.left() - frame.right(), 0),
+        std::max(Height() - frame.top() - frame.bottom(), 0));
 }
 
 void TForm::VisibleChanged()
@@ -152,10 +176,9 @@ void TForm::MeasureFrame()
     if (!window || !Widget()->isVisible())
         return;
     auto margins = window->frameMargins();
-    QSize extra(margins.left() + margins.right(), margins.top() + margins.bottom());
-    if (extra == m_frameExtra)
+    if (margins == m_frameMargins)
         return;
-    m_frameExtra = extra;
+    m_frameMargins = margins;
     BoundsChanged();
 }
 

@@ -5,7 +5,7 @@
 #include "ui/Font.h"
 #include "ui/WinControl.h"
 
-#include <QSize>
+#include <QMargins>
 
 #include <string>
 
@@ -19,6 +19,7 @@ class TFormWindow;
 class TForm : public TWinControl {
 public:
     explicit TForm(TComponent* owner);
+    ~TForm() override;
 
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
@@ -71,7 +72,7 @@ private:
     bool m_oldCreateOrder { false };
     int m_pixelsPerInch { 96 };
     int m_textHeight { 13 };
-    QSize m_frameExtra;
+    QMargins m_frameMargins;
     bool m_activated { false };
     bool m_closesApplication { false };
 };

@@ -23,11 +23,29 @@ QMessageBox::Icon IconOf(TMessageKind kind)
     return QMessageBox::NoIcon;
 }
 
+// A message box centred on the screen once it has laid out its text, which
+// sets its size only as it is shown.
+class TCentredMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        if (auto* screen = QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(), size());
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+};
+
 class TQtMessageBoxes : public TMessageBoxes {
 public:
     bool Show(const TMessage& message) override
     {
-        QMessageBox box(IconOf(message.Kind), QString::fromStdString(message.Caption),
+        TCentredMessageBox box(IconOf(message.Kind), QString::fromStdString(message.Caption),
             QString::fromStdString(message.Text));
         if (message.Kind == TMessageKind::Confirmation) {
             box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
@@ -37,20 +55,7 @@ public:
         }
         // A box without a parent window blocks the program only when told to.
         box.setWindowModality(Qt::ApplicationModal);
-        CentreOnScreen(box);
         return box.exec() == QMessageBox::Ok;
-    }
-
-private:
-    static void CentreOnScreen(QMessageBox& box)
-    {
-        QScreen* screen = QGuiApplication::primaryScreen();
-        if (!screen)
-            return;
-        box.adjustSize();
-        QRect frame(QPoint(), box.sizeHint());
-        frame.moveCenter(screen->availableGeometry().center());
-        box.move(frame.topLeft());
     }
 };
 

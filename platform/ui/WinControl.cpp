@@ -28,6 +28,10 @@ TWinControl::TWinControl(TComponent* owner, QWidget* widget)
 TWinControl::~TWinControl()
 {
     Destroying();
+    // A window hidden first does not hand the focus from control to control
+    // while they are destroyed.
+    if (!Parent())
+        m_widget->hide();
     while (!m_controls.empty())
         delete m_controls.back();
     SetParent(nullptr);
