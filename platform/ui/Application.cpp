@@ -6,8 +6,9 @@
 #include "ui/SystemLocale.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 
 #include <cstdint>
 #include <cstdio>
@@ -109,8 +110,12 @@ void TApplication::Initialize()
         m_qtApplication = std::make_unique<QApplication>(argc, argv);
     }
     QApplication::setQuitOnLastWindowClosed(false);
-    if (QFile::exists(QStringLiteral(":/icons/MAINICON.png")))
-        QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.png")));
+    // Read as PNG outright: guessing the format would load Qt's other image
+    // plugins first, which costs start-up time.
+    QImageReader iconReader(QStringLiteral(":/icons/MAINICON.png"), "png");
+    iconReader.setAutoDetectImageFormat(false);
+    if (auto icon = iconReader.read(); !icon.isNull())
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     ReadSystemFormatSettings();
 }
 

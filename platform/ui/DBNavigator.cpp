@@ -68,12 +68,27 @@ protected:
 private:
     void UpdateGlyphs()
     {
+        // Joining a window changes the palette without changing its colours;
+        // painting forty pixmaps again for that would slow the start.
+        TGlyphColours colours { palette().color(QPalette::Active, QPalette::ButtonText),
+            palette().color(QPalette::Disabled, QPalette::ButtonText), devicePixelRatioF() };
+        if (colours == m_glyphColours)
+            return;
+        m_glyphColours = colours;
         for (int i = 0; i < ButtonCount; ++i)
             m_buttons[i]->setIcon(
                 NavigatorGlyph(static_cast<TNavigateBtn>(i), palette(), devicePixelRatioF()));
     }
 
+    struct TGlyphColours {
+        QColor Enabled;
+        QColor Disabled;
+        qreal PixelRatio { 0 };
+        bool operator==(const TGlyphColours&) const = default;
+    };
+
     std::array<QToolButton*, ButtonCount> m_buttons {};
+    TGlyphColours m_glyphColours;
 };
 
 TNavigatorPanel& PanelOf(const TDBNavigator& navigator)
