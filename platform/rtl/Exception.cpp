@@ -1,5 +1,6 @@
 #include "Exception.h"
 
+#include "ExecutablePath.h"
 #include "Object.h"
 
 #include <dlfcn.h>
@@ -8,13 +9,6 @@
 #include <utility>
 
 namespace {
-
-// The loader reports the main program under an empty name on some systems.
-std::string RunningExecutableName()
-{
-    std::error_code ignored;
-    return std::filesystem::read_symlink("/proc/self/exe", ignored).filename().string();
-}
 
 std::string NamedMessage(std::string_view componentName, std::string_view message)
 {
@@ -44,8 +38,9 @@ std::string Exception::ClassName() const
 std::string Exception::RaiseModule() const
 {
     Dl_info info {};
+    // The loader reports the main program under an empty name on some systems.
     if (dladdr(m_site.Address(), &info) == 0 || info.dli_fname == nullptr || *info.dli_fname == 0)
-        return RunningExecutableName();
+        return std::filesystem::path(ExecutablePath()).filename().string();
     return std::filesystem::path(info.dli_fname).filename().string();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/Application.h"
 
 #include "rtl/Exception.h"
+#include "rtl/ExecutablePath.h"
 #include "ui/Form.h"
 #include "ui/MessageBox.h"
 #include "ui/SystemLocale.h"
@@ -14,15 +15,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
 
 namespace {
 
-std::string ExecutablePath()
+// Qt needs a name for the program even if the kernel cannot tell it.
+std::string ExecutablePathOrName()
 {
-    std::error_code error;
-    auto path = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::string("program") : path.string();
+    auto path = ExecutablePath();
+    return path.empty() ? std::string("program") : path;
+}
+
+std::string ExecutableName()
+{
+    return std::filesystem::path(ExecutablePathOrName()).filename().string();
 }
 
 struct TExceptionReport {
@@ -39,11 +44,9 @@ TExceptionReport Describe(std::exception_ptr exception)
     } catch (const Exception& e) {
         return { e.ClassName(), e.RaiseModule(), e.RaiseOffset(), e.Message() };
     } catch (const std::exception& e) {
-        return { DemangledClassName(typeid(e)),
-            std::filesystem::path(ExecutablePath()).filename().string(), 0, e.what() };
+        return { DemangledClassName(typeid(e)), ExecutableName(), 0, e.what() };
     } catch (...) {
-        return { "unknown", std::filesystem::path(ExecutablePath()).filename().string(), 0,
-            "An exception of an unknown kind was raised" };
+        return { "unknown", ExecutableName(), 0, "An exception of an unknown kind was raised" };
     }
 }
 
@@ -104,7 +107,7 @@ void TApplication::Initialize()
     if (!QCoreApplication::instance()) {
         // Qt keeps argc and argv for the whole run. The program takes no
         // command line, so Qt sees only the executable's path.
-        static std::string path = ExecutablePath();
+        static std::string path = ExecutablePathOrName();
         static int argc = 1;
         static char* argv[] = { path.data(), nullptr };
         m_qtApplication = std::make_unique<QApplication>(argc, argv);
@@ -133,7 +136,7 @@ int TApplication::Run()
 
 std::string TApplication::Title() const
 {
-    auto name = std::filesystem::path(ExecutablePath()).filename().string();
+    auto name = ExecutableName();
     return name.substr(0, name.find('.'));
 }
 

@@ -1,0 +1,11 @@
+#include "ExecutablePath.h"
+
+#include <filesystem>
+#include <system_error>
+
+std::string ExecutablePath()
+{
+    std::error_code error;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : path.string();
+}

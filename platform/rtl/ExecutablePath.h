@@ -1,0 +1,6 @@
+#pragma once
+
+#include <string>
+
+// The running executable's path as the kernel knows it; empty when it cannot tell.
+std::string ExecutablePath();
