@@ -45,6 +45,10 @@ public:
 
     bool IsLoading() const { return m_loading; }
     bool IsDestroying() const { return m_destroying; }
+    // Marks this component and all it owns as being destroyed. Destructors of
+    // subclasses that act on other components before ~TComponent call it
+    // first, and so does whoever is about to destroy a group of components.
+    void Destroying();
     // Starts loading; the layout reader calls it before it sets stored properties.
     void SetLoading() { m_loading = true; }
     // Called once every component of a layout has its stored properties and
@@ -63,9 +67,6 @@ protected:
     // link with a removed component and passes the notice on to every owned
     // component, last first.
     virtual void Notification(TComponent* component, TOperation operation);
-    // Marks this component and all it owns as being destroyed. Destructors of
-    // subclasses that act on other components before ~TComponent call it first.
-    void Destroying();
     // Delivers a notice, skipping a component that already has this removal's notice.
     static void SendNotification(TComponent* target, TComponent* component, TOperation operation);
 

@@ -155,12 +155,17 @@ void ReadComponentLayout(TComponent& root, std::string_view text)
         TLayoutBuilder(root).Build(layout);
     } catch (...) {
         // Anything root owns now that it did not own before came from this
-        // layout. The live list is asked each time, as one destruction may
-        // take others with it.
+        // layout. All of it goes, so each is marked first: none of them takes
+        // the others' removal as news to act on. The live list is asked each
+        // time, as one destruction may take others with it.
+        auto isMade = [&](TComponent* c) { return std::ranges::find(before, c) == before.end(); };
+        for (auto* component : root.Components()) {
+            if (isMade(component))
+                component->Destroying();
+        }
         for (;;) {
             auto& owned = root.Components();
-            auto made = std::ranges::find_if(owned.rbegin(), owned.rend(),
-                [&](TComponent* c) { return std::ranges::find(before, c) == before.end(); });
+            auto made = std::ranges::find_if(owned.rbegin(), owned.rend(), isMade);
             if (made == owned.rend())
                 break;
             delete *made;

@@ -13,6 +13,7 @@ struct LayoutReaderTest : testing::Test {
     void SetUp() override
     {
         g_loaded.clear();
+        g_heardWhileLive.clear();
         RegisterClass(TFailingWidget::StaticClassInfo());
         RegisterClass(TComponent::StaticClassInfo());
     }
@@ -192,6 +193,26 @@ end)");
     EXPECT_TRUE(form.Components().empty());
     EXPECT_EQ(form.Widget1, nullptr);
     EXPECT_EQ(form.Widget2, nullptr);
+}
+
+// What a failed layout made goes as one: only what the root held before
+// hears of it.
+TEST_F(LayoutReaderTest, AFailedLayoutsComponentsDoNotHearEachOthersRemoval)
+{
+    auto* survivor = new TWidget(&form);
+    survivor->SetName("Survivor");
+    EXPECT_ANY_THROW(ReadComponentLayout(form, R"(object Form1: TTestForm
+  object Widget1: TWidget
+  end
+  object Widget2: TWidget
+  end
+  object Failing1: TFailingWidget
+  end
+end)"));
+    EXPECT_THAT(g_heardWhileLive,
+        ElementsAre("Survivor heard Failing1 removed", "Survivor heard Widget2 removed",
+            "Survivor heard Widget1 removed"));
+    EXPECT_THAT(form.Components(), ElementsAre(survivor));
 }
 
 } // namespace

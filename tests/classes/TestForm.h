@@ -13,6 +13,8 @@
 
 // What Loaded was called on, in order, with the buddy each widget had then.
 inline std::vector<std::string> g_loaded;
+// Removal notices that widgets heard while not being destroyed themselves.
+inline std::vector<std::string> g_heardWhileLive;
 
 enum class TShade { Light, Dark };
 
@@ -78,6 +80,14 @@ public:
     TWidget* Buddy { nullptr };
     TNotifyEvent OnClick;
     TComponent* ParentBlock { nullptr };
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override
+    {
+        TComponent::Notification(component, operation);
+        if (operation == TOperation::opRemove && !IsDestroying())
+            g_heardWhileLive.push_back(Name() + " heard " + component->Name() + " removed");
+    }
 
 private:
     TTestFont m_font;
