@@ -7,9 +7,12 @@
 #include "dbclient/ClientDataSet.h"
 
 #include <memory>
+#include <utility>
 
 struct TTestTable {
-    TTestTable()
+    // On a component of its own, or on form.
+    explicit TTestTable(std::unique_ptr<TComponent> form = std::make_unique<TComponent>(nullptr))
+        : Form(std::move(form))
     {
         Table->SetName("ClientDataSet1");
         Table->SetFieldDefs(
@@ -21,14 +24,16 @@ struct TTestTable {
     TField& Date1() const { return Table->FieldByName("Date1"); }
     TField& Numberic() const { return Table->FieldByName("Numberic"); }
 
-    std::unique_ptr<TComponent> Form { std::make_unique<TComponent>(nullptr) };
+    std::unique_ptr<TComponent> Form;
     TClientDataSet* Table { new TClientDataSet(Form.get()) };
     TDataSource* Source { new TDataSource(Form.get()) };
 };
 
 // The same table holding the program's two start-up records, the second current.
 struct TTwoRecordTable : TTestTable {
-    TTwoRecordTable()
+    explicit TTwoRecordTable(
+        std::unique_ptr<TComponent> form = std::make_unique<TComponent>(nullptr))
+        : TTestTable(std::move(form))
     {
         Table->AppendRecord({ 37683.0, 1.1 });
         Table->AppendRecord({ 41807.5, 2.2 });

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "db/FieldDataLink.h"
+#include "ui/ProgressBar.h"
+
+#include <memory>
+#include <string>
+
+class TDataSource;
+
+// A progress bar that shows a numeric field of its data source's current
+// record as its position, and follows it as the table moves and the field
+// changes. Any other field, or none, shows Min; a value beyond either end
+// of the range shows that end.
+//
+// It tells the user in a plain message box when its data source goes away
+// under it ("Data source set to nil"), and when a removal reaches it while
+// it has no data source ("Data source was already nil"). A data source
+// destroyed unbinds the bar before its notice comes, so its end is told the
+// second way.
+class TZtDbProgress : public TProgressBar {
+public:
+    explicit TZtDbProgress(TComponent* owner);
+    ~TZtDbProgress() override;
+
+    static const TClassInfo& StaticClassInfo();
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+    // Null only once the bar is being destroyed.
+    TFieldDataLink* FieldLink() const { return m_fieldLink.get(); }
+
+    const std::string& DataField() const { return m_fieldLink->FieldName(); }
+    // Raises when the open table has no field of that name.
+    void SetDataField(const std::string& dataField);
+    TDataSource* DataSource() const { return m_fieldLink->DataSource(); }
+    // Raises when the source's open table lacks DataField, binding all the same.
+    void SetDataSource(TDataSource* dataSource);
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    void FieldLinkDataChange(TObject* Sender);
+
+    std::unique_ptr<TFieldDataLink> m_fieldLink;
+};

@@ -1,0 +1,320 @@
+// The data-aware progress bar: the position it takes from its field, and the
+// messages it shows as components go away around it.
+
+#include "../ErrorOf.h"
+#include "../dbclient/TestTable.h"
+#include "../ui/RecordingMessageBoxes.h"
+
+#include "ZtProgr.h"
+#include "classes/ClassInfo.h"
+#include "classes/LayoutReader.h"
+#include "ui/Form.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+// The bar on a form with the program's table and its two records, the
+// second current; another component of the form; and a second table on a
+// form of its own. The bar starts unbound.
+struct TBarForm {
+    TBarForm()
+    {
+        Bar->SetName("ZtDbProgress1");
+        Bar->SetParent(static_cast<TForm*>(Table.Form.get()));
+        Other->SetName("Other");
+    }
+
+    void Bind(TDataSource* source = nullptr, const std::string& field = "Numberic") const
+    {
+        Bar->SetDataSource(source ? source : Table.Source);
+        Bar->SetDataField(field);
+    }
+
+    std::vector<std::string> Messages() const
+    {
+        std::vector<std::string> texts;
+        for (auto& message : Boxes.Shown)
+            texts.push_back(message.Text);
+        return texts;
+    }
+
+    TRecordingMessageBoxes Boxes;
+    TTwoRecordTable Table { std::make_unique<TForm>(nullptr) };
+    TTwoRecordTable OtherTable;
+    TZtDbProgress* Bar { new TZtDbProgress(Table.Form.get()) };
+    TComponent* Other { new TComponent(Table.Form.get()) };
+};
+
+TEST(ZtDbProgressTest, StartsUnboundAndEmptyWithItsLink)
+{
+    TBarForm f;
+    ASSERT_NE(f.Bar->FieldLink(), nullptr);
+    EXPECT_EQ(f.Bar->FieldLink()->Control(), f.Bar);
+    EXPECT_EQ(f.Bar->DataSource(), nullptr);
+    EXPECT_EQ(f.Bar->DataField(), "");
+    EXPECT_EQ(f.Bar->Min(), 0);
+    EXPECT_EQ(f.Bar->Max(), 100);
+    EXPECT_EQ(f.Bar->Position(), 0);
+    EXPECT_FALSE(f.Bar->TabStop());
+}
+
+TEST(ZtDbProgressTest, FollowsTheCurrentRecord)
+{
+    TBarForm f;
+    f.Bind();
+    EXPECT_EQ(f.Bar->Position(), 2);
+    f.Table.Table->Prior();
+    EXPECT_EQ(f.Bar->Position(), 1);
+    f.Table.Table->Insert();
+    EXPECT_EQ(f.Bar->Position(), 0);
+    f.Table.Table->Cancel();
+    EXPECT_EQ(f.Bar->Position(), 1);
+    f.Table.Table->Delete();
+    EXPECT_EQ(f.Bar->Position(), 2);
+}
+
+struct TValueCase {
+    std::string Name;
+    std::optional<double> Value;
+    int Min;
+    int Max;
+    int Position;
+};
+
+void PrintTo(const TValueCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class ZtDbProgressValueTest : public testing::TestWithParam<TValueCase> { };
+
+// The field's value as it is edited, rounded halves to even and kept within
+// the bar's range; one no integer holds shows the end it lies beyond.
+TEST_P(ZtDbProgressValueTest, ShowsTheEditedValueWithinItsRange)
+{
+    auto& c = GetParam();
+    TBarForm f;
+    f.Bar->SetMin(c.Min);
+    f.Bar->SetMax(c.Max);
+    f.Bind();
+    f.Table.Table->Edit();
+    if (c.Value)
+        f.Table.Numberic().SetAsFloat(*c.Value);
+    else
+        f.Table.Numberic().Clear();
+    EXPECT_EQ(f.Bar->Position(), c.Position);
+    EXPECT_THAT(f.Messages(), IsEmpty());
+}
+
+constexpr double infinity = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(Values, ZtDbProgressValueTest,
+    testing::Values(TValueCase { "HalfDownToEven", 2.5, 0, 100, 2 },
+        TValueCase { "HalfUpToEven", 3.5, 0, 100, 4 },
+        TValueCase { "NegativeHalfToEven", -2.5, -10, 10, -2 },
+        TValueCase { "AboveMax", 250, 0, 100, 100 }, TValueCase { "BelowMin", -5, 0, 100, 0 },
+        TValueCase { "Empty", std::nullopt, 0, 100, 0 },
+        TValueCase { "EmptyBelowMin", std::nullopt, 10, 20, 10 },
+        TValueCase { "LargestInteger", 2147483647.0, 0, 100, 100 },
+        TValueCase { "BeyondTheIntegers", 1e10, 10, 20, 20 },
+        TValueCase { "BelowTheIntegers", -1e10, 10, 20, 10 },
+        TValueCase { "Infinite", infinity, 10, 20, 20 },
+        TValueCase { "NegativeInfinite", -infinity, 10, 20, 10 },
+        TValueCase { "NaN", std::nan(""), 10, 20, 10 }),
+    [](const auto& tested) { return tested.param.Name; });
+
+TEST(ZtDbProgressTest, NonNumericFieldShowsMinOnEveryRecord)
+{
+    TBarForm f;
+    f.Bar->SetMin(5);
+    f.Bar->SetPosition(50);
+    f.Bind(nullptr, "Date1");
+    EXPECT_EQ(f.Bar->Position(), 5);
+    f.Table.Table->Prior();
+    EXPECT_EQ(f.Bar->Position(), 5);
+}
+
+TEST(ZtDbProgressTest, ClosedTableShowsMinAndOpeningShowsTheFieldAgain)
+{
+    TBarForm f;
+    f.Bind();
+    f.Table.Table->Close();
+    EXPECT_EQ(f.Bar->Position(), 0);
+    EXPECT_EQ(f.Bar->FieldLink()->Field(), nullptr);
+    f.Table.Table->Open();
+    f.Table.Table->AppendRecord({ 0.0, 7.0 });
+    EXPECT_EQ(f.Bar->Position(), 7);
+}
+
+TEST(ZtDbProgressTest, UnboundBarKeepsThePositionItWasGiven)
+{
+    TBarForm f;
+    f.Bar->SetPosition(40);
+    f.Table.Table->Prior();
+    EXPECT_EQ(f.Bar->Position(), 40);
+}
+
+TEST(ZtDbProgressTest, FieldTheOpenTableLacksRaisesWhenWritten)
+{
+    TBarForm f;
+    f.Bind();
+    EXPECT_EQ(ErrorOf([&] { f.Bar->SetDataField("X"); }), "ZtDbProgress1: Field 'X' not found");
+    EXPECT_EQ(f.Bar->DataField(), "X");
+    EXPECT_EQ(f.Bar->Position(), 0);
+}
+
+TEST(ZtDbProgressTest, FieldTheTableLacksRaisesWhenTheTableOpens)
+{
+    TBarForm f;
+    f.Table.Table->Close();
+    f.Bind(nullptr, "X");
+    EXPECT_EQ(ErrorOf([&] { f.Table.Table->Open(); }), "ZtDbProgress1: Field 'X' not found");
+}
+
+struct TRemovalCase {
+    std::string Name;
+    bool Bound;
+    std::function<void(TBarForm&)> Remove;
+    std::vector<std::string> Messages;
+};
+
+void PrintTo(const TRemovalCase& c, std::ostream* out)
+{
+    *out << c.Name;
+}
+
+class ZtDbProgressRemovalTest : public testing::TestWithParam<TRemovalCase> { };
+
+// Each removal shows its message once, or none; a bar bound to a source that
+// goes is left unbound and empty.
+TEST_P(ZtDbProgressRemovalTest, ShowsExactlyTheMessagesOfTheRemoval)
+{
+    auto& c = GetParam();
+    TBarForm f;
+    if (c.Bound)
+        f.Bind();
+    c.Remove(f);
+    EXPECT_EQ(f.Messages(), c.Messages);
+    for (auto& message : f.Boxes.Shown)
+        EXPECT_EQ(message.Kind, TMessageKind::Plain);
+}
+
+void ExpectUnboundAndEmpty(const TBarForm& f)
+{
+    EXPECT_EQ(f.Bar->DataSource(), nullptr);
+    EXPECT_EQ(f.Bar->Position(), 0);
+}
+
+const std::string setToNil = "Data source set to nil";
+const std::string alreadyNil = "Data source was already nil";
+
+INSTANTIATE_TEST_SUITE_P(Routes, ZtDbProgressRemovalTest,
+    testing::Values(TRemovalCase { "SourceDestroyedOnTheSameForm", true,
+                        [](TBarForm& f) {
+                            delete f.Table.Source;
+                            ExpectUnboundAndEmpty(f);
+                        },
+                        { alreadyNil } },
+        TRemovalCase { "SourceDestroyedOnAnotherForm", false,
+            [](TBarForm& f) {
+                f.Bind(f.OtherTable.Source);
+                delete f.OtherTable.Source;
+                ExpectUnboundAndEmpty(f);
+            },
+            { alreadyNil } },
+        TRemovalCase { "AnotherFormDestroyedWithTheSource", false,
+            [](TBarForm& f) {
+                f.Bind(f.OtherTable.Source);
+                f.OtherTable.Form.reset();
+                ExpectUnboundAndEmpty(f);
+            },
+            { alreadyNil } },
+        TRemovalCase { "SourceTakenOutOfTheFormsList", true,
+            [](TBarForm& f) {
+                f.Table.Form->RemoveComponent(f.Table.Source);
+                ExpectUnboundAndEmpty(f);
+                delete f.Table.Source;
+            },
+            { setToNil } },
+        TRemovalCase { "OtherComponentDestroyedWhileUnbound", false,
+            [](TBarForm& f) { delete f.Other; }, { alreadyNil } },
+        TRemovalCase {
+            "OtherComponentDestroyedWhileBound", true, [](TBarForm& f) { delete f.Other; }, {} },
+        TRemovalCase { "ComponentOfAnotherFormDestroyedWhileUnbound", false,
+            [](TBarForm& f) { delete f.OtherTable.Source; }, {} },
+        TRemovalCase { "EarlierSourceDestroyedAfterRebinding", false,
+            [](TBarForm& f) {
+                f.Bind(f.OtherTable.Source);
+                f.Bind(f.Table.Source);
+                delete f.OtherTable.Source;
+            },
+            {} },
+        TRemovalCase { "NilWritten", true, [](TBarForm& f) { f.Bar->SetDataSource(nullptr); }, {} },
+        TRemovalCase { "BarDestroyed", true, [](TBarForm& f) { delete f.Bar; }, {} },
+        TRemovalCase {
+            "FormClosedWhileBound", true, [](TBarForm& f) { f.Table.Form.reset(); }, {} },
+        TRemovalCase {
+            "FormClosedWhileUnbound", false, [](TBarForm& f) { f.Table.Form.reset(); }, {} }),
+    [](const auto& tested) { return tested.param.Name; });
+
+TEST(ZtDbProgressTest, WritingNilLeavesTheBarEmpty)
+{
+    TBarForm f;
+    f.Bind();
+    f.Bar->SetDataSource(nullptr);
+    EXPECT_EQ(f.Bar->Position(), 0);
+    EXPECT_EQ(f.Bar->FieldLink()->Field(), nullptr);
+}
+
+// Binding raises on a field the table lacks, and binds all the same: the bar
+// still hears of the source's end.
+TEST(ZtDbProgressTest, SourceWrittenOverAFieldItLacksStillReportsItsEnd)
+{
+    TBarForm f;
+    f.Bar->SetDataField("X");
+    EXPECT_EQ(ErrorOf([&] { f.Bar->SetDataSource(f.OtherTable.Source); }),
+        "ZtDbProgress1: Field 'X' not found");
+    EXPECT_EQ(f.Bar->DataSource(), f.OtherTable.Source);
+    delete f.OtherTable.Source;
+    EXPECT_THAT(f.Messages(), ElementsAre(alreadyNil));
+}
+
+// A layout that fails after making the bar takes it away with the rest,
+// without a word from it.
+TEST(ZtDbProgressTest, FailedLayoutShowsNoMessage)
+{
+    RegisterClass(TZtDbProgress::StaticClassInfo());
+    RegisterClass(TComponent::StaticClassInfo());
+    TRecordingMessageBoxes boxes;
+    TForm form(nullptr);
+    EXPECT_NE(ErrorOf([&] {
+        ReadComponentLayout(form, R"(object Form1: TForm
+  object ZtDbProgress1: TZtDbProgress
+  end
+  object Other: TComponent
+  end
+  object Broken: TComponent
+    Nope = 1
+  end
+end)");
+    }),
+        "");
+    EXPECT_TRUE(form.Components().empty());
+    EXPECT_THAT(boxes.Shown, IsEmpty());
+}
+
+} // namespace
