@@ -17,6 +17,7 @@ const TClassInfo& TForm1::StaticClassInfo()
               .AddField(PublishedField("Button1", &TForm1::Button1))
               .AddField(PublishedField("ClientDataSet1Date1", &TForm1::ClientDataSet1Date1))
               .AddField(PublishedField("ClientDataSet1Numberic", &TForm1::ClientDataSet1Numberic))
+              .AddField(PublishedField("ZtDbProgress1", &TForm1::ZtDbProgress1))
               .AddMethod(PublishedMethod("FormCreate", &TForm1::FormCreate))
               .AddMethod(PublishedMethod(
                   "ClientDataSet1Date1GetText", &TForm1::ClientDataSet1Date1GetText));

@@ -9,11 +9,13 @@
 #include "ui/DBNavigator.h"
 #include "ui/Form.h"
 
+#include "ZtProgr.h"
+
 #include <string>
 
-// The program's one window: the record controls over the in-memory table.
-// Everything on it comes from its stored layout, which binds the fields and
-// handlers below by name.
+// The program's one window: the record controls over the in-memory table,
+// and a data-aware progress bar left unbound. Everything on it comes from its
+// stored layout, which binds the fields and handlers below by name.
 class TForm1 : public TForm {
 public:
     using TForm::TForm;
@@ -28,6 +30,7 @@ public:
     TButton* Button1 { nullptr };
     TDateTimeField* ClientDataSet1Date1 { nullptr };
     TFloatField* ClientDataSet1Numberic { nullptr };
+    TZtDbProgress* ZtDbProgress1 { nullptr };
 
     void FormCreate(TObject* Sender);
     void ClientDataSet1Date1GetText(const TField* Sender, std::string& Text, bool DisplayText);

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -103,9 +104,10 @@ TEST_F(Unit1Test, LoadedFormHoldsItsComponentsInStoredOrderAndAnOpenEmptyTable)
 {
     auto form = LoadedForm();
     EXPECT_THAT(Names(form->Components()),
-        ElementsAre("DBEdit1", "DBNavigator1", "Button1", "ClientDataSet1", "ClientDataSet1Date1",
-            "ClientDataSet1Numberic", "DataSource1"));
-    EXPECT_THAT(Names(form->Controls()), ElementsAre("DBEdit1", "DBNavigator1", "Button1"));
+        ElementsAre("DBEdit1", "DBNavigator1", "Button1", "ZtDbProgress1", "ClientDataSet1",
+            "ClientDataSet1Date1", "ClientDataSet1Numberic", "DataSource1"));
+    EXPECT_THAT(Names(form->Controls()),
+        ElementsAre("DBEdit1", "DBNavigator1", "Button1", "ZtDbProgress1"));
     EXPECT_EQ(form->DBEdit1->DataSource(), form->DataSource1);
     EXPECT_EQ(form->DBEdit1->DataField(), "Date1");
     EXPECT_EQ(form->DBNavigator1->DataSource(), form->DataSource1);
@@ -129,6 +131,46 @@ TEST_F(Unit1Test, WindowTakesItsStoredPlaceSizeCaptionAndFont)
     EXPECT_EQ(form->DBEdit1->TabOrder(), 0);
     EXPECT_EQ(form->DBNavigator1->TabOrder(), 1);
     EXPECT_EQ(form->Button1->TabOrder(), 2);
+}
+
+TEST_F(Unit1Test, ProgressBarStandsUnboundAndEmptyAndTakesNoFocus)
+{
+    auto form = CreatedForm();
+    auto& bar = *form->ZtDbProgress1;
+    EXPECT_EQ(bar.Left(), 80);
+    EXPECT_EQ(bar.Top(), 160);
+    EXPECT_EQ(bar.Width(), 150);
+    EXPECT_EQ(bar.Height(), 17);
+    EXPECT_EQ(bar.TabOrder(), 3);
+    EXPECT_FALSE(bar.TabStop());
+    EXPECT_EQ(bar.DataSource(), nullptr);
+    EXPECT_EQ(bar.DataField(), "");
+    EXPECT_EQ(bar.Position(), bar.Min());
+}
+
+// The form's bar bound as another form would bind it, over the start-up records.
+TEST_F(Unit1Test, BarBoundToNumbericFollowsTheStartUpRecords)
+{
+    auto form = CreatedForm();
+    auto& bar = *form->ZtDbProgress1;
+    bar.SetDataSource(form->DataSource1);
+    bar.SetDataField("Numberic");
+    EXPECT_EQ(bar.Position(), 2);
+    form->ClientDataSet1->Prior();
+    EXPECT_EQ(bar.Position(), 1);
+    EXPECT_TRUE(Boxes.Shown.empty());
+}
+
+TEST_F(Unit1Test, BarBoundToDate1StaysAtMinOnEveryRecord)
+{
+    auto form = CreatedForm();
+    auto& bar = *form->ZtDbProgress1;
+    bar.SetPosition(30);
+    bar.SetDataSource(form->DataSource1);
+    bar.SetDataField("Date1");
+    EXPECT_EQ(bar.Position(), bar.Min());
+    form->ClientDataSet1->Prior();
+    EXPECT_EQ(bar.Position(), bar.Min());
 }
 
 struct TLocaleCase {
@@ -285,6 +327,22 @@ TEST_F(ShownFormTest, TypedDateIsKeptAfterTabAndNavigation)
     Press(TNavigateBtn::nbPrior);
     Press(TNavigateBtn::nbNext);
     EXPECT_EQ(EditText(), "2020/01/02 03:04:05");
+    EXPECT_TRUE(Boxes.Shown.empty());
+}
+
+TEST_F(ShownFormTest, BarStaysEmptyThroughNavigationAndEditing)
+{
+    Press(TNavigateBtn::nbPrior);
+    Press(TNavigateBtn::nbEdit);
+    auto* edit = QApplication::focusWidget();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(edit, "2020/01/02 03:04:05");
+    Press(TNavigateBtn::nbPost);
+    Press(TNavigateBtn::nbInsert);
+    Press(TNavigateBtn::nbCancel);
+    Press(TNavigateBtn::nbLast);
+    EXPECT_EQ(m_form->ZtDbProgress1->Position(), 0);
+    EXPECT_EQ(static_cast<QProgressBar*>(m_form->ZtDbProgress1->Widget())->value(), 0);
     EXPECT_TRUE(Boxes.Shown.empty());
 }
 
