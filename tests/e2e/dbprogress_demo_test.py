@@ -40,6 +40,7 @@ FRAME = (192, 114, 751, 385)
 EDIT_BOUNDS = (40, 96, 233, 21)
 NAVIGATOR_BOUNDS = (168, 40, 240, 25)
 BUTTON1_BOUNDS = (264, 144, 75, 25)
+BAR_BOUNDS = (80, 160, 150, 17)
 NAVIGATOR_BUTTONS = [
     "First record",
     "Prior record",
@@ -55,6 +56,8 @@ NAVIGATOR_BUTTONS = [
 BOX_ROLES = (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG)
 EDIT = "the edit"
 NAVIGATOR = "the navigator"
+BAR = "the progress bar"
+CONTROL_ROLES = (pyatspi.ROLE_TEXT, pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_PROGRESS_BAR)
 SANITIZER_REPORT = re.compile(r"ERROR: \w+Sanitizer|runtime error:|SUMMARY: \w+Sanitizer")
 
 options = argparse.Namespace()
@@ -306,7 +309,8 @@ class Program:
 
 class Form:
     """The program's window; its controls are named as the tests speak of them:
-    "the edit", "Button1", "the navigator" and the navigator's buttons."""
+    "the edit", "Button1", "the navigator" and the navigator's buttons, and
+    "the progress bar"."""
 
     def __init__(self, accessible):
         self.accessible = accessible
@@ -316,6 +320,8 @@ class Form:
     def name_of(cls, accessible):
         if accessible.get_role() == pyatspi.ROLE_TEXT:
             return EDIT
+        if accessible.get_role() == pyatspi.ROLE_PROGRESS_BAR:
+            return BAR
         return accessible.name or accessible.get_role_name()
 
     def control(self, name):
@@ -324,8 +330,7 @@ class Form:
             first = self.control(NAVIGATOR_BUTTONS[0])
             return first.get_parent() if first else None
         found = [p for p in self.parts
-                 if p.get_role() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_PUSH_BUTTON)
-                 and self.name_of(p) == name]
+                 if p.get_role() in CONTROL_ROLES and self.name_of(p) == name]
         return found[0] if len(found) == 1 else None
 
     def client_bounds(self, accessible):
@@ -339,7 +344,7 @@ class Form:
 
     def summary(self):
         return ", ".join(f"{p.get_role_name()} {self.name_of(p)!r}" for p in self.parts
-                         if p.get_role() in (pyatspi.ROLE_TEXT, pyatspi.ROLE_PUSH_BUTTON))
+                         if p.get_role() in CONTROL_ROLES)
 
 
 def reporting_failures(method):
@@ -432,6 +437,11 @@ class ProgramTest(unittest.TestCase):
 
         return wait_for(f"a box captioned {caption!r}", probe, self.program.seen_boxes)
 
+    def assert_bar_empty(self):
+        bar = self.wait_control(BAR)
+        self.assertEqual((bar.get_minimum_value(), bar.get_current_value()), (0, 0),
+                         "the bar's start of range and value")
+
     def wait_no_box(self):
         wait_for("every box to close", lambda: not self.program.boxes(), self.program.seen_boxes)
 
@@ -509,7 +519,7 @@ class FormTest(ProgramTest):
     def test_controls_stand_where_the_layout_puts_them(self):
         self.start()
         for name, bounds in [(EDIT, EDIT_BOUNDS), (NAVIGATOR, NAVIGATOR_BOUNDS),
-                             ("Button1", BUTTON1_BOUNDS)]:
+                             ("Button1", BUTTON1_BOUNDS), (BAR, BAR_BOUNDS)]:
             with self.case(control=name):
                 control = self.wait_control(name)
                 self.assertEqual(self.wait_form().client_bounds(control), bounds)
@@ -543,6 +553,25 @@ class FormTest(ProgramTest):
                 self.wait_text(expected)
                 # The navigator takes no focus: the edit keeps it.
                 self.wait_focus(EDIT)
+                # The bar is bound to nothing.
+                self.assert_bar_empty()
+
+    def test_bar_stays_empty_through_editing(self):
+        self.start()
+        self.wait_focus(EDIT)
+        self.assertFalse(has_state(self.wait_control(BAR), pyatspi.STATE_FOCUSABLE),
+                         "the bar can take the focus")
+        typed = date_text(2020, "01", "02", "03:04:05")
+        press("ctrl+a")
+        type_text(typed)
+        self.press_navigator("Post edit")
+        self.wait_text(typed)
+        self.assert_bar_empty()
+        self.press_navigator("Delete record")
+        self.wait_box(TITLE).answer("OK")
+        self.wait_no_box()
+        self.wait_text(self.FIRST)
+        self.assert_bar_empty()
 
     def test_bad_date_is_refused_and_keeps_the_focus(self):
         self.start()
