@@ -293,6 +293,27 @@ TEST(ZtDbProgressTest, SourceWrittenOverAFieldItLacksStillReportsItsEnd)
     EXPECT_THAT(f.Messages(), ElementsAre(alreadyNil));
 }
 
+TEST(ZtDbProgressTest, LayoutBindsTheBarByName)
+{
+    RegisterClass(TZtDbProgress::StaticClassInfo());
+    RegisterClass(TDataSource::StaticClassInfo());
+    TForm form(nullptr);
+    ReadComponentLayout(form, R"(object Form1: TForm
+  object ZtDbProgress1: TZtDbProgress
+    Max = 500
+    DataField = 'Numberic'
+    DataSource = DataSource1
+  end
+  object DataSource1: TDataSource
+  end
+end)");
+    auto* bar = dynamic_cast<TZtDbProgress*>(form.FindComponent("ZtDbProgress1"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->Max(), 500);
+    EXPECT_EQ(bar->DataField(), "Numberic");
+    EXPECT_EQ(bar->DataSource(), form.FindComponent("DataSource1"));
+}
+
 // A layout that fails after making the bar takes it away with the rest,
 // without a word from it.
 TEST(ZtDbProgressTest, FailedLayoutShowsNoMessage)
