@@ -197,8 +197,10 @@ int TDataSet::MoveBy(int distance)
         return 0;
     auto last = static_cast<long long>(InternalRecordCount()) - 1;
     auto target = static_cast<long long>(m_current) + distance;
+    bool beforeFirst = target < 0;
+    bool afterLast = target > last;
     return MoveCursor(
-        static_cast<std::size_t>(std::clamp(target, 0LL, last)), target<0, target> last);
+        static_cast<std::size_t>(std::clamp(target, 0LL, last)), beforeFirst, afterLast);
 }
 
 int TDataSet::MoveCursor(std::size_t record, bool bof, bool eof)
