@@ -124,6 +124,16 @@ template <class C, class V> TPropertyInfo PublishedProperty(std::string name, vo
         {} };
 }
 
+// The value that text names in names, ignoring case, or null: how enumerated
+// and set properties read the names a layout writes.
+template <class E>
+const E* FindNamed(const std::vector<std::pair<std::string, E>>& names, std::string_view text)
+{
+    auto found
+        = std::ranges::find_if(names, [&](auto& entry) { return SameText(entry.first, text); });
+    return found == names.end() ? nullptr : &found->second;
+}
+
 // An enumerated property, written in a layout by the names given here.
 template <class C, class E>
 TPropertyInfo PublishedProperty(
@@ -132,10 +142,8 @@ TPropertyInfo PublishedProperty(
     return { std::move(name),
         [setter, names](TPersistent& instance, const TStoredValue& value, TLoadContext&) {
             if (value.Kind == TStoredValue::TKind::Identifier) {
-                for (auto& [text, e] : names) {
-                    if (SameText(text, value.Text))
-                        return (dynamic_cast<C&>(instance).*setter)(e);
-                }
+                if (auto* named = FindNamed(names, value.Text))
+                    return (dynamic_cast<C&>(instance).*setter)(*named);
             }
             std::string known;
             for (auto& entry : names)
@@ -156,11 +164,10 @@ TPropertyInfo PublishedSetProperty(std::string name, void (C::*setter)(const std
                 throw EReadError("expected a set in brackets");
             std::set<E> elements;
             for (auto& written : value.Names) {
-                auto known = std::find_if(names.begin(), names.end(),
-                    [&](auto& entry) { return SameText(entry.first, written); });
-                if (known == names.end())
+                auto* named = FindNamed(names, written);
+                if (!named)
                     throw EReadError("no set element named " + written);
-                elements.insert(known->second);
+                elements.insert(*named);
             }
             (dynamic_cast<C&>(instance).*setter)(elements);
         },
