@@ -30,6 +30,17 @@ void TDataLink::SetDataSource(TDataSource* dataSource)
     }
 }
 
+void BindDataSource(TDataLink& link, TDataSource* dataSource, TComponent& control)
+{
+    auto* old = link.DataSource();
+    if (dataSource == old)
+        return;
+    if (old)
+        control.RemoveFreeNotification(old);
+    control.FreeNotification(dataSource);
+    link.SetDataSource(dataSource);
+}
+
 TDataSet* TDataLink::DataSet() const
 {
     return m_dataSource ? m_dataSource->DataSet() : nullptr;

@@ -3,6 +3,7 @@
 #include "db/DataEvent.h"
 #include "rtl/Object.h"
 
+class TComponent;
 class TDataSet;
 class TDataSource;
 class TField;
@@ -50,3 +51,8 @@ private:
     bool m_active { false };
     bool m_editing { false };
 };
+
+// Binds a control's link to dataSource. The control stops watching the old
+// source and watches the new one, so that it hears of its end: watching comes
+// first, as binding can raise and still bind.
+void BindDataSource(TDataLink& link, TDataSource* dataSource, TComponent& control);

@@ -103,14 +103,7 @@ const TClassInfo& TDBEdit::StaticClassInfo()
 
 void TDBEdit::SetDataSource(TDataSource* dataSource)
 {
-    auto* old = m_link.DataSource();
-    if (dataSource == old)
-        return;
-    if (old)
-        RemoveFreeNotification(old);
-    // Before binding: the link is bound even when it cannot find its field.
-    FreeNotification(dataSource);
-    m_link.SetDataSource(dataSource);
+    BindDataSource(m_link, dataSource, *this);
 }
 
 void TDBEdit::SetDataField(const std::string& dataField)

@@ -145,14 +145,7 @@ TDataSource* TDBNavigator::DataSource() const
 
 void TDBNavigator::SetDataSource(TDataSource* dataSource)
 {
-    auto* old = DataSource();
-    if (dataSource == old)
-        return;
-    if (old)
-        RemoveFreeNotification(old);
-    m_link->SetDataSource(dataSource);
-    if (dataSource)
-        FreeNotification(dataSource);
+    BindDataSource(*m_link, dataSource, *this);
 }
 
 void TDBNavigator::BtnClick(TNavigateBtn button)
