@@ -76,16 +76,8 @@ private:
             return;
         m_glyphColours = colours;
         for (int i = 0; i < ButtonCount; ++i)
-            m_buttons[i]->setIcon(
-                NavigatorGlyph(static_cast<TNavigateBtn>(i), palette(), devicePixelRatioF()));
+            m_buttons[i]->setIcon(NavigatorGlyph(static_cast<TNavigateBtn>(i), colours));
     }
-
-    struct TGlyphColours {
-        QColor Enabled;
-        QColor Disabled;
-        qreal PixelRatio { 0 };
-        bool operator==(const TGlyphColours&) const = default;
-    };
 
     std::array<QToolButton*, ButtonCount> m_buttons {};
     TGlyphColours m_glyphColours;

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <QPainterPath>
-#include <QPalette>
 #include <QPixmap>
 #include <QPolygonF>
 
@@ -81,16 +80,12 @@ QPixmap GlyphPixmap(TNavigateBtn button, const QColor& color, qreal devicePixelR
 
 } // namespace
 
-QIcon NavigatorGlyph(TNavigateBtn button, const QPalette& palette, qreal devicePixelRatio)
+QIcon NavigatorGlyph(TNavigateBtn button, const TGlyphColours& colours)
 {
     QIcon icon;
-    for (qreal ratio : std::set<qreal> { 1.0, 2.0, devicePixelRatio }) {
-        icon.addPixmap(
-            GlyphPixmap(button, palette.color(QPalette::Active, QPalette::ButtonText), ratio),
-            QIcon::Normal);
-        icon.addPixmap(
-            GlyphPixmap(button, palette.color(QPalette::Disabled, QPalette::ButtonText), ratio),
-            QIcon::Disabled);
+    for (qreal ratio : std::set<qreal> { 1.0, 2.0, colours.PixelRatio }) {
+        icon.addPixmap(GlyphPixmap(button, colours.Enabled, ratio), QIcon::Normal);
+        icon.addPixmap(GlyphPixmap(button, colours.Disabled, ratio), QIcon::Disabled);
     }
     return icon;
 }
