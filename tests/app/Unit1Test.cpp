@@ -3,6 +3,7 @@
 
 #include "Unit1.h"
 
+#include "../CaseName.h"
 #include "../ui/RecordingMessageBoxes.h"
 #include "classes/LayoutParser.h"
 #include "rtl/FormatSettings.h"
@@ -203,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(Locales, StartUpRecordsTest,
         TLocaleCase { "DayFirstWithDots", { "dd/MM/yyyy", ".", ":" } },
         TLocaleCase { "MonthFirst", { "M/d/yyyy", "/", ":" } },
         TLocaleCase { "DashAndDot", { "yyyy/MM/dd", "-", "." } }),
-    [](const auto& testCase) { return testCase.param.Name; });
+    CaseName());
 
 struct TDateTextCase {
     std::string Name;
@@ -233,7 +234,7 @@ INSTANTIATE_TEST_SUITE_P(Separators, DateTextTest,
         TDateTextCase { "SlashColon", "/", ":", "2014/06/17 17:00:00", "2003/03/03 00:00:00" },
         TDateTextCase { "DashDot", "-", ".", "2014-06-17 17.00.00", "2003-03-03 00.00.00" },
         TDateTextCase { "DotColon", ".", ":", "2014.06.17 17:00:00", "2003.03.03 00:00:00" }),
-    [](const auto& testCase) { return testCase.param.Name; });
+    CaseName());
 
 TEST_F(Unit1Test, EmptyDateAndEmptyTableShowDayZero)
 {

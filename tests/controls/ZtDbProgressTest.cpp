@@ -1,6 +1,7 @@
 // The data-aware progress bar: the position it takes from its field, and the
 // messages it shows as components go away around it.
 
+#include "../CaseName.h"
 #include "../ErrorOf.h"
 #include "../dbclient/TestTable.h"
 #include "../ui/RecordingMessageBoxes.h"
@@ -135,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(Values, ZtDbProgressValueTest,
         TValueCase { "Infinite", infinity, 10, 20, 20 },
         TValueCase { "NegativeInfinite", -infinity, 10, 20, 10 },
         TValueCase { "NaN", std::nan(""), 10, 20, 10 }),
-    [](const auto& tested) { return tested.param.Name; });
+    CaseName());
 
 TEST(ZtDbProgressTest, NonNumericFieldShowsMinOnEveryRecord)
 {
@@ -269,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Routes, ZtDbProgressRemovalTest,
             "FormClosedWhileBound", true, [](TBarForm& f) { f.Table.Form.reset(); }, {} },
         TRemovalCase {
             "FormClosedWhileUnbound", false, [](TBarForm& f) { f.Table.Form.reset(); }, {} }),
-    [](const auto& tested) { return tested.param.Name; });
+    CaseName());
 
 TEST(ZtDbProgressTest, WritingNilLeavesTheBarEmpty)
 {

@@ -1,6 +1,7 @@
 // What a data link hears for each operation on the table: the plain link's
 // calls, and the events a field data link bound to Numberic gives its control.
 
+#include "../CaseName.h"
 #include "../dbclient/TestTable.h"
 
 #include "db/DataLink.h"
@@ -189,8 +190,7 @@ const TEventCase EventCases[] = {
         { "editing", "data", "active" } },
 };
 
-INSTANTIATE_TEST_SUITE_P(Operations, DataEventTest, testing::ValuesIn(EventCases),
-    [](const testing::TestParamInfo<TEventCase>& param) { return param.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Operations, DataEventTest, testing::ValuesIn(EventCases), CaseName());
 
 // A field name the table lacks fails when the table opens, and every other
 // control still hears of the opening.

@@ -1,5 +1,6 @@
 // Field values, conversions and texts over the program's two-column table.
 
+#include "../CaseName.h"
 #include "../ErrorOf.h"
 #include "../dbclient/TestTable.h"
 
@@ -130,8 +131,7 @@ const TTextCase DateTextCases[] = {
         std::nullopt, "edited 0", "shown 0" },
 };
 
-INSTANTIATE_TEST_SUITE_P(Dates, DateTextTest, testing::ValuesIn(DateTextCases),
-    [](const testing::TestParamInfo<TTextCase>& param) { return param.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Dates, DateTextTest, testing::ValuesIn(DateTextCases), CaseName());
 
 struct TTypedCase {
     const char* Name;
@@ -169,8 +169,7 @@ const TTypedCase TypedCases[] = {
     { "NotANumber", "Numberic", "2,5", std::nullopt, "'2,5' is not a valid floating point value" },
 };
 
-INSTANTIATE_TEST_SUITE_P(Texts, TypedTextTest, testing::ValuesIn(TypedCases),
-    [](const testing::TestParamInfo<TTypedCase>& param) { return param.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Texts, TypedTextTest, testing::ValuesIn(TypedCases), CaseName());
 
 TEST(FieldTest, FloatTextsReadBackTheSameValue)
 {

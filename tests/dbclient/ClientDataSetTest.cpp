@@ -1,6 +1,7 @@
 // The in-memory table as a layout makes it, its pending changes and refresh,
 // and the lifetimes of the table, its fields and its data source.
 
+#include "../CaseName.h"
 #include "../ErrorOf.h"
 #include "TestTable.h"
 
@@ -167,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ClientDataSetBadLayoutTest,
         TBadLayoutCase { "ShortData", StoredFields, "39000000 9619E0BD",
             "Error reading ClientDataSet1.Data: ClientDataSet1: " },
         TBadLayoutCase { "NoData", StoredFields, "", "ClientDataSet1: Table packet" }),
-    [](const testing::TestParamInfo<TBadLayoutCase>& param) { return param.param.Name; });
+    CaseName());
 
 TEST(ClientDataSetTest, OpeningNeedsAPacket)
 {

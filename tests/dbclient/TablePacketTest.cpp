@@ -1,4 +1,6 @@
 #include "dbclient/TablePacket.h"
+
+#include "../CaseName.h"
 #include "rtl/Exception.h"
 
 #include <gmock/gmock.h>
@@ -78,13 +80,6 @@ std::string Expected(const std::string& what)
     return "ClientDataSet1: Table packet " + what;
 }
 
-struct CaseName {
-    template <class T> std::string operator()(const testing::TestParamInfo<T>& tested) const
-    {
-        return tested.param.Name;
-    }
-};
-
 struct LiteralPacket {
     std::string Name;
     TFieldDefs Columns;
@@ -108,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Engine, TablePacketLiteralTest,
         LiteralPacket { "Integer", { { "ID", ftInteger } },
             { 0x96, 0x19, 0xE0, 0xBD, 1, 0, 0, 0, 24, 0, 0, 0, 1, 0, 0, 0, 0, 0, 3, 0, 0, 0, 37, 0,
                 2, 'I', 'D', 4, 0, 1, 0, 0, 0, 0, 0, 0, 0 } }),
-    CaseName {});
+    CaseName());
 
 TEST(TablePacketTest, StoredDataIsTheByteCountThenThePacket)
 {
@@ -148,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(Tables, TablePacketRoundTripTest,
         RoundTrip { "OddNames",
             { { " ", ftFloat }, { "~!'\"{}", ftDateTime }, { std::string(255, 'n'), ftInteger },
                 { "Dates 2", ftDateTime } } }),
-    CaseName {});
+    CaseName());
 
 TEST(TablePacketTest, RowDataOffsetLimitsThePacketTo65535Bytes)
 {
@@ -255,8 +250,7 @@ std::vector<BadPacket> BadPackets()
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Faults, TablePacketErrorTest, testing::ValuesIn(BadPackets()), CaseName {});
+INSTANTIATE_TEST_SUITE_P(Faults, TablePacketErrorTest, testing::ValuesIn(BadPackets()), CaseName());
 
 TEST(TablePacketTest, EveryTruncationFailsCleanly)
 {
@@ -306,7 +300,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, StoredDataErrorTest,
             "data gives a length of 4294967295 bytes, but 57 bytes follow it" },
         BadStoredData { "BadPacket", Stored(57, Patched(0, { 0 })),
             "starts with 00 19 E0 BD, not the signature 96 19 E0 BD" }),
-    CaseName {});
+    CaseName());
 
 struct BadColumns {
     std::string Name;
@@ -342,6 +336,6 @@ INSTANTIATE_TEST_SUITE_P(Faults, TablePacketWriterErrorTest,
             "column 1 has a name of 256 bytes; at most 255 fit" },
         BadColumns { "UnknownType", { { "A", static_cast<TFieldType>(7) } },
             "column 1 has field type 7, which it cannot hold" }),
-    CaseName {});
+    CaseName());
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "rtl/StrToDateTime.h"
 
+#include "../CaseName.h"
 #include "rtl/Exception.h"
 #include "rtl/FormatDateTime.h"
 
@@ -207,6 +208,6 @@ INSTANTIATE_TEST_SUITE_P(Settings, StrToDateTimeRoundTrip,
     testing::Values(TRoundTrip { "YearFirst", YearFirst, 1 },
         TRoundTrip { "DayFirst", DayFirst, 13 },
         TRoundTrip { "MonthFirstDash", MonthFirstDash, 13 }),
-    [](const auto& test) { return std::string(test.param.Name); });
+    CaseName());
 
 } // namespace

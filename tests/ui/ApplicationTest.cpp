@@ -1,6 +1,7 @@
 // The application object: its title, creating forms, running the main form,
 // and the texts of the boxes that report exceptions.
 
+#include "../CaseName.h"
 #include "RecordingMessageBoxes.h"
 #include "TestForms.h"
 
@@ -50,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(Endings, ErrorBoxTextTest,
         TFullStopCase {
             "Quote", "'abc' is not a valid date and time", "'abc' is not a valid date and time." },
         TFullStopCase { "Slash", "2014/", "2014/." }, TFullStopCase { "Empty", "", "" }),
-    [](const auto& testCase) { return testCase.param.Name; });
+    CaseName());
 
 TEST(ApplicationTest, ErrorBoxOfAStandardExceptionShowsWhatItSays)
 {

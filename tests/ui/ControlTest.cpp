@@ -1,6 +1,7 @@
 // Controls on a form: where their widgets go, the tab chain, focus policy,
 // and the order in which a form destroys what it holds and owns.
 
+#include "../CaseName.h"
 #include "ui/Button.h"
 #include "ui/Form.h"
 #include "ui/ProgressBar.h"
@@ -146,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Orders, TabOrderTest,
     testing::Values(TTabOrderCase { "InOrder", { 0, 1, 2 }, { "A", "B", "C" } },
         TTabOrderCase { "Reversed", { 2, 1, 0 }, { "C", "B", "A" } },
         TTabOrderCase { "BeyondTheEnd", { 7, 0, 1 }, { "B", "C", "A" } }),
-    [](const auto& testCase) { return testCase.param.Name; });
+    CaseName());
 
 TEST(ControlTest, TabOrderSetLaterMovesTheControlInTheChain)
 {
@@ -225,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(Positions, ProgressBarTest,
         TPositionCase { "AtMax", 0, 100, 100, 100 }, TPositionCase { "AboveMax", 0, 100, 250, 100 },
         TPositionCase { "BelowMin", 10, 20, -3, 10 },
         TPositionCase { "NegativeRange", -10, -5, -7, -7 }),
-    [](const auto& testCase) { return testCase.param.Name; });
+    CaseName());
 
 TEST(ControlTest, NarrowingTheRangeMovesThePositionInside)
 {

@@ -1,5 +1,6 @@
 // The data-aware edit, driven by keys and focus changes on a shown form.
 
+#include "../CaseName.h"
 #include "../ErrorOf.h"
 #include "../dbclient/TestTable.h"
 #include "RecordingMessageBoxes.h"
@@ -53,13 +54,6 @@ struct TEditForm {
     std::unique_ptr<TForm> Form { std::make_unique<TForm>(nullptr) };
     TDBEdit* Edit { new TDBEdit(Form.get()) };
     TButton* Button { new TButton(Form.get()) };
-};
-
-struct CaseName {
-    template <class T> std::string operator()(const testing::TestParamInfo<T>& tested) const
-    {
-        return tested.param.Name;
-    }
 };
 
 // The program's texts for a date: both in one fixed pattern.

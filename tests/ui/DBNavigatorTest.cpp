@@ -2,6 +2,7 @@
 // what each button does, the delete confirmation, failures shown in the error
 // box, focus, names, glyphs, layout, and a data source that goes first.
 
+#include "../CaseName.h"
 #include "../ErrorOf.h"
 #include "../dbclient/TestTable.h"
 #include "RecordingMessageBoxes.h"
@@ -174,8 +175,8 @@ const TEnabledCase EnabledCases[] = {
         "next last insert delete edit refresh" },
 };
 
-INSTANTIATE_TEST_SUITE_P(States, DBNavigatorEnabledTest, testing::ValuesIn(EnabledCases),
-    [](const testing::TestParamInfo<TEnabledCase>& param) { return param.param.Name; });
+INSTANTIATE_TEST_SUITE_P(
+    States, DBNavigatorEnabledTest, testing::ValuesIn(EnabledCases), CaseName());
 
 // A table that turns read-only once it is filled.
 class TLockableTable : public TClientDataSet {
@@ -273,8 +274,8 @@ const TOperationCase OperationCases[] = {
         nbNext, 2, dsBrowse, 3, 1.1 },
 };
 
-INSTANTIATE_TEST_SUITE_P(Buttons, DBNavigatorOperationTest, testing::ValuesIn(OperationCases),
-    [](const testing::TestParamInfo<TOperationCase>& param) { return param.param.Name; });
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, DBNavigatorOperationTest, testing::ValuesIn(OperationCases), CaseName());
 
 TEST(DBNavigatorClosedTableTest, NoButtonDoesAnythingWithoutAnOpenTable)
 {
@@ -324,8 +325,8 @@ const TDeleteCase DeleteCases[] = {
     { "WithoutConfirmation", false, true, {}, 1 },
 };
 
-INSTANTIATE_TEST_SUITE_P(Answers, DBNavigatorDeleteTest, testing::ValuesIn(DeleteCases),
-    [](const testing::TestParamInfo<TDeleteCase>& param) { return param.param.Name; });
+INSTANTIATE_TEST_SUITE_P(
+    Answers, DBNavigatorDeleteTest, testing::ValuesIn(DeleteCases), CaseName());
 
 // Answers OK after doing what something else might do while a box is open.
 class TActingMessageBoxes : public TMessageBoxes {
@@ -503,8 +504,8 @@ const TLossCase LossCases[] = {
         } },
 };
 
-INSTANTIATE_TEST_SUITE_P(Losses, DBNavigatorLostSourceTest, testing::ValuesIn(LossCases),
-    [](const testing::TestParamInfo<TLossCase>& param) { return param.param.Name; });
+INSTANTIATE_TEST_SUITE_P(
+    Losses, DBNavigatorLostSourceTest, testing::ValuesIn(LossCases), CaseName());
 
 TEST(DBNavigatorLifetimeTest, ANavigatorDestroyedFirstLeavesTheTableWorking)
 {

@@ -2,6 +2,7 @@
 // date order, date separator and time separator that dates are written with.
 
 #include "ui/SystemLocale.h"
+#include "../CaseName.h"
 
 #include <QLocale>
 
@@ -44,6 +45,6 @@ INSTANTIATE_TEST_SUITE_P(Locales, SystemLocaleTest,
         TLocaleCase { "Bulgarian", "bg_BG", "d/MM/yy", ".", ":" },
         // Quoted literal text in the time format.
         TLocaleCase { "CanadianFrench", "fr_CA", "yyyy/MM/dd", "-", " h " }),
-    [](const auto& testCase) { return testCase.param.Name; });
+    CaseName());
 
 } // namespace
