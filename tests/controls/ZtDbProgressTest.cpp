@@ -39,11 +39,13 @@ struct TBarForm {
         Other->SetName("Other");
     }
 
-    void Bind(TDataSource* source = nullptr, const std::string& field = "Numberic") const
+    void Bind(TDataSource* source, const std::string& field = "Numberic") const
     {
-        Bar->SetDataSource(source ? source : Table.Source);
+        Bar->SetDataSource(source);
         Bar->SetDataField(field);
     }
+    // To the program's table.
+    void Bind(const std::string& field = "Numberic") const { Bind(Table.Source, field); }
 
     std::vector<std::string> Messages() const
     {
@@ -143,7 +145,7 @@ TEST(ZtDbProgressTest, NonNumericFieldShowsMinOnEveryRecord)
     TBarForm f;
     f.Bar->SetMin(5);
     f.Bar->SetPosition(50);
-    f.Bind(nullptr, "Date1");
+    f.Bind("Date1");
     EXPECT_EQ(f.Bar->Position(), 5);
     f.Table.Table->Prior();
     EXPECT_EQ(f.Bar->Position(), 5);
@@ -182,7 +184,7 @@ TEST(ZtDbProgressTest, FieldTheTableLacksRaisesWhenTheTableOpens)
 {
     TBarForm f;
     f.Table.Table->Close();
-    f.Bind(nullptr, "X");
+    f.Bind("X");
     EXPECT_EQ(ErrorOf([&] { f.Table.Table->Open(); }), "ZtDbProgress1: Field 'X' not found");
 }
 
