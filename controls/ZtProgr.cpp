@@ -2,6 +2,7 @@
 
 #include "classes/Published.h"
 #include "db/DataSource.h"
+#include "db/Field.h"
 #include "db/NumericField.h"
 #include "ui/MessageBox.h"
 
@@ -80,6 +81,8 @@ void TZtDbProgress::Notification(TComponent* component, TOperation operation)
 
 void TZtDbProgress::FieldLinkDataChange(TObject*)
 {
-    auto* field = dynamic_cast<const TNumericField*>(m_fieldLink->Field());
-    SetPosition(field ? PositionOf(*field, Min(), Max()) : Min());
+    auto* field = m_fieldLink->Field();
+    SetDefaultAccessibleName(field ? field->DisplayLabel() : "");
+    auto* numeric = dynamic_cast<const TNumericField*>(field);
+    SetPosition(numeric ? PositionOf(*numeric, Min(), Max()) : Min());
 }

@@ -25,6 +25,7 @@ const TClassInfo& TField::StaticClassInfo()
 {
     static const TClassInfo info
         = MakeClassInfo<TField, TComponent>("TField")
+              .AddProperty(PublishedProperty("DisplayLabel", &TField::SetDisplayLabel))
               .AddProperty(PublishedProperty("FieldName", &TField::SetFieldName))
               .AddProperty(PublishedProperty("Required", &TField::SetRequired))
               .AddProperty(PublishedProperty("ReadOnly", &TField::SetReadOnly))
@@ -39,6 +40,14 @@ void TField::SetFieldName(std::string_view fieldName)
     if (m_dataSet && m_dataSet->Active())
         m_dataSet->DatabaseError("Cannot rename a field of an open dataset");
     m_fieldName = fieldName;
+}
+
+void TField::SetDisplayLabel(const std::string& displayLabel)
+{
+    if (m_displayLabel == displayLabel)
+        return;
+    m_displayLabel = displayLabel;
+    PropertyChanged();
 }
 
 void TField::SetDataSet(TDataSet* dataSet)

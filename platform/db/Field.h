@@ -31,6 +31,13 @@ public:
     virtual TFieldType DataType() const = 0;
     const std::string& FieldName() const { return m_fieldName; }
     void SetFieldName(std::string_view fieldName);
+    // The field's name for people, such as a screen reader's name of the
+    // control that shows it; the field name unless set.
+    const std::string& DisplayLabel() const
+    {
+        return m_displayLabel.empty() ? m_fieldName : m_displayLabel;
+    }
+    void SetDisplayLabel(const std::string& displayLabel);
     TDataSet* DataSet() const { return m_dataSet; }
     // Attaches the field to a closed table, after its other fields.
     void SetDataSet(TDataSet* dataSet);
@@ -89,6 +96,7 @@ private:
     std::string TextFor(bool displayText) const;
 
     std::string m_fieldName;
+    std::string m_displayLabel;
     TDataSet* m_dataSet { nullptr };
     // The table column the field is bound to while the table is open.
     std::size_t m_column { 0 };

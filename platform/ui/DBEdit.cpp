@@ -7,6 +7,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 
 #include <exception>
@@ -47,6 +48,14 @@ public:
     }
 
 protected:
+    bool event(QEvent* event) override
+    {
+        bool handled = QLineEdit::event(event);
+        if (event->type() == QEvent::ShortcutOverride && Attached())
+            ClaimKey(*static_cast<QKeyEvent*>(event));
+        return handled;
+    }
+
     void focusInEvent(QFocusEvent* event) override
     {
         // The text first, so that focusing by Tab selects the text shown.
@@ -74,6 +83,18 @@ protected:
     }
 
 private:
+    // Esc is the window's (the navigator's cancel) unless there is typed text
+    // to give back. Ctrl+Home and Ctrl+End go no further than Home and End on
+    // one line, so they are left to the window's first and last record.
+    void ClaimKey(QKeyEvent& key)
+    {
+        if (key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier)
+            key.setAccepted(m_edit->m_link.IsModified());
+        else if (key.matches(QKeySequence::MoveToStartOfDocument)
+            || key.matches(QKeySequence::MoveToEndOfDocument))
+            key.ignore();
+    }
+
     TDBEdit* m_edit;
 };
 
@@ -128,8 +149,10 @@ void TDBEdit::ShowField()
     auto* edit = LineEdit();
     edit->setReadOnly(!m_link.CanModify());
     std::string text;
-    if (auto* field = m_link.Field())
+    auto* field = m_link.Field();
+    if (field)
         text = m_focused && field->CanModify() ? field->Text() : field->DisplayText();
+    SetDefaultAccessibleName(field ? field->DisplayLabel() : "");
     // Setting the same text again would move the cursor and forget the undo steps.
     auto shown = QString::fromStdString(text);
     if (edit->text() != shown)

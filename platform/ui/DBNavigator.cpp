@@ -6,9 +6,12 @@
 #include "db/DataSource.h"
 #include "ui/EventGuard.h"
 #include "ui/MessageBox.h"
+#include "ui/NavigatorButtons.h"
 #include "ui/NavigatorGlyphs.h"
 
 #include <QEvent>
+#include <QKeySequence>
+#include <QShortcut>
 #include <QToolButton>
 #include <QWidget>
 
@@ -16,16 +19,45 @@
 
 namespace {
 
-constexpr int ButtonCount = static_cast<int>(TNavigateBtn::nbRefresh) + 1;
-
-constexpr std::array<const char*, ButtonCount> AccessibleNames
-    = { "First record", "Prior record", "Next record", "Last record", "Insert record",
-          "Delete record", "Edit record", "Post edit", "Cancel edit", "Refresh data" };
-
 constexpr int IndexOf(TNavigateBtn button)
 {
     return static_cast<int>(button);
 }
+
+// A navigator button. Its first key is its Qt shortcut, which assistive
+// technology reports as the key of its press action; the others are shortcuts
+// of their own. A shortcut clicks at once rather than after a button's usual
+// animated delay, so that keys typed next act on the record it moved to. Qt
+// offers a disabled button's keys to the focused control instead.
+class TNavigatorButtonWidget : public QToolButton {
+public:
+    TNavigatorButtonWidget(const TNavigatorButton& row, QWidget* parent)
+        : QToolButton(parent)
+    {
+        setFocusPolicy(Qt::NoFocus);
+        setAccessibleName(QString::fromUtf8(row.AccessibleName));
+        setIconSize(QSize(NavigatorGlyphSize, NavigatorGlyphSize));
+        setEnabled(false);
+        auto keys = QKeySequence::listFromString(QString::fromUtf8(row.Keys));
+        setShortcut(keys.takeFirst());
+        if (!keys.isEmpty()) {
+            auto* more = new QShortcut(this);
+            more->setKeys(keys);
+            // One key press can match two of the key texts (Ctrl+Shift++ and Ctrl++).
+            connect(more, &QShortcut::activated, this, &QToolButton::click);
+            connect(more, &QShortcut::activatedAmbiguously, this, &QToolButton::click);
+        }
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::Shortcut)
+            return QToolButton::event(event);
+        click();
+        return true;
+    }
+};
 
 // The navigator's widget: it holds the buttons, all off at first, and paints
 // their glyphs again whenever its palette changes.
@@ -33,14 +65,8 @@ class TNavigatorPanel : public QWidget {
 public:
     TNavigatorPanel()
     {
-        for (int i = 0; i < ButtonCount; ++i) {
-            auto* button = new QToolButton(this);
-            button->setFocusPolicy(Qt::NoFocus);
-            button->setAccessibleName(QString::fromUtf8(AccessibleNames[i]));
-            button->setIconSize(QSize(NavigatorGlyphSize, NavigatorGlyphSize));
-            button->setEnabled(false);
-            m_buttons[i] = button;
-        }
+        for (const auto& row : NavigatorButtons())
+            m_buttons[IndexOf(row.Button)] = new TNavigatorButtonWidget(row, this);
         UpdateGlyphs();
     }
 
@@ -50,9 +76,10 @@ public:
     // along the row, so that the row fills the width.
     void Arrange(int width, int height)
     {
-        for (int i = 0; i < ButtonCount; ++i) {
-            auto left = static_cast<int>(static_cast<long long>(width) * i / ButtonCount);
-            auto right = static_cast<int>(static_cast<long long>(width) * (i + 1) / ButtonCount);
+        for (int i = 0; i < NavigatorButtonCount; ++i) {
+            auto left = static_cast<int>(static_cast<long long>(width) * i / NavigatorButtonCount);
+            auto right
+                = static_cast<int>(static_cast<long long>(width) * (i + 1) / NavigatorButtonCount);
             m_buttons[i]->setGeometry(left, 0, right - left, height);
         }
     }
@@ -75,11 +102,11 @@ private:
         if (colours == m_glyphColours)
             return;
         m_glyphColours = colours;
-        for (int i = 0; i < ButtonCount; ++i)
-            m_buttons[i]->setIcon(NavigatorGlyph(static_cast<TNavigateBtn>(i), colours));
+        for (const auto& row : NavigatorButtons())
+            Button(row.Button)->setIcon(NavigatorGlyph(row.Button, colours));
     }
 
-    std::array<QToolButton*, ButtonCount> m_buttons {};
+    std::array<QToolButton*, NavigatorButtonCount> m_buttons {};
     TGlyphColours m_glyphColours;
 };
 
@@ -112,8 +139,9 @@ TDBNavigator::TDBNavigator(TComponent* owner)
     : TWinControl(owner, new TNavigatorPanel)
     , m_link(std::make_unique<TNavigatorLink>(*this))
 {
-    for (int i = 0; i < ButtonCount; ++i) {
-        auto button = static_cast<TNavigateBtn>(i);
+    SetDefaultAccessibleName("Record navigator");
+    for (const auto& row : NavigatorButtons()) {
+        auto button = row.Button;
         QObject::connect(PanelOf(*this).Button(button), &QToolButton::clicked,
             [this, button] { Guarded([this, button] { BtnClick(button); }); });
     }
@@ -151,29 +179,7 @@ void TDBNavigator::BtnClick(TNavigateBtn button)
         if (!m_link->Active())
             return;
     }
-    auto& dataSet = *m_link->DataSet();
-    switch (button) {
-    case TNavigateBtn::nbFirst:
-        return dataSet.First();
-    case TNavigateBtn::nbPrior:
-        return dataSet.Prior();
-    case TNavigateBtn::nbNext:
-        return dataSet.Next();
-    case TNavigateBtn::nbLast:
-        return dataSet.Last();
-    case TNavigateBtn::nbInsert:
-        return dataSet.Insert();
-    case TNavigateBtn::nbDelete:
-        return dataSet.Delete();
-    case TNavigateBtn::nbEdit:
-        return dataSet.Edit();
-    case TNavigateBtn::nbPost:
-        return dataSet.Post();
-    case TNavigateBtn::nbCancel:
-        return dataSet.Cancel();
-    case TNavigateBtn::nbRefresh:
-        return dataSet.Refresh();
-    }
+    NavigatorButton(button).Run(*m_link->DataSet());
 }
 
 void TDBNavigator::Notification(TComponent* component, TOperation operation)
@@ -191,31 +197,38 @@ void TDBNavigator::BoundsChanged()
 
 void TDBNavigator::UpdateButtons()
 {
-    std::array<bool, ButtonCount> enabled {};
+    auto& panel = PanelOf(*this);
+    TNavigatorState state;
     if (m_link->Active()) {
         const TDataSet& dataSet = *m_link->DataSet();
         // Bof and Eof say whether the last move ran into an end, not whether
         // the cursor stands at one: the position decides.
-        int recNo = dataSet.RecNo();
-        int recordCount = dataSet.RecordCount();
+        state.RecNo = dataSet.RecNo();
+        state.RecordCount = dataSet.RecordCount();
         // A record being inserted is not counted yet, and the one at its
         // position will follow it.
-        bool hasNext = dataSet.State() == TDataSetState::dsInsert ? recNo <= recordCount
-                                                                  : recNo < recordCount;
-        bool canModify = dataSet.CanModify();
-        bool editing = m_link->Editing();
-        auto set = [&](TNavigateBtn button, bool on) { enabled[IndexOf(button)] = on; };
-        set(TNavigateBtn::nbFirst, recNo > 1);
-        set(TNavigateBtn::nbPrior, recNo > 1);
-        set(TNavigateBtn::nbNext, hasNext);
-        set(TNavigateBtn::nbLast, hasNext);
-        set(TNavigateBtn::nbInsert, canModify);
-        set(TNavigateBtn::nbDelete, canModify && recordCount > 0);
-        set(TNavigateBtn::nbEdit, canModify && !editing);
-        set(TNavigateBtn::nbPost, editing);
-        set(TNavigateBtn::nbCancel, editing);
-        set(TNavigateBtn::nbRefresh, true);
+        bool inserting = dataSet.State() == TDataSetState::dsInsert;
+        state.HasNext
+            = inserting ? state.RecNo <= state.RecordCount : state.RecNo < state.RecordCount;
+        state.CanModify = dataSet.CanModify();
+        state.Editing = m_link->Editing();
     }
-    for (int i = 0; i < ButtonCount; ++i)
-        PanelOf(*this).Button(static_cast<TNavigateBtn>(i))->setEnabled(enabled[i]);
+    for (const auto& row : NavigatorButtons())
+        panel.Button(row.Button)->setEnabled(m_link->Active() && row.Enabled(state));
+    auto description = QString::fromStdString(Whereabouts());
+    if (panel.accessibleDescription() != description)
+        panel.setAccessibleDescription(description);
+}
+
+std::string TDBNavigator::Whereabouts() const
+{
+    if (!m_link->Active())
+        return "";
+    const TDataSet& dataSet = *m_link->DataSet();
+    if (dataSet.State() == TDataSetState::dsInsert)
+        return "New record";
+    if (dataSet.RecordCount() == 0)
+        return "No records";
+    return "Record " + std::to_string(dataSet.RecNo()) + " of "
+        + std::to_string(dataSet.RecordCount());
 }

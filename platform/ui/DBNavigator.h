@@ -3,6 +3,7 @@
 #include "ui/WinControl.h"
 
 #include <memory>
+#include <string>
 
 class TDataSource;
 
@@ -25,7 +26,11 @@ enum class TNavigateBtn {
 // fits the table's state and current record; all are off while there is no
 // open table. The buttons share the width evenly. Neither the navigator nor
 // its buttons take the keyboard focus, so pressing one leaves the focus in
-// the control that had it. An operation's failure is shown by the application.
+// the control that had it. Each button also has keys that press it from
+// anywhere in its window while it is enabled: Ctrl+Home, Ctrl+PgUp,
+// Ctrl+PgDown, Ctrl+End, Ctrl+Plus, Ctrl+Minus, F2, Shift+Return, Esc and F5.
+// An operation's failure is shown by the application. A screen reader knows
+// it as "Record navigator", described by where the table stands.
 class TDBNavigator : public TWinControl {
 public:
     explicit TDBNavigator(TComponent* owner);
@@ -52,6 +57,9 @@ private:
     class TNavigatorLink;
 
     void UpdateButtons();
+    // Where the table stands, for a screen reader: "Record 2 of 2", "New
+    // record", "No records", or nothing without an open table.
+    std::string Whereabouts() const;
 
     std::unique_ptr<TNavigatorLink> m_link;
     bool m_confirmDelete { true };

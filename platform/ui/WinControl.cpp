@@ -42,6 +42,7 @@ const TClassInfo& TWinControl::StaticClassInfo()
 {
     static const TClassInfo info
         = MakeClassInfo<TWinControl, TControl>("TWinControl")
+              .AddProperty(PublishedProperty("AccessibleName", &TWinControl::SetAccessibleName))
               .AddProperty(PublishedProperty("TabOrder", &TWinControl::SetTabOrder))
               .AddProperty(PublishedProperty("TabStop", &TWinControl::SetTabStop));
     return info;
@@ -69,6 +70,31 @@ void TWinControl::SetTabOrder(int tabOrder)
     for (std::size_t i = 0; i < list.size(); ++i)
         list[i]->m_tabOrder = static_cast<int>(i);
     Parent()->UpdateTabChain();
+}
+
+void TWinControl::SetAccessibleName(const std::string& accessibleName)
+{
+    if (accessibleName == m_accessibleName)
+        return;
+    m_accessibleName = accessibleName;
+    ApplyAccessibleName();
+}
+
+void TWinControl::SetDefaultAccessibleName(const std::string& accessibleName)
+{
+    if (accessibleName == m_defaultAccessibleName)
+        return;
+    m_defaultAccessibleName = accessibleName;
+    ApplyAccessibleName();
+}
+
+void TWinControl::ApplyAccessibleName()
+{
+    // Qt tells assistive technology of every change, so only real ones are made.
+    auto name = QString::fromStdString(
+        m_accessibleName.empty() ? m_defaultAccessibleName : m_accessibleName);
+    if (m_widget->accessibleName() != name)
+        m_widget->setAccessibleName(name);
 }
 
 void TWinControl::SetTabStop(bool tabStop)

@@ -2,6 +2,7 @@
 
 #include "ui/Control.h"
 
+#include <string>
 #include <vector>
 
 class QWidget;
@@ -38,6 +39,11 @@ public:
     // The first control inside, in tab order at every level, that Tab stops at.
     TWinControl* FirstTabStop() const;
 
+    // What a screen reader calls the control when the form names it; empty
+    // by default, which leaves the control's own name for it.
+    const std::string& AccessibleName() const { return m_accessibleName; }
+    void SetAccessibleName(const std::string& accessibleName);
+
 protected:
     // Takes ownership of widget.
     TWinControl(TComponent* owner, QWidget* widget);
@@ -46,6 +52,8 @@ protected:
     void VisibleChanged() override;
     void EnabledChanged() override;
     void ParentChanged() override;
+    // The name a screen reader gives the control while the form gives none.
+    void SetDefaultAccessibleName(const std::string& accessibleName);
 
 private:
     friend class TControl;
@@ -53,6 +61,7 @@ private:
     void RemoveControl(TControl* control);
     void UpdateTabChain();
     void ApplyFocusPolicy();
+    void ApplyAccessibleName();
 
     QWidget* m_widget { nullptr };
     std::vector<TControl*> m_controls;
@@ -62,4 +71,6 @@ private:
     int m_tabOrder { -1 };
     bool m_tabStop { false };
     int m_naturalFocusPolicy { 0 };
+    std::string m_accessibleName;
+    std::string m_defaultAccessibleName;
 };

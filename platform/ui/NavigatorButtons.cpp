@@ -1,0 +1,127 @@
+#include "ui/NavigatorButtons.h"
+
+#include "db/DataSet.h"
+
+#include <QPainter>
+#include <QPolygonF>
+
+#include <array>
+
+namespace {
+
+using enum TNavigateBtn;
+
+QPolygonF Triangle(QPointF a, QPointF b, QPointF c)
+{
+    return QPolygonF({ a, b, c });
+}
+
+QPen Stroke(const QColor& color)
+{
+    return QPen(color, 2.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+}
+
+bool NotFirst(const TNavigatorState& s)
+{
+    return s.RecNo > 1;
+}
+
+bool HasNext(const TNavigatorState& s)
+{
+    return s.HasNext;
+}
+
+bool Editing(const TNavigatorState& s)
+{
+    return s.Editing;
+}
+
+// The keys keep clear of what the date edit and a push button use themselves:
+// the edit keeps plain Home, End and Esc while it has typed text to give back.
+constexpr TNavigatorButton Buttons[] = {
+    { nbFirst, "First record", "Ctrl+Home",
+        [](QPainter& p, const QColor&) {
+            p.drawRect(QRectF(3, 3, 2, 10));
+            p.drawPolygon(Triangle({ 12, 3 }, { 12, 13 }, { 6, 8 }));
+        },
+        NotFirst, [](TDataSet& d) { d.First(); } },
+    { nbPrior, "Prior record", "Ctrl+PgUp",
+        [](QPainter& p, const QColor&) { p.drawPolygon(Triangle({ 11, 3 }, { 11, 13 }, { 5, 8 })); },
+        NotFirst, [](TDataSet& d) { d.Prior(); } },
+    { nbNext, "Next record", "Ctrl+PgDown",
+        [](QPainter& p, const QColor&) { p.drawPolygon(Triangle({ 5, 3 }, { 5, 13 }, { 11, 8 })); },
+        HasNext, [](TDataSet& d) { d.Next(); } },
+    { nbLast, "Last record", "Ctrl+End",
+        [](QPainter& p, const QColor&) {
+            p.drawPolygon(Triangle({ 4, 3 }, { 4, 13 }, { 10, 8 }));
+            p.drawRect(QRectF(11, 3, 2, 10));
+        },
+        HasNext, [](TDataSet& d) { d.Last(); } },
+    // Plus needs Shift on some layouts and not on others; Ctrl+= is the same
+    // key unshifted where it does. The keypad's plus and minus match too.
+    { nbInsert, "Insert record", "Ctrl++; Ctrl+Shift++; Ctrl+=",
+        [](QPainter& p, const QColor&) {
+            p.drawRect(QRectF(2, 7, 12, 2));
+            p.drawRect(QRectF(7, 2, 2, 12));
+        },
+        [](const TNavigatorState& s) { return s.CanModify; }, [](TDataSet& d) { d.Insert(); } },
+    { nbDelete, "Delete record", "Ctrl+-",
+        [](QPainter& p, const QColor&) { p.drawRect(QRectF(2, 7, 12, 2)); },
+        [](const TNavigatorState& s) { return s.CanModify && s.RecordCount > 0; },
+        [](TDataSet& d) { d.Delete(); } },
+    { nbEdit, "Edit record", "F2",
+        [](QPainter& p, const QColor&) { p.drawPolygon(Triangle({ 2, 12 }, { 14, 12 }, { 8, 4 })); },
+        [](const TNavigatorState& s) { return s.CanModify && !s.Editing; },
+        [](TDataSet& d) { d.Edit(); } },
+    { nbPost, "Post edit", "Shift+Return; Shift+Enter",
+        [](QPainter& p, const QColor& color) {
+            p.setPen(Stroke(color));
+            p.setBrush(Qt::NoBrush);
+            p.drawPolyline(QPolygonF({ { 3, 8.5 }, { 6.5, 12 }, { 13, 4.5 } }));
+        },
+        Editing, [](TDataSet& d) { d.Post(); } },
+    { nbCancel, "Cancel edit", "Esc",
+        [](QPainter& p, const QColor& color) {
+            p.setPen(Stroke(color));
+            p.drawLine(QPointF(4, 4), QPointF(12, 12));
+            p.drawLine(QPointF(12, 4), QPointF(4, 12));
+        },
+        Editing, [](TDataSet& d) { d.Cancel(); } },
+    { nbRefresh, "Refresh data", "F5",
+        [](QPainter& p, const QColor& color) {
+            // Clockwise from eleven o'clock round to nine, where the head points on upwards.
+            p.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::FlatCap));
+            p.setBrush(Qt::NoBrush);
+            p.drawArc(QRectF(3, 3, 10, 10), 120 * 16, -300 * 16);
+            p.setPen(Qt::NoPen);
+            p.setBrush(color);
+            p.drawPolygon(Triangle({ 0.5, 8.5 }, { 5.5, 8.5 }, { 3, 5 }));
+        },
+        [](const TNavigatorState&) { return true; }, [](TDataSet& d) { d.Refresh(); } },
+};
+
+constexpr bool RowsFollowTheEnum()
+{
+    for (int i = 0; i < NavigatorButtonCount; ++i) {
+        const auto& row = Buttons[i];
+        if (static_cast<int>(row.Button) != i || !row.AccessibleName || !*row.AccessibleName
+            || !row.Keys || !*row.Keys || !row.PaintGlyph || !row.Enabled || !row.Run)
+            return false;
+    }
+    return true;
+}
+
+static_assert(std::size(Buttons) == NavigatorButtonCount, "one row per TNavigateBtn");
+static_assert(RowsFollowTheEnum(), "rows in TNavigateBtn's order, each filled in");
+
+} // namespace
+
+std::span<const TNavigatorButton, NavigatorButtonCount> NavigatorButtons()
+{
+    return Buttons;
+}
+
+const TNavigatorButton& NavigatorButton(TNavigateBtn button)
+{
+    return Buttons[static_cast<int>(button)];
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "ui/DBNavigator.h"
+
+#include <span>
+
+class QColor;
+class QPainter;
+class TDataSet;
+
+// Where the table stands, as the buttons' enabling rules read it.
+struct TNavigatorState {
+    int RecNo { 0 };
+    int RecordCount { 0 };
+    // A record after the current one, or after the one being inserted.
+    bool HasNext { false };
+    bool CanModify { false };
+    bool Editing { false };
+};
+
+// Everything that makes one navigator button, so that a new button is one row.
+struct TNavigatorButton {
+    TNavigateBtn Button;
+    // What a screen reader calls it.
+    const char* AccessibleName;
+    // Qt's portable texts of the keys that press it, "; " between them; the
+    // first is the one reported to assistive technology.
+    const char* Keys;
+    // Draws within 16 by 16 device-independent pixels in the one colour.
+    void (*PaintGlyph)(QPainter& painter, const QColor& color);
+    // Whether it is on while the link is active; every button is off otherwise.
+    bool (*Enabled)(const TNavigatorState& state);
+    void (*Run)(TDataSet& dataSet);
+};
+
+inline constexpr int NavigatorButtonCount = static_cast<int>(TNavigateBtn::nbRefresh) + 1;
+
+// The buttons in the order they stand, which is TNavigateBtn's.
+std::span<const TNavigatorButton, NavigatorButtonCount> NavigatorButtons();
+const TNavigatorButton& NavigatorButton(TNavigateBtn button);

@@ -1,0 +1,318 @@
+// The navigator's keys on a window with a date edit and a push button: each
+// does what a click on its button does, from the edit or from the button,
+// and nothing while its button is off; Esc first gives back typed text.
+
+#include "../CaseName.h"
+#include "../dbclient/TestTable.h"
+#include "RecordingMessageBoxes.h"
+
+#include "rtl/FormatDateTime.h"
+#include "ui/Button.h"
+#include "ui/DBEdit.h"
+#include "ui/DBNavigator.h"
+#include "ui/Form.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using enum TNavigateBtn;
+using enum TDataSetState;
+
+// The program's window in small: the edit on Date1, the navigator and a
+// button, over the two start-up records with record 2 current. The window is
+// shown and active, with the focus in the edit.
+struct TKeysForm : TTwoRecordTable {
+    TKeysForm()
+    {
+        Date1().SetOnGetText([](const TField* sender, std::string& text, bool) {
+            text = FormatDateTime("yyyy/MM/dd hh:mm:ss", sender->AsDateTime());
+        });
+        Edit->SetName("DBEdit1");
+        Navigator->SetName("DBNavigator1");
+        Button->SetName("Button1");
+        Navigator->SetParent(Window.get());
+        Navigator->SetBounds(8, 8, 240, 25);
+        Edit->SetParent(Window.get());
+        Edit->SetBounds(8, 40, 200, 24);
+        Button->SetParent(Window.get());
+        Button->SetBounds(8, 72, 80, 24);
+        Navigator->SetDataSource(Source);
+        Edit->SetDataSource(Source);
+        Edit->SetDataField("Date1");
+        Window->SetBounds(0, 0, 300, 120);
+        Window->Show();
+        Window->Widget()->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(Window->Widget()));
+        Edit->SetFocus();
+    }
+
+    QLineEdit& Line() const { return *qobject_cast<QLineEdit*>(Edit->Widget()); }
+    QToolButton* ButtonOf(TNavigateBtn button) const
+    {
+        return Navigator->Widget()->findChildren<QToolButton*>().at(static_cast<int>(button));
+    }
+
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
+    {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        QCoreApplication::processEvents();
+    }
+
+    void Type(const char* text) const
+    {
+        Line().selectAll();
+        QTest::keyClicks(&Line(), text);
+    }
+
+    TRecordingMessageBoxes Boxes;
+    std::unique_ptr<TForm> Window { std::make_unique<TForm>(nullptr) };
+    TDBNavigator* Navigator { new TDBNavigator(Window.get()) };
+    TDBEdit* Edit { new TDBEdit(Window.get()) };
+    TButton* Button { new TButton(Window.get()) };
+};
+
+// All that a key or a click can change, as the user sees it.
+struct TOutcome {
+    int RecNo;
+    TDataSetState State;
+    int RecordCount;
+    std::string Date;
+    std::string Shown;
+    std::vector<std::string> Boxes;
+    std::string Focused;
+    bool operator==(const TOutcome&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const TOutcome& o)
+{
+    out << "record " << o.RecNo << " of " << o.RecordCount << ", state "
+        << static_cast<int>(o.State) << ", Date1 '" << o.Date << "', shown '" << o.Shown
+        << "', focus on " << o.Focused << ", boxes:";
+    for (auto& box : o.Boxes)
+        out << " '" << box << "'";
+    return out;
+}
+
+TOutcome OutcomeOf(const TKeysForm& f)
+{
+    std::vector<std::string> boxes;
+    for (auto& box : f.Boxes.Shown)
+        boxes.push_back(box.Text);
+    std::string focused = f.Edit->Focused() ? "DBEdit1" : f.Button->Focused() ? "Button1" : "?";
+    auto date = f.Table->Active() ? f.Date1().DisplayText() : "";
+    return { f.Table->RecNo(), f.Table->State(), f.Table->RecordCount(), date,
+        f.Line().text().toStdString(), boxes, focused };
+}
+
+using TStep = std::function<void(TKeysForm&)>;
+
+void Nothing(TKeysForm&) { }
+void First(TKeysForm& f)
+{
+    f.Table->First();
+}
+void EditRecord(TKeysForm& f)
+{
+    f.Table->Edit();
+}
+void TypeADate(TKeysForm& f)
+{
+    f.Type("2020/01/02 03:04:05");
+}
+void TypeADateOnRecord1(TKeysForm& f)
+{
+    f.Table->First();
+    f.Type("2020/01/02 03:04:05");
+}
+void FocusButton1(TKeysForm& f)
+{
+    f.Button->SetFocus();
+}
+
+struct TKeyCase {
+    const char* Name;
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+    TNavigateBtn Button;
+    // Turns the button on, or off for the cases of a key that does nothing.
+    TStep Before;
+};
+
+class NavigatorKeyTest : public testing::TestWithParam<TKeyCase> { };
+
+TEST_P(NavigatorKeyTest, DoesWhatAClickOnItsButtonDoes)
+{
+    auto& c = GetParam();
+    TKeysForm pressed;
+    c.Before(pressed);
+    ASSERT_TRUE(pressed.ButtonOf(c.Button)->isEnabled());
+    auto before = OutcomeOf(pressed);
+    pressed.Press(c.Key, c.Modifiers);
+    auto afterKey = OutcomeOf(pressed);
+    EXPECT_NE(afterKey, before) << "the key did nothing";
+    pressed.Window->Widget()->hide();
+
+    TKeysForm clicked;
+    c.Before(clicked);
+    QTest::mouseClick(clicked.ButtonOf(c.Button), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(afterKey, OutcomeOf(clicked));
+}
+
+const Qt::KeyboardModifiers Ctrl = Qt::ControlModifier;
+const Qt::KeyboardModifiers Shift = Qt::ShiftModifier;
+const Qt::KeyboardModifiers Keypad = Qt::KeypadModifier;
+
+const TKeyCase KeyCases[] = {
+    { "CtrlHomeGoesFirst", Qt::Key_Home, Ctrl, nbFirst, Nothing },
+    { "CtrlPgUpGoesBack", Qt::Key_PageUp, Ctrl, nbPrior, Nothing },
+    { "CtrlPgDownGoesOn", Qt::Key_PageDown, Ctrl, nbNext, First },
+    { "CtrlEndGoesLast", Qt::Key_End, Ctrl, nbLast, First },
+    { "CtrlPlusInserts", Qt::Key_Plus, Ctrl, nbInsert, Nothing },
+    { "CtrlShiftPlusInserts", Qt::Key_Plus, Ctrl | Shift, nbInsert, Nothing },
+    { "CtrlEqualsInserts", Qt::Key_Equal, Ctrl, nbInsert, Nothing },
+    { "KeypadCtrlPlusInserts", Qt::Key_Plus, Ctrl | Keypad, nbInsert, Nothing },
+    { "CtrlMinusDeletes", Qt::Key_Minus, Ctrl, nbDelete, Nothing },
+    { "KeypadCtrlMinusDeletes", Qt::Key_Minus, Ctrl | Keypad, nbDelete, Nothing },
+    { "F2Edits", Qt::Key_F2, Qt::NoModifier, nbEdit, Nothing },
+    { "ShiftReturnPostsTheTypedDate", Qt::Key_Return, Shift, nbPost, TypeADate },
+    { "ShiftEnterPostsTheTypedDate", Qt::Key_Enter, Shift | Keypad, nbPost, TypeADate },
+    { "EscCancelsAnEditWithNothingTyped", Qt::Key_Escape, Qt::NoModifier, nbCancel, EditRecord },
+    { "F5RefreshesAndShowsTheFailure", Qt::Key_F5, Qt::NoModifier, nbRefresh, Nothing },
+    { "CtrlPgDownWritesTheTypedDateBack", Qt::Key_PageDown, Ctrl, nbNext, TypeADateOnRecord1 },
+    { "CtrlHomeFromButton1", Qt::Key_Home, Ctrl, nbFirst, FocusButton1 },
+    { "F2FromButton1", Qt::Key_F2, Qt::NoModifier, nbEdit, FocusButton1 },
+    { "EscFromButton1Cancels", Qt::Key_Escape, Qt::NoModifier, nbCancel,
+        [](TKeysForm& f) {
+            f.Table->Insert();
+            f.Button->SetFocus();
+        } },
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, NavigatorKeyTest, testing::ValuesIn(KeyCases), CaseName());
+
+class NavigatorOffKeyTest : public testing::TestWithParam<TKeyCase> { };
+
+TEST_P(NavigatorOffKeyTest, DoesNothingWhileItsButtonIsOff)
+{
+    auto& c = GetParam();
+    TKeysForm f;
+    c.Before(f);
+    ASSERT_FALSE(f.ButtonOf(c.Button)->isEnabled());
+    auto before = OutcomeOf(f);
+    f.Press(c.Key, c.Modifiers);
+    EXPECT_EQ(OutcomeOf(f), before);
+}
+
+void DeleteBoth(TKeysForm& f)
+{
+    f.Table->Delete();
+    f.Table->Delete();
+}
+
+const TKeyCase OffKeyCases[] = {
+    { "CtrlHomeOnRecord1", Qt::Key_Home, Ctrl, nbFirst, First },
+    { "CtrlPgUpOnRecord1", Qt::Key_PageUp, Ctrl, nbPrior, First },
+    { "CtrlPgDownOnTheLastRecord", Qt::Key_PageDown, Ctrl, nbNext, Nothing },
+    { "CtrlEndOnTheLastRecord", Qt::Key_End, Ctrl, nbLast, Nothing },
+    { "CtrlPlusWithoutATable", Qt::Key_Plus, Ctrl, nbInsert, [](auto& f) { f.Table->Close(); } },
+    { "CtrlMinusOnAnEmptyTable", Qt::Key_Minus, Ctrl, nbDelete, DeleteBoth },
+    { "F2WhileEditing", Qt::Key_F2, Qt::NoModifier, nbEdit, EditRecord },
+    { "ShiftReturnWhileBrowsing", Qt::Key_Return, Shift, nbPost, Nothing },
+    { "EscWhileBrowsing", Qt::Key_Escape, Qt::NoModifier, nbCancel, Nothing },
+    { "F5WithoutATable", Qt::Key_F5, Qt::NoModifier, nbRefresh, [](auto& f) { f.Table->Close(); } },
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, NavigatorOffKeyTest, testing::ValuesIn(OffKeyCases), CaseName());
+
+TEST(NavigatorEscTest, OnceGivesBackTheTypedTextAndTwiceAbandonsTheEdit)
+{
+    TKeysForm f;
+    f.Type("2020/01/02 03:04:05");
+    ASSERT_EQ(f.Table->State(), dsEdit);
+
+    f.Press(Qt::Key_Escape);
+    EXPECT_EQ(f.Line().text(), "2014/06/17 12:00:00");
+    EXPECT_EQ(f.Table->State(), dsEdit);
+
+    f.Press(Qt::Key_Escape);
+    EXPECT_EQ(f.Table->State(), dsBrowse);
+    EXPECT_EQ(f.Line().text(), "2014/06/17 12:00:00");
+    EXPECT_TRUE(f.Edit->Focused());
+}
+
+TEST(NavigatorEscTest, TwiceAbandonsANewRecord)
+{
+    TKeysForm f;
+    f.Press(Qt::Key_Plus, Ctrl);
+    ASSERT_EQ(f.Table->State(), dsInsert);
+    f.Type("2020/01/02 03:04:05");
+
+    f.Press(Qt::Key_Escape);
+    EXPECT_EQ(f.Table->State(), dsInsert);
+    EXPECT_EQ(f.Line().text(), "1899/12/30 00:00:00");
+
+    f.Press(Qt::Key_Escape);
+    EXPECT_EQ(f.Table->State(), dsBrowse);
+    EXPECT_EQ(f.Table->RecordCount(), 2);
+    EXPECT_EQ(f.Line().text(), "2014/06/17 12:00:00");
+}
+
+TEST(NavigatorKeysTest, TheEditKeepsHomeAndEndAndGivesCtrlHomeToTheNavigator)
+{
+    TKeysForm f;
+    f.Line().setCursorPosition(5);
+    f.Press(Qt::Key_Home);
+    EXPECT_EQ(f.Line().cursorPosition(), 0);
+    EXPECT_EQ(f.Table->RecNo(), 2);
+    f.Press(Qt::Key_End);
+    EXPECT_EQ(f.Line().cursorPosition(), f.Line().text().size());
+    f.Press(Qt::Key_Home, Ctrl);
+    EXPECT_EQ(f.Table->RecNo(), 1);
+    f.Press(Qt::Key_End, Ctrl);
+    EXPECT_EQ(f.Table->RecNo(), 2);
+}
+
+TEST(NavigatorKeysTest, DeleteAsksFirstAndCancelKeepsTheRecord)
+{
+    TKeysForm f;
+    f.Boxes.Answers = { false };
+    f.Press(Qt::Key_Minus, Ctrl);
+    ASSERT_EQ(f.Boxes.Shown.size(), 1u);
+    EXPECT_EQ(f.Boxes.Shown[0].Text, "Delete record?");
+    EXPECT_EQ(f.Boxes.Shown[0].Kind, TMessageKind::Confirmation);
+    EXPECT_EQ(f.Table->RecordCount(), 2);
+    EXPECT_TRUE(f.Edit->Focused());
+}
+
+TEST(NavigatorKeysTest, AreReportedAsTheKeysOfTheButtonsPressActions)
+{
+    TKeysForm f;
+    std::vector<std::string> keys;
+    for (auto* button : f.Navigator->Widget()->findChildren<QToolButton*>()) {
+        auto* accessible = QAccessible::queryAccessibleInterface(button);
+        ASSERT_NE(accessible, nullptr);
+        ASSERT_NE(accessible->actionInterface(), nullptr);
+        auto bindings = accessible->actionInterface()->keyBindingsForAction(
+            QAccessibleActionInterface::pressAction());
+        keys.push_back(bindings.value(0).toStdString());
+    }
+    EXPECT_EQ(keys,
+        (std::vector<std::string> { "Ctrl+Home", "Ctrl+PgUp", "Ctrl+PgDown", "Ctrl+End", "Ctrl++",
+            "Ctrl+-", "F2", "Shift+Return", "Esc", "F5" }));
+}
+
+} // namespace
