@@ -155,8 +155,14 @@ void TDBEdit::ShowField()
     SetDefaultAccessibleName(field ? field->DisplayLabel() : "");
     // Setting the same text again would move the cursor and forget the undo steps.
     auto shown = QString::fromStdString(text);
-    if (edit->text() != shown)
-        edit->setText(shown);
+    if (edit->text() == shown)
+        return;
+    edit->setText(shown);
+    // Selected as Tab selects it: typing replaces it, and a screen reader, which
+    // keeps quiet about text changes it did not see the user make, reads out a
+    // selection.
+    if (m_focused)
+        edit->selectAll();
 }
 
 void TDBEdit::WriteField()

@@ -9,6 +9,7 @@
 #include "ui/NavigatorButtons.h"
 #include "ui/NavigatorGlyphs.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QKeySequence>
 #include <QShortcut>
@@ -59,12 +60,50 @@ protected:
     }
 };
 
+// A navigator button as assistive technology sees it: its press action, and
+// the key of that action, are there even while the button is off, as they
+// are for a GTK button, so that a screen reader can tell every key at any
+// time. Pressing it then does nothing.
+class TNavigatorButtonAccessible : public QAccessibleWidget {
+public:
+    explicit TNavigatorButtonAccessible(TNavigatorButtonWidget* button)
+        : QAccessibleWidget(button, QAccessible::Button)
+    {
+    }
+
+    QStringList actionNames() const override { return { pressAction() }; }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            Button()->click();
+    }
+    QStringList keyBindingsForAction(const QString& action) const override
+    {
+        if (action != pressAction())
+            return {};
+        return { Button()->shortcut().toString() };
+    }
+
+private:
+    QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
+};
+
+QAccessibleInterface* NavigatorButtonAccessible(const QString&, QObject* object)
+{
+    auto* button = dynamic_cast<TNavigatorButtonWidget*>(object);
+    return button ? new TNavigatorButtonAccessible(button) : nullptr;
+}
+
 // The navigator's widget: it holds the buttons, all off at first, and paints
 // their glyphs again whenever its palette changes.
 class TNavigatorPanel : public QWidget {
 public:
     TNavigatorPanel()
     {
+        [[maybe_unused]] static const bool accessibleButtons = [] {
+            QAccessible::installFactory(NavigatorButtonAccessible);
+            return true;
+        }();
         for (const auto& row : NavigatorButtons())
             m_buttons[IndexOf(row.Button)] = new TNavigatorButtonWidget(row, this);
         UpdateGlyphs();

@@ -53,6 +53,10 @@ NAVIGATOR_BUTTONS = [
     "Cancel edit",
     "Refresh data",
 ]
+# As the buttons report them to assistive technology, in Qt's key names.
+NAVIGATOR_KEYS = dict(zip(NAVIGATOR_BUTTONS, [
+    "Ctrl+Home", "Ctrl+PgUp", "Ctrl+PgDown", "Ctrl+End", "Ctrl++",
+    "Ctrl+-", "F2", "Shift+Return", "Esc", "F5"]))
 BOX_ROLES = (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG)
 EDIT = "the edit"
 NAVIGATOR = "the navigator"
@@ -648,6 +652,183 @@ class FormTest(ProgramTest):
         screenshot(path, frame)
         size = run("identify", "-format", "%w %h", path)
         self.assertEqual(size, f"{FRAME[2]} {FRAME[3]}")
+
+
+class KeyboardTest(ProgramTest):
+    """The window worked from the keyboard alone, and read as a screen reader reads it."""
+
+    START = FormTest.START
+    FIRST = FormTest.FIRST
+    NEW = FormTest.NEW
+    TYPED = date_text(2020, "01", "02", "03:04:05")
+
+    def wait_editing(self, editing):
+        post = self.wait_control("Post edit")
+        wait_for(f"the table {'in' if editing else 'out of'} edit state",
+                 lambda: has_state(post, pyatspi.STATE_SENSITIVE) == editing)
+
+    def wait_description(self, expected):
+        navigator = self.wait_control(NAVIGATOR)
+        wait_for(f"the navigator described as {expected!r}",
+                 lambda: navigator.get_description() == expected,
+                 lambda: repr(navigator.get_description()))
+
+    def test_moves_through_the_records(self):
+        self.start()
+        self.wait_focus(EDIT)
+        for key, expected in [("ctrl+Prior", self.FIRST), ("ctrl+Next", self.START),
+                              ("ctrl+Home", self.FIRST), ("ctrl+End", self.START)]:
+            with self.case(key=key):
+                press(key)
+                self.wait_text(expected)
+                self.wait_focus(EDIT)
+
+    def test_inserts_types_and_posts(self):
+        self.start()
+        self.wait_focus(EDIT)
+        for insert, post in [("ctrl+plus", "shift+Return"), ("ctrl+KP_Add", "shift+KP_Enter")]:
+            with self.case(insert=insert, post=post):
+                press(insert)
+                self.wait_text(self.NEW)
+                self.wait_editing(True)
+                press("ctrl+a")
+                type_text(self.TYPED)
+                press(post)
+                self.wait_editing(False)
+                self.wait_text(self.TYPED)
+                self.wait_focus(EDIT)
+        self.wait_description("Record 2 of 4")
+
+    def test_esc_gives_back_the_text_then_cancels(self):
+        self.start()
+        self.wait_focus(EDIT)
+        press("ctrl+a")
+        type_text(self.TYPED)
+        self.wait_editing(True)
+        press("Escape")
+        self.wait_text(self.START)
+        self.wait_editing(True)
+        press("Escape")
+        self.wait_editing(False)
+        self.wait_text(self.START)
+        # F2 starts editing and Esc from Button1 ends it.
+        press("Tab")
+        self.wait_focus("Button1")
+        press("F2")
+        self.wait_editing(True)
+        press("Escape")
+        self.wait_editing(False)
+        self.wait_focus("Button1")
+
+    def test_deletes_after_asking(self):
+        self.start()
+        self.wait_focus(EDIT)
+        for key, answer, shown in [("ctrl+minus", "Escape", self.START),
+                                   ("ctrl+KP_Subtract", "Return", self.FIRST)]:
+            with self.case(key=key, answer=answer):
+                press(key)
+                box = self.wait_box(TITLE)
+                self.assertEqual(box.text, "Delete record?")
+                press(answer)
+                self.wait_no_box()
+                self.wait_text(shown)
+                self.wait_focus(EDIT)
+        self.wait_description("Record 1 of 1")
+
+    def test_refresh_shows_its_error(self):
+        self.start()
+        self.wait_focus(EDIT)
+        press("F5")
+        box = self.wait_box(TITLE)
+        self.assertEqual(box.text, "ClientDataSet1: Must apply updates before refreshing data.")
+        press("Return")
+        self.wait_no_box()
+        self.wait_text(self.START)
+        self.wait_focus(EDIT)
+
+    def test_controls_are_named_for_a_screen_reader(self):
+        self.start()
+        edit = self.wait_control(EDIT)
+        self.assertEqual(edit.name, "Date1")
+        self.assertTrue(has_state(edit, pyatspi.STATE_EDITABLE), "the edit can be typed in")
+        # Unbound, the bar has no field to be named after.
+        self.assertEqual(self.wait_control(BAR).name, "")
+        self.assertEqual(self.wait_control("Button1").name, "Button1")
+        self.assertEqual(self.wait_control(NAVIGATOR).name, "Record navigator")
+        self.wait_description("Record 2 of 2")
+        for key, description in [("ctrl+Prior", "Record 1 of 2"), ("ctrl+plus", "New record"),
+                                 ("Escape", "Record 1 of 2")]:
+            with self.case(key=key):
+                press(key)
+                self.wait_description(description)
+        for _ in range(2):
+            press("ctrl+minus")
+            self.wait_box(TITLE)
+            press("Return")
+            self.wait_no_box()
+        self.wait_description("No records")
+
+    def test_buttons_report_their_keys(self):
+        self.start()
+        keys = {}
+        for name in NAVIGATOR_BUTTONS:
+            button = self.wait_control(name)
+            keys[name] = Atspi.Action.get_key_binding(button, 0)
+        self.assertEqual(keys, NAVIGATOR_KEYS)
+
+
+class ScreenReaderTest(ProgramTest):
+    """What Orca, Debian's screen reader, says of the window."""
+
+    def setUp(self):
+        super().setUp()
+        self.orca = None
+
+    def tearDown(self):
+        super().tearDown()
+        if self.orca is not None:
+            self.orca.terminate()
+            self.orca.wait(10)
+
+    def start_orca(self):
+        # Speech stays on so that Orca logs its messages too; without a voice
+        # installed nothing is heard.
+        self.speech_log = self.artefact("-orca.out")
+        with contextlib.suppress(FileNotFoundError):
+            os.remove(self.speech_log)
+        self.orca = subprocess.Popen(["orca", "--replace", "--debug-file", self.speech_log],
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.STDOUT)
+
+    def spoken(self):
+        """The phrases Orca has spoken so far."""
+        with contextlib.suppress(FileNotFoundError), open(self.speech_log, errors="replace") as log:
+            return re.findall(r"SPEECH OUTPUT: '(.*)'", log.read())
+        return []
+
+    def wait_spoken(self, phrase, after=0):
+        wait_for(f"Orca to say {phrase!r}",
+                 lambda: any(phrase in p for p in self.spoken()[after:]),
+                 lambda: f"said: {self.spoken()[after:]}")
+
+    def test_orca_names_the_edit_and_reads_the_record_a_key_moves_to(self):
+        self.start()
+        self.wait_focus(EDIT)
+        self.start_orca()
+        self.wait_spoken("Screen reader on")
+        # Orca reads the focused control as it comes in.
+        press("Tab")
+        self.wait_focus("Button1")
+        press("shift+Tab")
+        self.wait_focus(EDIT)
+        self.wait_spoken("Date1 text")
+        for key, expected in [("ctrl+Prior", FormTest.FIRST), ("ctrl+Next", FormTest.START),
+                              ("ctrl+Home", FormTest.FIRST)]:
+            with self.case(key=key):
+                said = len(self.spoken())
+                press(key)
+                self.wait_text(expected)
+                self.wait_spoken(expected, after=said)
 
 
 class LocaleTest(ProgramTest):

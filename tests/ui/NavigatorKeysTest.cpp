@@ -286,6 +286,16 @@ TEST(NavigatorKeysTest, TheEditKeepsHomeAndEndAndGivesCtrlHomeToTheNavigator)
     EXPECT_EQ(f.Table->RecNo(), 2);
 }
 
+TEST(NavigatorKeysTest, TheAccessiblePressActionClicksOnlyAnEnabledButton)
+{
+    TKeysForm f;
+    auto press = QAccessibleActionInterface::pressAction();
+    QAccessible::queryAccessibleInterface(f.ButtonOf(nbNext))->actionInterface()->doAction(press);
+    EXPECT_EQ(f.Table->RecNo(), 2);
+    QAccessible::queryAccessibleInterface(f.ButtonOf(nbPrior))->actionInterface()->doAction(press);
+    EXPECT_EQ(f.Table->RecNo(), 1);
+}
+
 TEST(NavigatorKeysTest, DeleteAsksFirstAndCancelKeepsTheRecord)
 {
     TKeysForm f;
@@ -298,17 +308,20 @@ TEST(NavigatorKeysTest, DeleteAsksFirstAndCancelKeepsTheRecord)
     EXPECT_TRUE(f.Edit->Focused());
 }
 
+// Off buttons too, so that a screen reader can tell every key at any time.
 TEST(NavigatorKeysTest, AreReportedAsTheKeysOfTheButtonsPressActions)
 {
     TKeysForm f;
+    auto press = QAccessibleActionInterface::pressAction();
     std::vector<std::string> keys;
     for (auto* button : f.Navigator->Widget()->findChildren<QToolButton*>()) {
         auto* accessible = QAccessible::queryAccessibleInterface(button);
         ASSERT_NE(accessible, nullptr);
-        ASSERT_NE(accessible->actionInterface(), nullptr);
-        auto bindings = accessible->actionInterface()->keyBindingsForAction(
-            QAccessibleActionInterface::pressAction());
-        keys.push_back(bindings.value(0).toStdString());
+        EXPECT_EQ(accessible->role(), QAccessible::Button);
+        auto* actions = accessible->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        EXPECT_EQ(actions->actionNames(), QStringList { press });
+        keys.push_back(actions->keyBindingsForAction(press).value(0).toStdString());
     }
     EXPECT_EQ(keys,
         (std::vector<std::string> { "Ctrl+Home", "Ctrl+PgUp", "Ctrl+PgDown", "Ctrl+End", "Ctrl++",
