@@ -4,6 +4,7 @@
 #include "rtl/ExecutablePath.h"
 #include "ui/Form.h"
 #include "ui/MessageBox.h"
+#include "ui/QtPlatform.h"
 #include "ui/SystemLocale.h"
 
 #include <QApplication>
@@ -15,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -28,6 +31,14 @@ std::string ExecutablePathOrName()
 std::string ExecutableName()
 {
     return std::filesystem::path(ExecutablePathOrName()).filename().string();
+}
+
+std::vector<std::string> QtArguments()
+{
+    std::vector<std::string> arguments { ExecutablePathOrName() };
+    if (auto platform = ChosenQtPlatform(CurrentDisplayEnvironment()); !platform.empty())
+        arguments.insert(arguments.end(), { "-platform", platform });
+    return arguments;
 }
 
 struct TExceptionReport {
@@ -106,11 +117,18 @@ void TApplication::Initialize()
     std::set_terminate(ReportUnhandledException);
     if (!QCoreApplication::instance()) {
         // Qt keeps argc and argv for the whole run. The program takes no
-        // command line, so Qt sees only the executable's path.
-        static std::string path = ExecutablePathOrName();
-        static int argc = 1;
-        static char* argv[] = { path.data(), nullptr };
-        m_qtApplication = std::make_unique<QApplication>(argc, argv);
+        // command line, so Qt sees only the executable's path and the
+        // platform chosen for it.
+        static std::vector<std::string> arguments = QtArguments();
+        static std::vector<char*> argv = [] {
+            std::vector<char*> pointers;
+            for (auto& argument : arguments)
+                pointers.push_back(argument.data());
+            pointers.push_back(nullptr);
+            return pointers;
+        }();
+        static int argc = static_cast<int>(arguments.size());
+        m_qtApplication = std::make_unique<QApplication>(argc, argv.data());
     }
     QApplication::setQuitOnLastWindowClosed(false);
     // Read as PNG outright: guessing the format would load Qt's other image
