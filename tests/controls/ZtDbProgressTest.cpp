@@ -11,6 +11,8 @@
 #include "classes/LayoutReader.h"
 #include "ui/Form.h"
 
+#include <QWidget>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -294,6 +296,23 @@ TEST(ZtDbProgressTest, SourceWrittenOverAFieldItLacksStillReportsItsEnd)
     EXPECT_EQ(f.Bar->DataSource(), f.OtherTable.Source);
     delete f.OtherTable.Source;
     EXPECT_THAT(f.Messages(), ElementsAre(alreadyNil));
+}
+
+TEST(ZtDbProgressTest, IsNamedForAScreenReaderAfterItsFieldUnlessTheFormNamesIt)
+{
+    TBarForm f;
+    auto name = [&] { return f.Bar->Widget()->accessibleName().toStdString(); };
+    EXPECT_EQ(name(), "");
+    f.Bind("Date1");
+    EXPECT_EQ(name(), "Date1");
+    f.Table.Numberic().SetDisplayLabel("Quantity");
+    f.Bar->SetDataField("Numberic");
+    EXPECT_EQ(name(), "Quantity");
+    f.Bar->SetAccessibleName("Stock");
+    EXPECT_EQ(name(), "Stock");
+    f.Bar->SetAccessibleName("");
+    f.Bar->SetDataSource(nullptr);
+    EXPECT_EQ(name(), "");
 }
 
 TEST(ZtDbProgressTest, LayoutBindsTheBarByName)

@@ -12,6 +12,7 @@
 #include "ui/DBEdit.h"
 #include "ui/Form.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -292,6 +293,38 @@ TEST(DBEditTest, ReadOnlyWhileTheFieldIs)
     EXPECT_EQ(t.Table->State(), TDataSetState::dsEdit);
 }
 
+// A table that turns read-only when told.
+class TLockableTable : public TClientDataSet {
+public:
+    using TClientDataSet::TClientDataSet;
+    bool CanModify() const override { return !Locked; }
+
+    bool Locked { false };
+};
+
+TEST(DBEditTest, ReadOnlyForAssistiveTechnologyWhileTheTableCannotBeModified)
+{
+    TComponent owner(nullptr);
+    auto* table = new TLockableTable(&owner);
+    table->SetFieldDefs({ { "Date1", TFieldType::ftDateTime } });
+    table->CreateDataSet();
+    table->AppendRecord({ 37683.0 });
+    table->AppendRecord({ 41807.5 });
+    auto* source = new TDataSource(&owner);
+    source->SetDataSet(table);
+    TForm form(nullptr);
+    auto* edit = new TDBEdit(&form);
+    edit->SetDataSource(source);
+    edit->SetDataField("Date1");
+    auto* accessible = QAccessible::queryAccessibleInterface(edit->Widget());
+    EXPECT_FALSE(accessible->state().readOnly);
+
+    table->Locked = true;
+    // The table tells its controls when it next moves.
+    table->Prior();
+    EXPECT_TRUE(accessible->state().readOnly);
+}
+
 TEST(DBEditTest, TypingWithoutAutoEditIsRefusedUntilTheTableEdits)
 {
     TTwoRecordTable t;
@@ -563,5 +596,58 @@ end)");
     EXPECT_EQ(
         qobject_cast<QLineEdit*>(edit->Widget())->text().toStdString(), "2014/06/17 12:00:00");
 }
+
+TEST(DBEditTest, ARecordShownAnewWhileFocusedIsSelected)
+{
+    TTwoRecordTable t;
+    ShowDatesAsTheProgramDoes(t);
+    TEditForm f(t);
+    t.Table->Prior();
+    EXPECT_EQ(f.Line().selectedText(), "2003/03/03 00:00:00");
+    f.Button->SetFocus();
+    t.Table->Next();
+    EXPECT_FALSE(f.Line().hasSelectedText());
+}
+
+struct TNameCase {
+    const char* Name;
+    std::function<void(TTestTable&, TDBEdit&)> Change;
+    const char* AccessibleName;
+};
+
+class DBEditNameTest : public testing::TestWithParam<TNameCase> { };
+
+TEST_P(DBEditNameTest, IsTheFieldsLabelUnlessTheFormNamesIt)
+{
+    TTwoRecordTable t;
+    TEditForm f(t);
+    GetParam().Change(t, *f.Edit);
+    EXPECT_EQ(f.Line().accessibleName().toStdString(), GetParam().AccessibleName);
+}
+
+const TNameCase NameCases[] = {
+    { "BoundToDate1", [](TTestTable&, TDBEdit&) {}, "Date1" },
+    { "BoundToAnotherField", [](TTestTable&, TDBEdit& e) { e.SetDataField("Numberic"); },
+        "Numberic" },
+    { "FieldWithADisplayLabel", [](TTestTable& t, TDBEdit&) { t.Date1().SetDisplayLabel("Start"); },
+        "Start" },
+    { "Unbound", [](TTestTable&, TDBEdit& e) { e.SetDataSource(nullptr); }, "" },
+    { "TableClosed", [](TTestTable& t, TDBEdit&) { t.Table->Close(); }, "" },
+    { "NamedByTheForm", [](TTestTable&, TDBEdit& e) { e.SetAccessibleName("Due"); }, "Due" },
+    { "NamedByTheFormAndUnbound",
+        [](TTestTable&, TDBEdit& e) {
+            e.SetAccessibleName("Due");
+            e.SetDataSource(nullptr);
+        },
+        "Due" },
+    { "NameTakenBackByTheForm",
+        [](TTestTable&, TDBEdit& e) {
+            e.SetAccessibleName("Due");
+            e.SetAccessibleName("");
+        },
+        "Date1" },
+};
+
+INSTANTIATE_TEST_SUITE_P(Bindings, DBEditNameTest, testing::ValuesIn(NameCases), CaseName());
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "ui/DBNavigator.h"
 #include "ui/Form.h"
 
+#include <QAccessible>
 #include <QIcon>
 #include <QImage>
 #include <QPalette>
@@ -177,6 +178,57 @@ const TEnabledCase EnabledCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(
     States, DBNavigatorEnabledTest, testing::ValuesIn(EnabledCases), CaseName());
+
+struct TWhereaboutsCase {
+    const char* Name;
+    TStep Before;
+    const char* Description;
+};
+
+class DBNavigatorDescriptionTest : public testing::TestWithParam<TWhereaboutsCase> { };
+
+TEST_P(DBNavigatorDescriptionTest, TellsAScreenReaderWhereTheTableStands)
+{
+    TNavigatorForm t;
+    GetParam().Before(t);
+    auto* accessible = QAccessible::queryAccessibleInterface(t.Navigator->Widget());
+    EXPECT_EQ(accessible->text(QAccessible::Name).toStdString(), "Record navigator");
+    EXPECT_EQ(accessible->text(QAccessible::Description).toStdString(), GetParam().Description);
+}
+
+const TWhereaboutsCase WhereaboutsCases[] = {
+    { "Record2Of2", Nothing, "Record 2 of 2" },
+    { "Record1Of2", [](auto& t) { t.Table->First(); }, "Record 1 of 2" },
+    { "Editing", [](auto& t) { t.Table->Edit(); }, "Record 2 of 2" },
+    { "Inserting", [](auto& t) { t.Table->Insert(); }, "New record" },
+    { "Appending", [](auto& t) { t.Table->Append(); }, "New record" },
+    { "Posted",
+        [](auto& t) {
+            t.Table->AppendRecord({ 1.0, 3.3 });
+        },
+        "Record 3 of 3" },
+    { "EmptyTable", DeleteBoth, "No records" },
+    { "InsertingIntoAnEmptyTable",
+        [](auto& t) {
+            DeleteBoth(t);
+            t.Table->Insert();
+        },
+        "New record" },
+    { "ClosedTable", [](auto& t) { t.Table->Close(); }, "" },
+    { "NoDataSource", [](auto& t) { t.Navigator->SetDataSource(nullptr); }, "" },
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    States, DBNavigatorDescriptionTest, testing::ValuesIn(WhereaboutsCases), CaseName());
+
+TEST(DBNavigatorNameTest, IsTheFormsWhenItGivesOne)
+{
+    TNavigatorForm t;
+    t.Navigator->SetAccessibleName("Orders");
+    EXPECT_EQ(t.Navigator->Widget()->accessibleName(), "Orders");
+    t.Navigator->SetAccessibleName("");
+    EXPECT_EQ(t.Navigator->Widget()->accessibleName(), "Record navigator");
+}
 
 // A table that turns read-only once it is filled.
 class TLockableTable : public TClientDataSet {
