@@ -46,10 +46,14 @@ constexpr TNavigatorButton Buttons[] = {
         },
         NotFirst, [](TDataSet& d) { d.First(); } },
     { nbPrior, "Prior record", "Ctrl+PgUp",
-        [](QPainter& p, const QColor&) { p.drawPolygon(Triangle({ 11, 3 }, { 11, 13 }, { 5, 8 })); },
+        [](QPainter& p, const QColor&) {
+            p.drawPolygon(Triangle({ 11, 3 }, { 11, 13 }, { 5, 8 }));
+        },
         NotFirst, [](TDataSet& d) { d.Prior(); } },
     { nbNext, "Next record", "Ctrl+PgDown",
-        [](QPainter& p, const QColor&) { p.drawPolygon(Triangle({ 5, 3 }, { 5, 13 }, { 11, 8 })); },
+        [](QPainter& p, const QColor&) {
+            p.drawPolygon(Triangle({ 5, 3 }, { 5, 13 }, { 11, 8 }));
+        },
         HasNext, [](TDataSet& d) { d.Next(); } },
     { nbLast, "Last record", "Ctrl+End",
         [](QPainter& p, const QColor&) {
@@ -70,7 +74,9 @@ constexpr TNavigatorButton Buttons[] = {
         [](const TNavigatorState& s) { return s.CanModify && s.RecordCount > 0; },
         [](TDataSet& d) { d.Delete(); } },
     { nbEdit, "Edit record", "F2",
-        [](QPainter& p, const QColor&) { p.drawPolygon(Triangle({ 2, 12 }, { 14, 12 }, { 8, 4 })); },
+        [](QPainter& p, const QColor&) {
+            p.drawPolygon(Triangle({ 2, 12 }, { 14, 12 }, { 8, 4 }));
+        },
         [](const TNavigatorState& s) { return s.CanModify && !s.Editing; },
         [](TDataSet& d) { d.Edit(); } },
     { nbPost, "Post edit", "Shift+Return; Shift+Enter",

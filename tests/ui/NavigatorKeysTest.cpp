@@ -193,6 +193,11 @@ const TKeyCase KeyCases[] = {
     { "EscCancelsAnEditWithNothingTyped", Qt::Key_Escape, Qt::NoModifier, nbCancel, EditRecord },
     { "F5RefreshesAndShowsTheFailure", Qt::Key_F5, Qt::NoModifier, nbRefresh, Nothing },
     { "CtrlPgDownWritesTheTypedDateBack", Qt::Key_PageDown, Ctrl, nbNext, TypeADateOnRecord1 },
+    { "CtrlPgDownShowsARejectedDateInTheErrorBox", Qt::Key_PageDown, Ctrl, nbNext,
+        [](TKeysForm& f) {
+            f.Table->First();
+            f.Type("abc");
+        } },
     { "CtrlHomeFromButton1", Qt::Key_Home, Ctrl, nbFirst, FocusButton1 },
     { "F2FromButton1", Qt::Key_F2, Qt::NoModifier, nbEdit, FocusButton1 },
     { "EscFromButton1Cancels", Qt::Key_Escape, Qt::NoModifier, nbCancel,

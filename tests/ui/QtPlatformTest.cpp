@@ -2,8 +2,8 @@
 // an X display, so that the window keeps its place; otherwise Qt's own
 // choice, and always the user's.
 
-#include "../CaseName.h"
 #include "ui/QtPlatform.h"
+#include "../CaseName.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +25,10 @@ TEST_P(QtPlatformTest, IsChosenFromTheEnvironment)
 }
 
 INSTANTIATE_TEST_SUITE_P(Environments, QtPlatformTest,
-    testing::Values(
-        TPlatformCase { "WaylandSessionWithXWayland", { "", ":0", "wayland-0", "wayland" },
-            "xcb;wayland" },
-        TPlatformCase { "WaylandDisplayWithoutASessionType", { "", ":1", "wayland-1", "" },
-            "xcb;wayland" },
+    testing::Values(TPlatformCase { "WaylandSessionWithXWayland",
+                        { "", ":0", "wayland-0", "wayland" }, "xcb;wayland" },
+        TPlatformCase {
+            "WaylandDisplayWithoutASessionType", { "", ":1", "wayland-1", "" }, "xcb;wayland" },
         TPlatformCase { "WaylandSessionTypeWithoutAWaylandDisplay", { "", ":0", "", "wayland" },
             "xcb;wayland" },
         TPlatformCase { "WaylandWithoutAnXDisplay", { "", "", "wayland-0", "wayland" }, "" },
