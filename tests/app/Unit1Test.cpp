@@ -174,8 +174,7 @@ TEST_F(Unit1Test, BarBoundToDate1StaysAtMinOnEveryRecord)
     EXPECT_EQ(bar.Position(), bar.Min());
 }
 
-struct TLocaleCase {
-    std::string Name;
+struct TLocaleCase : TCase {
     TFormatSettings Settings;
 };
 
@@ -206,8 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Locales, StartUpRecordsTest,
         TLocaleCase { "DashAndDot", { "yyyy/MM/dd", "-", "." } }),
     CaseName());
 
-struct TDateTextCase {
-    std::string Name;
+struct TDateTextCase : TCase {
     std::string DateSeparator;
     std::string TimeSeparator;
     std::string Record2;

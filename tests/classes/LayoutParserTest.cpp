@@ -1,4 +1,5 @@
 #include "classes/LayoutParser.h"
+#include "../CaseName.h"
 #include "classes/Errors.h"
 
 #include <gtest/gtest.h>
@@ -77,55 +78,62 @@ TEST(LayoutParserTest, KeywordsIgnoreCaseAndUtf8StringsPassThrough)
     EXPECT_EQ(root.Properties.at(0).Value.Text, "Grüße");
 }
 
-struct BadLayout {
-    const char* text;
-    const char* error;
+struct TBadLayoutCase : TCase {
+    const char* Text;
+    const char* Error;
 };
 
-class LayoutParserErrorTest : public testing::TestWithParam<BadLayout> { };
+class LayoutParserErrorTest : public testing::TestWithParam<TBadLayoutCase> { };
 
 TEST_P(LayoutParserErrorTest, NamesTheLineAndTheFault)
 {
     try {
-        ParseLayout(GetParam().text);
+        ParseLayout(GetParam().Text);
         FAIL() << "accepted";
     } catch (const EReadError& e) {
-        EXPECT_EQ(e.Message(), GetParam().error);
+        EXPECT_EQ(e.Message(), GetParam().Error);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, LayoutParserErrorTest,
-    testing::Values(BadLayout { "", "Layout line 1: expected 'object' at the start of the layout" },
-        BadLayout { "object F: TF\n  Left = 1\n",
+    testing::Values(TBadLayoutCase { "Empty", "",
+                        "Layout line 1: expected 'object' at the start of the layout" },
+        TBadLayoutCase { "EndMissing", "object F: TF\n  Left = 1\n",
             "Layout line 3: expected a property, 'object' or 'end' but found the end "
             "of the layout" },
-        BadLayout {
-            "object F: TF\nend\nend", "Layout line 3: unexpected text after the last 'end'" },
-        BadLayout { "object F TF end", "Layout line 1: expected ':' but found 'TF'" },
-        BadLayout {
-            "object F.G: TF end", "Layout line 1: expected a component name but found 'F.G'" },
-        BadLayout { "object F: TF\n Left 1\nend", "Layout line 2: expected '=' but found '1'" },
-        BadLayout {
-            "object F: TF\n Left =\nend", "Layout line 3: expected a value but found 'end'" },
-        BadLayout { "object F: TF\n Caption = 'open\n'\nend",
+        TBadLayoutCase { "TextAfterTheLastEnd", "object F: TF\nend\nend",
+            "Layout line 3: unexpected text after the last 'end'" },
+        TBadLayoutCase {
+            "ColonMissing", "object F TF end", "Layout line 1: expected ':' but found 'TF'" },
+        TBadLayoutCase { "DottedName", "object F.G: TF end",
+            "Layout line 1: expected a component name but found 'F.G'" },
+        TBadLayoutCase { "EqualsMissing", "object F: TF\n Left 1\nend",
+            "Layout line 2: expected '=' but found '1'" },
+        TBadLayoutCase { "ValueMissing", "object F: TF\n Left =\nend",
+            "Layout line 3: expected a value but found 'end'" },
+        TBadLayoutCase { "StringNotClosed", "object F: TF\n Caption = 'open\n'\nend",
             "Layout line 2: string not closed on its line" },
-        BadLayout { "object F: TF\n Left = 99999999999999999999\nend",
+        TBadLayoutCase { "IntegerOutOfRange", "object F: TF\n Left = 99999999999999999999\nend",
             "Layout line 2: number '99999999999999999999' is out of range" },
-        BadLayout {
-            "object F: TF\n Ratio = 1e999\nend", "Layout line 2: number '1e999' is out of range" },
-        BadLayout { "object F: TF\n Data = {0A 0\n}\nend",
+        TBadLayoutCase { "FloatOutOfRange", "object F: TF\n Ratio = 1e999\nend",
+            "Layout line 2: number '1e999' is out of range" },
+        TBadLayoutCase { "OddHexDigits", "object F: TF\n Data = {0A 0\n}\nend",
             "Layout line 3: hex bytes have an odd number of digits" },
-        BadLayout { "object F: TF\n Data = {0G}\nend",
+        TBadLayoutCase { "BadHexDigit", "object F: TF\n Data = {0G}\nend",
             "Layout line 2: unexpected character 'G' in hex bytes" },
-        BadLayout { "object F: TF\n Data = {00", "Layout line 2: bytes not closed with '}'" },
-        BadLayout { "object F: TF\n S = [a b]\nend", "Layout line 2: expected ',' but found 'b'" },
-        BadLayout {
-            "object F: TF\n S = [a,]\nend", "Layout line 2: expected a set member but found ']'" },
-        BadLayout { "object F: TF\n L = <\n thing\n>\nend",
+        TBadLayoutCase { "BytesNotClosed", "object F: TF\n Data = {00",
+            "Layout line 2: bytes not closed with '}'" },
+        TBadLayoutCase { "SetCommaMissing", "object F: TF\n S = [a b]\nend",
+            "Layout line 2: expected ',' but found 'b'" },
+        TBadLayoutCase { "SetMemberMissing", "object F: TF\n S = [a,]\nend",
+            "Layout line 2: expected a set member but found ']'" },
+        TBadLayoutCase { "ListItemMissing", "object F: TF\n L = <\n thing\n>\nend",
             "Layout line 3: expected 'item' or '>' but found 'thing'" },
-        BadLayout { "object F: TF\n L = <item 1 end>\nend",
+        TBadLayoutCase { "ItemPropertyMissing", "object F: TF\n L = <item 1 end>\nend",
             "Layout line 2: expected a property or 'end' but found '1'" },
-        BadLayout { "object F: TF\n Left = 1 ;\nend", "Layout line 2: unexpected character ';'" }));
+        TBadLayoutCase { "StraySemicolon", "object F: TF\n Left = 1 ;\nend",
+            "Layout line 2: unexpected character ';'" }),
+    CaseName());
 
 TEST(LayoutParserTest, RefusesNestingBeyondTheLimit)
 {

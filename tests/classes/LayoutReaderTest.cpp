@@ -1,3 +1,4 @@
+#include "../CaseName.h"
 #include "TestForm.h"
 
 #include "classes/LayoutReader.h"
@@ -84,25 +85,25 @@ TEST_F(LayoutReaderTest, NilClearsReferencesAndEvents)
     EXPECT_FALSE(form.Widget1->OnClick);
 }
 
-struct BadLayout {
-    const char* body; // inside "object Form1: TTestForm" ... "end"
-    const char* error;
+struct TBadLayoutCase : TCase {
+    const char* Body; // inside "object Form1: TTestForm" ... "end"
+    const char* Error;
 };
 
 class LayoutReaderErrorTest : public LayoutReaderTest,
-                              public testing::WithParamInterface<BadLayout> { };
+                              public testing::WithParamInterface<TBadLayoutCase> { };
 
 // A layout that fails leaves the root as it was: nothing owned, no field set.
 TEST_P(LayoutReaderErrorTest, NamesTheLineAndLeavesNothingBehind)
 {
     auto* before = new TWidget(&form);
     before->SetName("Before");
-    std::string text = std::string("object Form1: TTestForm\n") + GetParam().body + "end\n";
+    std::string text = std::string("object Form1: TTestForm\n") + GetParam().Body + "end\n";
     try {
         ReadComponentLayout(form, text);
         FAIL() << "accepted";
     } catch (const EReadError& e) {
-        EXPECT_EQ(e.Message(), GetParam().error);
+        EXPECT_EQ(e.Message(), GetParam().Error);
     }
     EXPECT_THAT(form.Components(), ElementsAre(before));
     EXPECT_EQ(form.Widget1, nullptr);
@@ -110,57 +111,66 @@ TEST_P(LayoutReaderErrorTest, NamesTheLineAndLeavesNothingBehind)
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, LayoutReaderErrorTest,
-    testing::Values(BadLayout { " object Widget1: TWidget\n end\n object X: TNope\n end\n",
-                        "Layout line 4: class TNope not found" },
-        BadLayout { " object Widget1: TWidget\n  Nope = 1\n end\n",
+    testing::Values(
+        TBadLayoutCase { "UnknownClass", " object Widget1: TWidget\n end\n object X: TNope\n end\n",
+            "Layout line 4: class TNope not found" },
+        TBadLayoutCase { "UnknownProperty", " object Widget1: TWidget\n  Nope = 1\n end\n",
             "Layout line 3: Error reading Widget1.Nope: property Nope does not exist in "
             "TWidget" },
-        BadLayout { " object Widget1: TWidget\n  Left = 'x'\n end\n",
+        TBadLayoutCase { "TextForANumber", " object Widget1: TWidget\n  Left = 'x'\n end\n",
             "Layout line 3: Error reading Widget1.Left: expected a whole number" },
-        BadLayout { " object Widget1: TWidget\n  Left = 99999999999\n end\n",
+        TBadLayoutCase { "NumberOutOfRange",
+            " object Widget1: TWidget\n  Left = 99999999999\n end\n",
             "Layout line 3: Error reading Widget1.Left: value 99999999999 is out of "
             "range" },
-        BadLayout { " object Widget1: TWidget\n  Visible = Yes\n end\n",
+        TBadLayoutCase { "NeitherTrueNorFalse", " object Widget1: TWidget\n  Visible = Yes\n end\n",
             "Layout line 3: Error reading Widget1.Visible: expected True or False" },
-        BadLayout { " object Widget1: TWidget\n  Caption = Date\n end\n",
+        TBadLayoutCase { "UnquotedString", " object Widget1: TWidget\n  Caption = Date\n end\n",
             "Layout line 3: Error reading Widget1.Caption: expected a quoted string" },
-        BadLayout { " object Widget1: TWidget\n  Ratio = 'x'\n end\n",
+        TBadLayoutCase { "TextForAFloat", " object Widget1: TWidget\n  Ratio = 'x'\n end\n",
             "Layout line 3: Error reading Widget1.Ratio: expected a number" },
-        BadLayout { " object Widget1: TWidget\n  Data = 'x'\n end\n",
+        TBadLayoutCase { "TextForBytes", " object Widget1: TWidget\n  Data = 'x'\n end\n",
             "Layout line 3: Error reading Widget1.Data: expected bytes in hex between "
             "braces" },
-        BadLayout { " object Widget1: TWidget\n  Shade = Grey\n end\n",
+        TBadLayoutCase { "UnknownEnumValue", " object Widget1: TWidget\n  Shade = Grey\n end\n",
             "Layout line 3: Error reading Widget1.Shade: expected one of Light, Dark" },
-        BadLayout { " object Widget1: TWidget\n  Font = 1\n end\n",
+        TBadLayoutCase { "ValueForAnObject", " object Widget1: TWidget\n  Font = 1\n end\n",
             "Layout line 3: Error reading Widget1.Font: property Font is an object: set "
             "its properties by name" },
-        BadLayout { " object Widget1: TWidget\n  Left.Top = 1\n end\n",
+        TBadLayoutCase { "PropertyOfAPlainValue",
+            " object Widget1: TWidget\n  Left.Top = 1\n end\n",
             "Layout line 3: Error reading Widget1.Left.Top: property Left has no "
             "properties" },
-        BadLayout { " object Widget1: TWidget\n  Font.Width = 1\n end\n",
+        TBadLayoutCase { "UnknownPropertyOfAnObject",
+            " object Widget1: TWidget\n  Font.Width = 1\n end\n",
             "Layout line 3: Error reading Widget1.Font.Width: property Width does not "
             "exist in TTestFont" },
-        BadLayout { " object Widget1: TWidget\n  Buddy = 'Widget2'\n end\n",
+        TBadLayoutCase { "QuotedComponentName",
+            " object Widget1: TWidget\n  Buddy = 'Widget2'\n end\n",
             "Layout line 3: Error reading Widget1.Buddy: expected a component name" },
-        BadLayout { " object Widget1: TWidget\n  Buddy = Nobody\n end\n",
+        TBadLayoutCase { "UnknownComponent", " object Widget1: TWidget\n  Buddy = Nobody\n end\n",
             "Layout line 3: Error reading Widget1.Buddy: no component named Nobody" },
-        BadLayout { " object Widget1: TWidget\n  Buddy = Plain\n end\n"
-                    " object Plain: TComponent\n end\n",
+        TBadLayoutCase { "ComponentOfTheWrongClass",
+            " object Widget1: TWidget\n  Buddy = Plain\n end\n"
+            " object Plain: TComponent\n end\n",
             "Layout line 3: Error reading Widget1.Buddy: Plain is a TComponent, which "
             "does not fit this property" },
-        BadLayout { " object Widget1: TWidget\n  OnClick = Nothing\n end\n",
+        TBadLayoutCase { "UnknownMethod", " object Widget1: TWidget\n  OnClick = Nothing\n end\n",
             "Layout line 3: Error reading Widget1.OnClick: no published method named "
             "Nothing" },
-        BadLayout { " object Widget1: TWidget\n  OnClick = Mismatch\n end\n",
+        TBadLayoutCase { "MethodOfTheWrongKind",
+            " object Widget1: TWidget\n  OnClick = Mismatch\n end\n",
             "Layout line 3: Error reading Widget1.OnClick: method Mismatch does not fit "
             "this event" },
-        BadLayout { " object Widget1: TWidget\n end\n object widget1: TWidget\n end\n",
+        TBadLayoutCase { "DuplicateName",
+            " object Widget1: TWidget\n end\n object widget1: TWidget\n end\n",
             "Layout line 4: Error naming widget1: A component named widget1 already "
             "exists" },
-        BadLayout { " object Widget1: TComponent\n end\n",
+        TBadLayoutCase { "FieldOfAnotherClass", " object Widget1: TComponent\n end\n",
             "Layout line 2: TTestForm declares Widget1 as a TWidget, not a TComponent" },
-        BadLayout { " object 1: TWidget\n end\n",
-            "Layout line 2: expected a component name but found '1'" }));
+        TBadLayoutCase { "NumberForAName", " object 1: TWidget\n end\n",
+            "Layout line 2: expected a component name but found '1'" }),
+    CaseName());
 
 TEST_F(LayoutReaderTest, RefusesALayoutWrittenForAnotherClass)
 {

@@ -92,8 +92,7 @@ TEST(ZtDbProgressTest, FollowsTheCurrentRecord)
     EXPECT_EQ(f.Bar->Position(), 2);
 }
 
-struct TValueCase {
-    std::string Name;
+struct TValueCase : TCase {
     std::optional<double> Value;
     int Min;
     int Max;
@@ -190,8 +189,7 @@ TEST(ZtDbProgressTest, FieldTheTableLacksRaisesWhenTheTableOpens)
     EXPECT_EQ(ErrorOf([&] { f.Table.Table->Open(); }), "ZtDbProgress1: Field 'X' not found");
 }
 
-struct TRemovalCase {
-    std::string Name;
+struct TRemovalCase : TCase {
     bool Bound;
     std::function<void(TBarForm&)> Remove;
     std::vector<std::string> Messages;

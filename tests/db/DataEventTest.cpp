@@ -72,8 +72,7 @@ struct TLinkedTable : TTwoRecordTable {
 
 using TStep = std::function<void(TLinkedTable&)>;
 
-struct TEventCase {
-    const char* Name;
+struct TEventCase : TCase {
     TStep Before;
     TStep Action;
     TEvents LinkEvents;

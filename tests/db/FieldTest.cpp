@@ -30,7 +30,7 @@ struct TEditedTable : TTestTable {
     }
 };
 
-struct TIntegerCase {
+struct TIntegerCase : TCase {
     TFieldValue Value;
     int Expected;
     const char* Error;
@@ -51,15 +51,21 @@ TEST_P(FieldAsIntegerTest, RoundsHalvesToEvenAndNeverWraps)
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, FieldAsIntegerTest,
-    testing::Values(TIntegerCase { 2.2, 2, "" }, TIntegerCase { 2.5, 2, "" },
-        TIntegerCase { 3.5, 4, "" }, TIntegerCase { -2.5, -2, "" }, TIntegerCase { -2.6, -3, "" },
-        TIntegerCase { std::nullopt, 0, "" }, TIntegerCase { 2147483647.4, 2147483647, "" },
-        TIntegerCase { -2147483648.5, -2147483648, "" },
+    testing::Values(TIntegerCase { "TwoPointTwo", 2.2, 2, "" },
+        TIntegerCase { "TwoPointFive", 2.5, 2, "" }, TIntegerCase { "ThreePointFive", 3.5, 4, "" },
+        TIntegerCase { "MinusTwoPointFive", -2.5, -2, "" },
+        TIntegerCase { "MinusTwoPointSix", -2.6, -3, "" },
+        TIntegerCase { "Empty", std::nullopt, 0, "" },
+        TIntegerCase { "JustBelowTheLargest", 2147483647.4, 2147483647, "" },
+        TIntegerCase { "HalfBelowTheSmallest", -2147483648.5, -2147483648, "" },
+        TIntegerCase { "HalfAboveTheLargest", 2147483647.5, 0,
+            "Value 2147483647.5 of field 'Numberic' does not fit an integer" },
         TIntegerCase {
-            2147483647.5, 0, "Value 2147483647.5 of field 'Numberic' does not fit an integer" },
-        TIntegerCase { 1e20, 0, "Value 1e+20 of field 'Numberic' does not fit an integer" },
-        TIntegerCase { Inf, 0, "Value INF of field 'Numberic' does not fit an integer" },
-        TIntegerCase { NaN, 0, "Value NAN of field 'Numberic' does not fit an integer" }));
+            "TenToTheTwenty", 1e20, 0, "Value 1e+20 of field 'Numberic' does not fit an integer" },
+        TIntegerCase {
+            "Infinity", Inf, 0, "Value INF of field 'Numberic' does not fit an integer" },
+        TIntegerCase { "NaN", NaN, 0, "Value NAN of field 'Numberic' does not fit an integer" }),
+    CaseName());
 
 TEST(FieldTest, ADateReadsAsDayZeroWithoutAValueOrARecord)
 {
@@ -87,8 +93,7 @@ TEST(FieldTest, NumbersKeepTheirNearestDouble)
     EXPECT_EQ(t.Date1().AsDateTime(), 37683.0);
 }
 
-struct TTextCase {
-    const char* Name;
+struct TTextCase : TCase {
     std::function<void(TField&)> Setup;
     TFieldValue Value;
     const char* Text;
@@ -133,8 +138,7 @@ const TTextCase DateTextCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Dates, DateTextTest, testing::ValuesIn(DateTextCases), CaseName());
 
-struct TTypedCase {
-    const char* Name;
+struct TTypedCase : TCase {
     const char* FieldName;
     const char* Text;
     TFieldValue Expected;

@@ -4,6 +4,7 @@
 // names the seed and the step. MODEL_TEST_RUNS=<n> runs n seeds instead of
 // the default few.
 
+#include "../FieldValues.h"
 #include "TestTable.h"
 
 #include "db/DataSet.h"
@@ -29,27 +30,6 @@ namespace {
 using TRow = std::array<TFieldValue, 2>;
 constexpr std::size_t DateColumn = 0;
 constexpr std::size_t NumberColumn = 1;
-
-bool SameValue(const TFieldValue& a, const TFieldValue& b)
-{
-    if (a.has_value() != b.has_value())
-        return false;
-    if (!a)
-        return true;
-    if (std::isnan(*a) || std::isnan(*b))
-        return std::isnan(*a) && std::isnan(*b);
-    return std::bit_cast<std::uint64_t>(*a) == std::bit_cast<std::uint64_t>(*b);
-}
-
-std::string Show(const TFieldValue& value)
-{
-    if (!value)
-        return "empty";
-    std::ostringstream out;
-    out.precision(17);
-    out << *value;
-    return out.str();
-}
 
 // What the table should do, written as plainly as possible.
 struct TModel {

@@ -137,8 +137,7 @@ TEST(ClientDataSetLayoutTest, DefaultFieldsWithoutPersistentOnes)
     EXPECT_EQ(fields[1]->Owner(), form.ClientDataSet1);
 }
 
-struct TBadLayoutCase {
-    const char* Name;
+struct TBadLayoutCase : TCase {
     std::string Fields;
     std::string Data;
     const char* Error;

@@ -1,4 +1,5 @@
 #include "dbclient/RowStore.h"
+#include "../FieldValues.h"
 
 #include <gtest/gtest.h>
 
@@ -16,23 +17,6 @@ using TRow = std::vector<TFieldValue>;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-// Equal when both are empty, or both hold the same bits: NaN, -0.0 and 0.0
-// are told apart.
-bool SameValue(const TFieldValue& a, const TFieldValue& b)
-{
-    if (a.has_value() != b.has_value())
-        return false;
-    return !a || std::bit_cast<std::uint64_t>(*a) == std::bit_cast<std::uint64_t>(*b);
-}
-
-std::string Show(const TFieldValue& value)
-{
-    if (!value)
-        return "empty";
-    return std::to_string(*value) + " (bits " + std::to_string(std::bit_cast<std::uint64_t>(*value))
-        + ")";
-}
 
 // One row read both ways, whole and by column.
 testing::AssertionResult RowIs(

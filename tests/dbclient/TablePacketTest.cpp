@@ -80,17 +80,17 @@ std::string Expected(const std::string& what)
     return "ClientDataSet1: Table packet " + what;
 }
 
-struct LiteralPacket {
-    std::string Name;
+struct TLiteralPacketCase : TCase {
     TFieldDefs Columns;
     TBytes Bytes;
 };
 
-class TablePacketLiteralTest : public testing::TestWithParam<LiteralPacket> { };
+class TablePacketLiteralTest : public testing::TestWithParam<TLiteralPacketCase> { };
 
-TEST_P(TablePacketLiteralTest, WritesAndReadsTheseBytes)
+TEST_P(TablePacketLiteralTest, WritesTheEnginesBytesAndReadsThemBack)
 {
-    const auto& [name, columns, bytes] = GetParam();
+    const auto& columns = GetParam().Columns;
+    const auto& bytes = GetParam().Bytes;
     EXPECT_EQ(WriteTablePacket(columns, TableName), bytes);
     EXPECT_EQ(ReadTablePacket(bytes, TableName), columns);
     auto stored = Stored(static_cast<std::uint32_t>(bytes.size()), bytes);
@@ -99,8 +99,8 @@ TEST_P(TablePacketLiteralTest, WritesAndReadsTheseBytes)
 }
 
 INSTANTIATE_TEST_SUITE_P(Engine, TablePacketLiteralTest,
-    testing::Values(LiteralPacket { "DateAndFloat", GoodColumns, GoodPacket },
-        LiteralPacket { "Integer", { { "ID", ftInteger } },
+    testing::Values(TLiteralPacketCase { "DateAndFloat", GoodColumns, GoodPacket },
+        TLiteralPacketCase { "Integer", { { "ID", ftInteger } },
             { 0x96, 0x19, 0xE0, 0xBD, 1, 0, 0, 0, 24, 0, 0, 0, 1, 0, 0, 0, 0, 0, 3, 0, 0, 0, 37, 0,
                 2, 'I', 'D', 4, 0, 1, 0, 0, 0, 0, 0, 0, 0 } }),
     CaseName());
@@ -113,8 +113,7 @@ TEST(TablePacketTest, StoredDataIsTheByteCountThenThePacket)
     EXPECT_EQ(TBytes(data.begin() + 4, data.end()), GoodPacket);
 }
 
-struct RoundTrip {
-    std::string Name;
+struct TRoundTripCase : TCase {
     TFieldDefs Columns;
 };
 
@@ -127,7 +126,7 @@ TFieldDefs ManyColumns()
     return columns;
 }
 
-class TablePacketRoundTripTest : public testing::TestWithParam<RoundTrip> { };
+class TablePacketRoundTripTest : public testing::TestWithParam<TRoundTripCase> { };
 
 TEST_P(TablePacketRoundTripTest, ReadsWhatItWrote)
 {
@@ -137,10 +136,10 @@ TEST_P(TablePacketRoundTripTest, ReadsWhatItWrote)
 }
 
 INSTANTIATE_TEST_SUITE_P(Tables, TablePacketRoundTripTest,
-    testing::Values(RoundTrip { "TwoColumns", GoodColumns },
-        RoundTrip { "SingleInteger", { { "Count", ftInteger } } },
-        RoundTrip { "ManyColumns", ManyColumns() },
-        RoundTrip { "OddNames",
+    testing::Values(TRoundTripCase { "TwoColumns", GoodColumns },
+        TRoundTripCase { "SingleInteger", { { "Count", ftInteger } } },
+        TRoundTripCase { "ManyColumns", ManyColumns() },
+        TRoundTripCase { "OddNames",
             { { " ", ftFloat }, { "~!'\"{}", ftDateTime }, { std::string(255, 'n'), ftInteger },
                 { "Dates 2", ftDateTime } } }),
     CaseName());
@@ -167,20 +166,19 @@ TEST(TablePacketTest, RowDataOffsetLimitsThePacketTo65535Bytes)
                  "offsets up to 65535 only"));
 }
 
-struct BadPacket {
-    std::string Name;
+struct TBadPacketCase : TCase {
     TBytes Bytes;
     std::string Error;
 };
 
-class TablePacketErrorTest : public testing::TestWithParam<BadPacket> { };
+class TablePacketErrorTest : public testing::TestWithParam<TBadPacketCase> { };
 
 TEST_P(TablePacketErrorTest, NamesTheTableAndTheFault)
 {
     EXPECT_EQ(PacketError(GetParam().Bytes), Expected(GetParam().Error));
 }
 
-std::vector<BadPacket> BadPackets()
+std::vector<TBadPacketCase> BadPackets()
 {
     auto twoDates = WriteTablePacket({ { "Date1", ftDateTime }, { "Date2", ftFloat } }, TableName);
     return {
@@ -273,13 +271,12 @@ TEST(TablePacketTest, RefusesOversizedInputBeforeReadingIt)
     EXPECT_EQ(ErrorOf([&] { ReadStoredData(Stored(huge.size(), huge), TableName); }), tooLarge);
 }
 
-struct BadStoredData {
-    std::string Name;
+struct TBadStoredDataCase : TCase {
     TBytes Bytes;
     std::string Error;
 };
 
-class StoredDataErrorTest : public testing::TestWithParam<BadStoredData> { };
+class StoredDataErrorTest : public testing::TestWithParam<TBadStoredDataCase> { };
 
 TEST_P(StoredDataErrorTest, NamesTheTableAndTheFault)
 {
@@ -289,52 +286,52 @@ TEST_P(StoredDataErrorTest, NamesTheTableAndTheFault)
 
 INSTANTIATE_TEST_SUITE_P(Faults, StoredDataErrorTest,
     testing::Values(
-        BadStoredData { "Empty", {}, "data is 0 bytes long, too short for its 4-byte length" },
-        BadStoredData { "ShortOfLength", { 57, 0, 0 },
+        TBadStoredDataCase { "Empty", {}, "data is 0 bytes long, too short for its 4-byte length" },
+        TBadStoredDataCase { "ShortOfLength", { 57, 0, 0 },
             "data is 3 bytes long, too short for its 4-byte length" },
-        BadStoredData { "LengthTooSmall", Stored(56, GoodPacket),
+        TBadStoredDataCase { "LengthTooSmall", Stored(56, GoodPacket),
             "data gives a length of 56 bytes, but 57 bytes follow it" },
-        BadStoredData { "LengthTooLarge", Stored(58, GoodPacket),
+        TBadStoredDataCase { "LengthTooLarge", Stored(58, GoodPacket),
             "data gives a length of 58 bytes, but 57 bytes follow it" },
-        BadStoredData { "LengthHuge", Stored(0xFFFFFFFF, GoodPacket),
+        TBadStoredDataCase { "LengthHuge", Stored(0xFFFFFFFF, GoodPacket),
             "data gives a length of 4294967295 bytes, but 57 bytes follow it" },
-        BadStoredData { "BadPacket", Stored(57, Patched(0, { 0 })),
+        TBadStoredDataCase { "BadPacket", Stored(57, Patched(0, { 0 })),
             "starts with 00 19 E0 BD, not the signature 96 19 E0 BD" }),
     CaseName());
 
-struct BadColumns {
-    std::string Name;
+struct TBadColumnsCase : TCase {
     TFieldDefs Columns;
     std::string Error;
 };
 
-class TablePacketWriterErrorTest : public testing::TestWithParam<BadColumns> { };
+class TablePacketWriterErrorTest : public testing::TestWithParam<TBadColumnsCase> { };
 
 TEST_P(TablePacketWriterErrorTest, RefusesWhatCouldNotBeReadBack)
 {
-    const auto& [name, columns, error] = GetParam();
+    const auto& columns = GetParam().Columns;
+    const auto& error = GetParam().Error;
     EXPECT_EQ(ErrorOf([&] { WriteTablePacket(columns, TableName); }), Expected(error));
     EXPECT_EQ(ErrorOf([&] { WriteStoredData(columns, TableName); }), Expected(error));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, TablePacketWriterErrorTest,
-    testing::Values(BadColumns { "NoColumns", {}, "needs at least one column" },
-        BadColumns {
+    testing::Values(TBadColumnsCase { "NoColumns", {}, "needs at least one column" },
+        TBadColumnsCase {
             "TooManyColumns", TFieldDefs(65536), "can hold at most 65535 columns, not 65536" },
-        BadColumns {
+        TBadColumnsCase {
             "EmptyName", { { "A", ftFloat }, { "", ftFloat } }, "column 2 has an empty name" },
-        BadColumns { "DuplicateName", { { "Date1", ftDateTime }, { "DATE1", ftFloat } },
+        TBadColumnsCase { "DuplicateName", { { "Date1", ftDateTime }, { "DATE1", ftFloat } },
             "column 2 has the name 'DATE1', which column 1 already has" },
-        BadColumns { "TabInName", { { "Tab\there", ftFloat } },
+        TBadColumnsCase { "TabInName", { { "Tab\there", ftFloat } },
             "column 1 has byte 0x09 at position 4 of its name, which is not printable ASCII" },
-        BadColumns { "Utf8Name",
+        TBadColumnsCase { "Utf8Name",
             { { "Gr\xC3\xB6\xC3\x9F"
                 "e",
                 ftFloat } },
             "column 1 has byte 0xC3 at position 3 of its name, which is not printable ASCII" },
-        BadColumns { "LongName", { { std::string(256, 'x'), ftFloat } },
+        TBadColumnsCase { "LongName", { { std::string(256, 'x'), ftFloat } },
             "column 1 has a name of 256 bytes; at most 255 fit" },
-        BadColumns { "UnknownType", { { "A", static_cast<TFieldType>(7) } },
+        TBadColumnsCase { "UnknownType", { { "A", static_cast<TFieldType>(7) } },
             "column 1 has field type 7, which it cannot hold" }),
     CaseName());
 

@@ -152,8 +152,7 @@ TEST_F(StrToDateTimeUserSettings, UsesTheProgramWideSettings)
     EXPECT_NEAR(StrToDateTime("1.2.2003 10:00"), At(2003, 2, 1, 10), Second / 2);
 }
 
-struct TRoundTrip {
-    const char* Name;
+struct TRoundTrip : TCase {
     TFormatSettings Settings;
     int Stride;
 };

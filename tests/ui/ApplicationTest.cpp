@@ -31,8 +31,7 @@ TEST(ApplicationTest, TitleIsTheExecutablesNameWithoutFolderOrExtension)
     EXPECT_EQ(Application->Title(), "ui_tests");
 }
 
-struct TFullStopCase {
-    std::string Name;
+struct TFullStopCase : TCase {
     std::string Message;
     std::string Shown;
 };

@@ -107,8 +107,7 @@ TEST(ControlTest, ControlDestroyedOnItsOwnLeavesItsParent)
 
 // Three buttons inserted in the order A, B, C with the stored tab orders;
 // pressing Tab from the first tab stop visits them in tab order.
-struct TTabOrderCase {
-    std::string Name;
+struct TTabOrderCase : TCase {
     std::vector<int> Stored;
     std::vector<std::string> Visited;
 };
@@ -201,8 +200,7 @@ TEST(ControlTest, FirstTabStopSkipsHiddenAndDisabledControls)
     EXPECT_FALSE(disabled->Widget()->isEnabled());
 }
 
-struct TPositionCase {
-    std::string Name;
+struct TPositionCase : TCase {
     int Min;
     int Max;
     int Position;

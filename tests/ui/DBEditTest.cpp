@@ -100,8 +100,7 @@ TEST(DBEditTest, ShowsTheCurrentRecordAndFollowsTheCursor)
     EXPECT_EQ(f.Shown(), "2003/03/03 00:00:00");
 }
 
-struct TNoFieldCase {
-    const char* Name;
+struct TNoFieldCase : TCase {
     std::function<void(TTestTable&, TDBEdit&)> Unbind;
 };
 
@@ -133,8 +132,7 @@ const TNoFieldCase NoFieldCases[]
 
 INSTANTIATE_TEST_SUITE_P(Unbound, DBEditNoFieldTest, testing::ValuesIn(NoFieldCases), CaseName());
 
-struct TWriteBackCase {
-    const char* Name;
+struct TWriteBackCase : TCase {
     bool EmptyTable;
     std::function<void(TEditForm&, TTestTable&)> Leave;
     TDataSetState StateAfter;
@@ -173,7 +171,7 @@ const TWriteBackCase WriteBackCases[] = {
     { "TabOnEmptyTable", true, [](TEditForm& f, TTestTable&) { Tab(f); }, TDataSetState::dsInsert }
 };
 
-INSTANTIATE_TEST_SUITE_P(Ways, DBEditWriteBackTest, testing::ValuesIn(WriteBackCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(Leaving, DBEditWriteBackTest, testing::ValuesIn(WriteBackCases), CaseName());
 
 TEST(DBEditTest, TabShowsTheWrittenDateAsTheFieldShowsIt)
 {
@@ -383,8 +381,7 @@ public:
     int Count { 0 };
 };
 
-struct TFocusThiefCase {
-    const char* Name;
+struct TFocusThiefCase : TCase {
     // Takes the focus from the form; destroying what it returns ends that.
     std::function<std::unique_ptr<QWidget>(TEditForm&)> Steal;
 };
@@ -490,8 +487,7 @@ TEST(DBEditTest, ADataChangeThatKeepsTheTextKeepsTheCursor)
     EXPECT_EQ(f.Line().cursorPosition(), 4);
 }
 
-struct TSourceGoneCase {
-    const char* Name;
+struct TSourceGoneCase : TCase {
     std::function<void(TTestTable&)> Destroy;
 };
 
@@ -519,7 +515,7 @@ const TSourceGoneCase SourceGoneCases[] = { { "SourceDeleted",
     { "OwnerDestroyed", [](TTestTable& t) { t.Form.reset(); } } };
 
 INSTANTIATE_TEST_SUITE_P(
-    Ways, DBEditSourceGoneTest, testing::ValuesIn(SourceGoneCases), CaseName());
+    Losses, DBEditSourceGoneTest, testing::ValuesIn(SourceGoneCases), CaseName());
 
 TEST(DBEditTest, AnEditDestroyedFirstLeavesTheSourceWithoutIt)
 {
@@ -536,8 +532,7 @@ TEST(DBEditTest, AnEditDestroyedFirstLeavesTheSourceWithoutIt)
     EXPECT_EQ(t.Date1().AsDateTime(), 37683.0);
 }
 
-struct TBadFieldCase {
-    const char* Name;
+struct TBadFieldCase : TCase {
     std::function<void(TTestTable&, TDBEdit&)> Bind;
 };
 
@@ -570,7 +565,7 @@ const TBadFieldCase BadFieldCases[]
                t.Table->Open();
            } } };
 
-INSTANTIATE_TEST_SUITE_P(Ways, DBEditBadFieldTest, testing::ValuesIn(BadFieldCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(Bindings, DBEditBadFieldTest, testing::ValuesIn(BadFieldCases), CaseName());
 
 TEST(DBEditTest, ReadsItsBindingFromALayout)
 {
@@ -609,8 +604,7 @@ TEST(DBEditTest, ARecordShownAnewWhileFocusedIsSelected)
     EXPECT_FALSE(f.Line().hasSelectedText());
 }
 
-struct TNameCase {
-    const char* Name;
+struct TNameCase : TCase {
     std::function<void(TTestTable&, TDBEdit&)> Change;
     const char* AccessibleName;
 };

@@ -111,15 +111,14 @@ void DeleteBoth(TNavigatorForm& t)
     t.Table->Delete();
 }
 
-struct TEnabledCase {
-    const char* Name;
+struct TEnabledCase : TCase {
     TStep Before;
     const char* Enabled;
 };
 
 class DBNavigatorEnabledTest : public testing::TestWithParam<TEnabledCase> { };
 
-TEST_P(DBNavigatorEnabledTest, OffersTheseButtons)
+TEST_P(DBNavigatorEnabledTest, EnablesTheButtonsThatFitTheTable)
 {
     auto& c = GetParam();
     TNavigatorForm t;
@@ -179,8 +178,7 @@ const TEnabledCase EnabledCases[] = {
 INSTANTIATE_TEST_SUITE_P(
     States, DBNavigatorEnabledTest, testing::ValuesIn(EnabledCases), CaseName());
 
-struct TWhereaboutsCase {
-    const char* Name;
+struct TWhereaboutsCase : TCase {
     TStep Before;
     const char* Description;
 };
@@ -258,8 +256,7 @@ TEST(DBNavigatorReadOnlyTest, OffersNoChangeOnATableThatCannotBeModified)
     EXPECT_EQ(EnabledButtons(*navigator), "next last refresh");
 }
 
-struct TOperationCase {
-    const char* Name;
+struct TOperationCase : TCase {
     TStep Before;
     TNavigateBtn Button;
     int RecNo;
@@ -271,7 +268,7 @@ struct TOperationCase {
 
 class DBNavigatorOperationTest : public testing::TestWithParam<TOperationCase> { };
 
-TEST_P(DBNavigatorOperationTest, LeavesTheTableSo)
+TEST_P(DBNavigatorOperationTest, RunsItsButtonsOperationOnTheTable)
 {
     auto& c = GetParam();
     TNavigatorForm t;
@@ -341,8 +338,7 @@ TEST(DBNavigatorClosedTableTest, NoButtonDoesAnythingWithoutAnOpenTable)
     EXPECT_FALSE(t.Table->Active());
 }
 
-struct TDeleteCase {
-    const char* Name;
+struct TDeleteCase : TCase {
     bool ConfirmDelete;
     bool Answer;
     std::vector<std::string> Boxes;
@@ -489,7 +485,7 @@ TEST(DBNavigatorGlyphTest, FollowThePalettesButtonTextColour)
     }
 }
 
-struct TLayoutCase {
+struct TLayoutCase : TCase {
     int Width;
     int Height;
 };
@@ -499,7 +495,8 @@ class DBNavigatorLayoutTest : public testing::TestWithParam<TLayoutCase> { };
 // Widths differ by at most one pixel, and the row fills the navigator.
 TEST_P(DBNavigatorLayoutTest, ButtonsShareTheBoundsEvenly)
 {
-    auto [width, height] = GetParam();
+    auto width = GetParam().Width;
+    auto height = GetParam().Height;
     TNavigatorForm t;
     t.Navigator->SetBounds(8, 8, width, height);
 
@@ -520,14 +517,12 @@ TEST_P(DBNavigatorLayoutTest, ButtonsShareTheBoundsEvenly)
 }
 
 INSTANTIATE_TEST_SUITE_P(Bounds, DBNavigatorLayoutTest,
-    testing::Values(TLayoutCase { 240, 25 }, TLayoutCase { 247, 25 }, TLayoutCase { 253, 30 },
-        TLayoutCase { 7, 25 }),
-    [](const testing::TestParamInfo<TLayoutCase>& param) {
-        return std::to_string(param.param.Width) + "x" + std::to_string(param.param.Height);
-    });
+    testing::Values(TLayoutCase { "Even240x25", 240, 25 }, TLayoutCase { "Uneven247x25", 247, 25 },
+        TLayoutCase { "Uneven253x30", 253, 30 },
+        TLayoutCase { "NarrowerThanTheButtons7x25", 7, 25 }),
+    CaseName());
 
-struct TLossCase {
-    const char* Name;
+struct TLossCase : TCase {
     TStep Lose;
 };
 

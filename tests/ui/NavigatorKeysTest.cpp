@@ -142,8 +142,7 @@ void FocusButton1(TKeysForm& f)
     f.Button->SetFocus();
 }
 
-struct TKeyCase {
-    const char* Name;
+struct TKeyCase : TCase {
     Qt::Key Key;
     Qt::KeyboardModifiers Modifiers;
     TNavigateBtn Button;

@@ -11,8 +11,7 @@
 
 namespace {
 
-struct TPlatformCase {
-    const char* Name;
+struct TPlatformCase : TCase {
     TDisplayEnvironment Environment;
     std::string Chosen;
 };

@@ -12,8 +12,7 @@
 
 namespace {
 
-struct TLocaleCase {
-    std::string Name;
+struct TLocaleCase : TCase {
     std::string Locale;
     std::string ShortDateFormat;
     std::string DateSeparator;
