@@ -171,7 +171,8 @@ const TWriteBackCase WriteBackCases[] = {
     { "TabOnEmptyTable", true, [](TEditForm& f, TTestTable&) { Tab(f); }, TDataSetState::dsInsert }
 };
 
-INSTANTIATE_TEST_SUITE_P(Leaving, DBEditWriteBackTest, testing::ValuesIn(WriteBackCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Leaving, DBEditWriteBackTest, testing::ValuesIn(WriteBackCases), CaseName());
 
 TEST(DBEditTest, TabShowsTheWrittenDateAsTheFieldShowsIt)
 {
@@ -366,6 +367,26 @@ TEST(DBEditTest, AsksForTheEditingTextOnlyWhileFocusedAndModifiable)
     t.Table->Next();
     EXPECT_EQ(f.Shown(), "edit");
     t.Date1().SetReadOnly(true);
+    EXPECT_EQ(f.Shown(), "display");
+}
+
+TEST(DBEditTest, AsksForTheDisplayTextWhileTheTableCannotBeModified)
+{
+    TTwoRecordTable t;
+    auto* table = new TLockableTable(t.Form.get());
+    table->SetFieldDefs({ { "Date1", TFieldType::ftDateTime } });
+    table->CreateDataSet();
+    table->AppendRecord({ 37683.0 });
+    table->AppendRecord({ 41807.5 });
+    table->FieldByName("Date1").SetOnGetText(
+        [](const TField*, std::string& text, bool displayText) {
+            text = displayText ? "display" : "edit";
+        });
+    t.Source->SetDataSet(table);
+    TEditForm f(t);
+    EXPECT_EQ(f.Shown(), "edit");
+    table->Locked = true;
+    table->Prior();
     EXPECT_EQ(f.Shown(), "display");
 }
 
@@ -565,7 +586,8 @@ const TBadFieldCase BadFieldCases[]
                t.Table->Open();
            } } };
 
-INSTANTIATE_TEST_SUITE_P(Bindings, DBEditBadFieldTest, testing::ValuesIn(BadFieldCases), CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Bindings, DBEditBadFieldTest, testing::ValuesIn(BadFieldCases), CaseName());
 
 TEST(DBEditTest, ReadsItsBindingFromALayout)
 {
