@@ -6,13 +6,11 @@
 #include "db/DataSource.h"
 #include "ui/EventGuard.h"
 #include "ui/MessageBox.h"
+#include "ui/NavigatorButtonWidget.h"
 #include "ui/NavigatorButtons.h"
 #include "ui/NavigatorGlyphs.h"
 
-#include <QAccessibleWidget>
 #include <QEvent>
-#include <QKeySequence>
-#include <QShortcut>
 #include <QToolButton>
 #include <QWidget>
 
@@ -25,85 +23,12 @@ constexpr int IndexOf(TNavigateBtn button)
     return static_cast<int>(button);
 }
 
-// A navigator button. Its first key is its Qt shortcut, which assistive
-// technology reports as the key of its press action; the others are shortcuts
-// of their own. A shortcut clicks at once rather than after a button's usual
-// animated delay, so that keys typed next act on the record it moved to. Qt
-// offers a disabled button's keys to the focused control instead.
-class TNavigatorButtonWidget : public QToolButton {
-public:
-    TNavigatorButtonWidget(const TNavigatorButton& row, QWidget* parent)
-        : QToolButton(parent)
-    {
-        setFocusPolicy(Qt::NoFocus);
-        setAccessibleName(QString::fromUtf8(row.AccessibleName));
-        setIconSize(QSize(NavigatorGlyphSize, NavigatorGlyphSize));
-        setEnabled(false);
-        auto keys = QKeySequence::listFromString(QString::fromUtf8(row.Keys));
-        setShortcut(keys.takeFirst());
-        if (!keys.isEmpty()) {
-            auto* more = new QShortcut(this);
-            more->setKeys(keys);
-            // One key press can match two of the key texts (Ctrl+Shift++ and Ctrl++).
-            connect(more, &QShortcut::activated, this, &QToolButton::click);
-            connect(more, &QShortcut::activatedAmbiguously, this, &QToolButton::click);
-        }
-    }
-
-protected:
-    bool event(QEvent* event) override
-    {
-        if (event->type() != QEvent::Shortcut)
-            return QToolButton::event(event);
-        click();
-        return true;
-    }
-};
-
-// A navigator button as assistive technology sees it: its press action, and
-// the key of that action, are there even while the button is off, as they
-// are for a GTK button, so that a screen reader can tell every key at any
-// time. Pressing it then does nothing.
-class TNavigatorButtonAccessible : public QAccessibleWidget {
-public:
-    explicit TNavigatorButtonAccessible(TNavigatorButtonWidget* button)
-        : QAccessibleWidget(button, QAccessible::Button)
-    {
-    }
-
-    QStringList actionNames() const override { return { pressAction() }; }
-    void doAction(const QString& action) override
-    {
-        if (action == pressAction())
-            Button()->click();
-    }
-    QStringList keyBindingsForAction(const QString& action) const override
-    {
-        if (action != pressAction())
-            return {};
-        return { Button()->shortcut().toString() };
-    }
-
-private:
-    QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
-};
-
-QAccessibleInterface* NavigatorButtonAccessible(const QString&, QObject* object)
-{
-    auto* button = dynamic_cast<TNavigatorButtonWidget*>(object);
-    return button ? new TNavigatorButtonAccessible(button) : nullptr;
-}
-
 // The navigator's widget: it holds the buttons, all off at first, and paints
 // their glyphs again whenever its palette changes.
 class TNavigatorPanel : public QWidget {
 public:
     TNavigatorPanel()
     {
-        [[maybe_unused]] static const bool accessibleButtons = [] {
-            QAccessible::installFactory(NavigatorButtonAccessible);
-            return true;
-        }();
         for (const auto& row : NavigatorButtons())
             m_buttons[IndexOf(row.Button)] = new TNavigatorButtonWidget(row, this);
         UpdateGlyphs();

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QToolButton>
+
+struct TNavigatorButton;
+
+// A navigator button's widget, made from its row of the button table. Its
+// first key is its Qt shortcut, which assistive technology reports as the key
+// of its press action; the others are shortcuts of their own. A shortcut
+// clicks at once rather than after a button's usual animated delay, so that
+// keys typed next act on the record it moved to. Qt offers a disabled
+// button's keys to the focused control instead.
+class TNavigatorButtonWidget : public QToolButton {
+public:
+    TNavigatorButtonWidget(const TNavigatorButton& row, QWidget* parent);
+
+protected:
+    bool event(QEvent* event) override;
+};
