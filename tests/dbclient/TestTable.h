@@ -39,3 +39,20 @@ struct TTwoRecordTable : TTestTable {
         Table->AppendRecord({ 41807.5, 2.2 });
     }
 };
+
+// A table with the same two records that turns read-only when told.
+class TLockableTable : public TClientDataSet {
+public:
+    explicit TLockableTable(TComponent* owner)
+        : TClientDataSet(owner)
+    {
+        SetFieldDefs({ { "Date1", TFieldType::ftDateTime }, { "Numberic", TFieldType::ftFloat } });
+        CreateDataSet();
+        AppendRecord({ 37683.0, 1.1 });
+        AppendRecord({ 41807.5, 2.2 });
+    }
+
+    bool CanModify() const override { return !Locked; }
+
+    bool Locked { false };
+};

@@ -292,23 +292,10 @@ TEST(DBEditTest, ReadOnlyWhileTheFieldIs)
     EXPECT_EQ(t.Table->State(), TDataSetState::dsEdit);
 }
 
-// A table that turns read-only when told.
-class TLockableTable : public TClientDataSet {
-public:
-    using TClientDataSet::TClientDataSet;
-    bool CanModify() const override { return !Locked; }
-
-    bool Locked { false };
-};
-
 TEST(DBEditTest, ReadOnlyForAssistiveTechnologyWhileTheTableCannotBeModified)
 {
     TComponent owner(nullptr);
     auto* table = new TLockableTable(&owner);
-    table->SetFieldDefs({ { "Date1", TFieldType::ftDateTime } });
-    table->CreateDataSet();
-    table->AppendRecord({ 37683.0 });
-    table->AppendRecord({ 41807.5 });
     auto* source = new TDataSource(&owner);
     source->SetDataSet(table);
     TForm form(nullptr);
@@ -374,10 +361,6 @@ TEST(DBEditTest, AsksForTheDisplayTextWhileTheTableCannotBeModified)
 {
     TTwoRecordTable t;
     auto* table = new TLockableTable(t.Form.get());
-    table->SetFieldDefs({ { "Date1", TFieldType::ftDateTime } });
-    table->CreateDataSet();
-    table->AppendRecord({ 37683.0 });
-    table->AppendRecord({ 41807.5 });
     table->FieldByName("Date1").SetOnGetText(
         [](const TField*, std::string& text, bool displayText) {
             text = displayText ? "display" : "edit";

@@ -228,23 +228,10 @@ TEST(DBNavigatorNameTest, IsTheFormsWhenItGivesOne)
     EXPECT_EQ(t.Navigator->Widget()->accessibleName(), "Record navigator");
 }
 
-// A table that turns read-only once it is filled.
-class TLockableTable : public TClientDataSet {
-public:
-    using TClientDataSet::TClientDataSet;
-    bool CanModify() const override { return !Locked; }
-
-    bool Locked { false };
-};
-
 TEST(DBNavigatorReadOnlyTest, OffersNoChangeOnATableThatCannotBeModified)
 {
     TComponent owner(nullptr);
     auto* table = new TLockableTable(&owner);
-    table->SetFieldDefs({ { "Numberic", TFieldType::ftFloat } });
-    table->CreateDataSet();
-    table->AppendRecord({ 1.1 });
-    table->AppendRecord({ 2.2 });
     auto* source = new TDataSource(&owner);
     source->SetDataSet(table);
     TForm form(nullptr);
