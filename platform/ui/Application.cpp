@@ -97,8 +97,7 @@ TApplication::TApplication()
 
 TApplication::~TApplication()
 {
-    DestroyForms();
-    m_qtApplication.reset();
+    Finish();
 }
 
 void TApplication::Initialize()
@@ -113,6 +112,16 @@ void TApplication::Initialize()
         m_qtApplication = std::make_unique<QApplication>(argc, argv);
     }
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt makes its own static objects as it first needs them, most after this
+    // application object, so they are gone by the time its destructor runs:
+    // the forms and Qt's application must end earlier. The thread's
+    // thread-local objects end before any static one, when main returns and
+    // on exit(), so one of them ends the application there, whether or not
+    // Run() did.
+    struct TFinishAtThreadEnd {
+        ~TFinishAtThreadEnd() { Application->Finish(); }
+    };
+    static thread_local TFinishAtThreadEnd finishAtThreadEnd;
     // Read as PNG outright: guessing the format would load Qt's other image
     // plugins first, which costs start-up time.
     QImageReader iconReader(QStringLiteral(":/icons/MAINICON.png"), "png");
@@ -129,8 +138,7 @@ int TApplication::Run()
         m_mainForm->Show();
         exitCode = QApplication::exec();
     }
-    DestroyForms();
-    m_qtApplication.reset();
+    Finish();
     return exitCode;
 }
 
@@ -161,8 +169,9 @@ void TApplication::FormCreated(TForm& form)
     }
 }
 
-void TApplication::DestroyForms()
+void TApplication::Finish()
 {
     while (!Components().empty())
         delete Components().back();
+    m_qtApplication.reset();
 }

@@ -55,7 +55,8 @@ protected:
 
 private:
     void FormCreated(TForm& form);
-    void DestroyForms();
+    // Destroys the forms, then Qt's application if Initialize brought it up.
+    void Finish();
 
     std::unique_ptr<QApplication> m_qtApplication;
     TForm* m_mainForm { nullptr };
