@@ -7,6 +7,7 @@
 #include "ui/SystemLocale.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
@@ -122,12 +123,16 @@ void TApplication::Initialize()
         ~TFinishAtThreadEnd() { Application->Finish(); }
     };
     static thread_local TFinishAtThreadEnd finishAtThreadEnd;
-    // Read as PNG outright: guessing the format would load Qt's other image
-    // plugins first, which costs start-up time.
-    QImageReader iconReader(QStringLiteral(":/icons/MAINICON.png"), "png");
-    iconReader.setAutoDetectImageFormat(false);
-    if (auto icon = iconReader.read(); !icon.isNull())
-        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+    // A program without an icon of its own keeps Qt's. Read as PNG outright:
+    // guessing the format would load Qt's other image plugins first, which
+    // costs start-up time.
+    QFile iconFile(QStringLiteral(":/icons/MAINICON.png"));
+    if (iconFile.open(QIODevice::ReadOnly)) {
+        QImageReader iconReader(&iconFile, "png");
+        iconReader.setAutoDetectImageFormat(false);
+        if (auto icon = iconReader.read(); !icon.isNull())
+            QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+    }
     ReadSystemFormatSettings();
 }
 

@@ -12,7 +12,7 @@ from dbprogress_demo_test import BAR, EDIT, press, type_text
 
 CLOSE = "Close"
 # As the example's layout and its FormCreate give them.
-FRAME = (200, 120, 300, 170)
+FRAME = (200, 120, 300, 148)
 QUANTITIES = [20, 45, 70]
 
 
