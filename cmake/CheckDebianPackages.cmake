@@ -3,7 +3,7 @@ cmake_minimum_required(VERSION 3.25)
 # dependencies, extracts both into a scratch root as dpkg would install them
 # and builds the example against what they hold.
 #   -DSOURCE_DIR=<tree> -DBUILD_DIR=<build> -DSCRATCH=<scratch folder>
-include(${CMAKE_CURRENT_LIST_DIR}/BuildAgainstPrefix.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/PrefixChecks.cmake)
 
 file(REMOVE_RECURSE ${SCRATCH})
 execute_process(COMMAND cpack --config ${BUILD_DIR}/CPackConfig.cmake -B ${SCRATCH}/packages
@@ -30,10 +30,5 @@ foreach(package_and_needs "dbprogress-demo;libqt6widgets6" "libdbprogress-dev;qt
     execute_process(COMMAND dpkg-deb --extract ${deb} ${root} COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
 
-foreach(path bin/dbprogress-demo share/applications/dbprogress-demo.desktop
-        share/icons/hicolor/32x32/apps/dbprogress-demo.png)
-    if(NOT EXISTS ${root}/usr/${path})
-        message(FATAL_ERROR "not in the packages: /usr/${path}")
-    endif()
-endforeach()
+check_program_files(${root}/usr)
 build_against(${root}/usr ${SOURCE_DIR}/examples/bound-progress ${SCRATCH}/example-build)

@@ -4,7 +4,7 @@ cmake_minimum_required(VERSION 3.25)
 # tree, and, once the prefix is moved elsewhere, that the example and a
 # consumer of every header and of the pkg-config file build against it.
 #   -DSOURCE_DIR=<tree> -DBUILD_DIR=<build> -DSCRATCH=<scratch folder>
-include(${CMAKE_CURRENT_LIST_DIR}/BuildAgainstPrefix.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/PrefixChecks.cmake)
 
 file(REMOVE_RECURSE ${SCRATCH})
 set(prefix ${SCRATCH}/installed)
@@ -14,12 +14,7 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
 
-foreach(path bin/dbprogress-demo share/applications/dbprogress-demo.desktop
-        share/icons/hicolor/32x32/apps/dbprogress-demo.png)
-    if(NOT EXISTS ${prefix}/${path})
-        message(FATAL_ERROR "missing after install: ${path}")
-    endif()
-endforeach()
+check_program_files(${prefix})
 file(STRINGS ${prefix}/share/applications/dbprogress-demo.desktop entry)
 foreach(line "Exec=dbprogress-demo" "Icon=dbprogress-demo" "Type=Application")
     if(NOT line IN_LIST entry)

@@ -1,3 +1,15 @@
+# Checks on an installed prefix, for the install and package tests.
+
+# Fails unless the program, its desktop entry and its icon are in the prefix.
+function(check_program_files prefix)
+    foreach(path bin/dbprogress-demo share/applications/dbprogress-demo.desktop
+            share/icons/hicolor/32x32/apps/dbprogress-demo.png)
+        if(NOT EXISTS ${prefix}/${path})
+            message(FATAL_ERROR "missing from ${prefix}: ${path}")
+        endif()
+    endforeach()
+endfunction()
+
 # build_against(<prefix> <project folder> <build folder>): configures and
 # builds a project in a clean build folder with the given prefix first on
 # CMake's search path, as a user would, and fails unless the dbprogress
