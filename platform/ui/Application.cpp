@@ -113,12 +113,11 @@ void TApplication::Initialize()
         m_qtApplication = std::make_unique<QApplication>(argc, argv);
     }
     QApplication::setQuitOnLastWindowClosed(false);
-    // Qt makes its own static objects as it first needs them, most after this
-    // application object, so they are gone by the time its destructor runs:
-    // the forms and Qt's application must end earlier. The thread's
-    // thread-local objects end before any static one, when main returns and
-    // on exit(), so one of them ends the application there, whether or not
-    // Run() did.
+    // Qt makes its own static objects as it first needs them, mostly after
+    // this static application object, so they are gone when its destructor
+    // runs: the forms and Qt's application must end before. C++ ends the
+    // thread-local objects of the thread that returns from main or calls
+    // exit() before any static one, so this one ends them then if Run() did not.
     struct TFinishAtThreadEnd {
         ~TFinishAtThreadEnd() { Application->Finish(); }
     };
