@@ -1,21 +1,46 @@
 cmake_minimum_required(VERSION 3.25)
 # Installs the build into a scratch prefix and checks that a Linux desktop
-# finds the program there: the executable, its .desktop entry and its icon.
-file(REMOVE_RECURSE ${PREFIX})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${PREFIX}
+# finds the program there, that no installed file names the source or build
+# tree, and, once the prefix is moved elsewhere, that the example and a
+# consumer of every header and of the pkg-config file build against it.
+#   -DSOURCE_DIR=<tree> -DBUILD_DIR=<build> -DSCRATCH=<scratch folder>
+include(${CMAKE_CURRENT_LIST_DIR}/PrefixChecks.cmake)
+
+file(REMOVE_RECURSE ${SCRATCH})
+set(prefix ${SCRATCH}/installed)
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${prefix}
     RESULT_VARIABLE result OUTPUT_QUIET)
 if(NOT result EQUAL 0)
     message(FATAL_ERROR "cmake --install failed: ${result}")
 endif()
-foreach(path bin/dbprogress-demo share/applications/dbprogress-demo.desktop
-        share/icons/hicolor/32x32/apps/dbprogress-demo.png)
-    if(NOT EXISTS ${PREFIX}/${path})
-        message(FATAL_ERROR "missing after install: ${path}")
-    endif()
-endforeach()
-file(STRINGS ${PREFIX}/share/applications/dbprogress-demo.desktop entry)
+
+check_program_files(${prefix})
+file(STRINGS ${prefix}/share/applications/dbprogress-demo.desktop entry)
 foreach(line "Exec=dbprogress-demo" "Icon=dbprogress-demo" "Type=Application")
     if(NOT line IN_LIST entry)
         message(FATAL_ERROR "the .desktop entry lacks ${line}")
     endif()
 endforeach()
+
+# Binaries included: their debug information must name sources relatively.
+file(GLOB_RECURSE installed ${prefix}/*)
+foreach(tree ${SOURCE_DIR} ${BUILD_DIR})
+    string(REGEX REPLACE "([][+.*?()^$|\\\\])" "\\\\\\1" pattern ${tree})
+    foreach(file IN LISTS installed)
+        file(STRINGS ${file} naming REGEX "${pattern}")
+        if(naming)
+            message(FATAL_ERROR "${file} names ${tree}:\n${naming}")
+        endif()
+    endforeach()
+endforeach()
+
+set(moved ${SCRATCH}/moved)
+file(RENAME ${prefix} ${moved})
+build_against(${moved} ${SOURCE_DIR}/examples/bound-progress ${SCRATCH}/example-build)
+build_against(${moved} ${SOURCE_DIR}/tests/install/consumer ${SCRATCH}/consumer-build)
+execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+        ${SCRATCH}/consumer-build/pkgconfig_consumer
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the program linked through pkg-config ended with ${result}:\n${output}")
+endif()

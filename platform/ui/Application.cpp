@@ -8,6 +8,7 @@
 #include "ui/SystemLocale.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
@@ -108,8 +109,7 @@ TApplication::TApplication()
 
 TApplication::~TApplication()
 {
-    DestroyForms();
-    m_qtApplication.reset();
+    Finish();
 }
 
 void TApplication::Initialize()
@@ -131,12 +131,25 @@ void TApplication::Initialize()
         m_qtApplication = std::make_unique<QApplication>(argc, argv.data());
     }
     QApplication::setQuitOnLastWindowClosed(false);
-    // Read as PNG outright: guessing the format would load Qt's other image
-    // plugins first, which costs start-up time.
-    QImageReader iconReader(QStringLiteral(":/icons/MAINICON.png"), "png");
-    iconReader.setAutoDetectImageFormat(false);
-    if (auto icon = iconReader.read(); !icon.isNull())
-        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+    // Qt makes its own static objects as it first needs them, mostly after
+    // this static application object, so they are gone when its destructor
+    // runs: the forms and Qt's application must end before. C++ ends the
+    // thread-local objects of the thread that returns from main or calls
+    // exit() before any static one, so this one ends them then if Run() did not.
+    struct TFinishAtThreadEnd {
+        ~TFinishAtThreadEnd() { Application->Finish(); }
+    };
+    static thread_local TFinishAtThreadEnd finishAtThreadEnd;
+    // A program without an icon of its own keeps Qt's. Read as PNG outright:
+    // guessing the format would load Qt's other image plugins first, which
+    // costs start-up time.
+    QFile iconFile(QStringLiteral(":/icons/MAINICON.png"));
+    if (iconFile.open(QIODevice::ReadOnly)) {
+        QImageReader iconReader(&iconFile, "png");
+        iconReader.setAutoDetectImageFormat(false);
+        if (auto icon = iconReader.read(); !icon.isNull())
+            QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+    }
     ReadSystemFormatSettings();
 }
 
@@ -147,8 +160,7 @@ int TApplication::Run()
         m_mainForm->Show();
         exitCode = QApplication::exec();
     }
-    DestroyForms();
-    m_qtApplication.reset();
+    Finish();
     return exitCode;
 }
 
@@ -179,8 +191,9 @@ void TApplication::FormCreated(TForm& form)
     }
 }
 
-void TApplication::DestroyForms()
+void TApplication::Finish()
 {
     while (!Components().empty())
         delete Components().back();
+    m_qtApplication.reset();
 }

@@ -19,7 +19,9 @@ public:
 
     // Brings up Qt and reads the user's locale into the format settings.
     // Installs the handler that reports an exception escaping the program
-    // in the "Application Error" box and exits with code 1.
+    // in the "Application Error" box and exits with code 1. Forms still
+    // there when main returns or exit() is called are destroyed then, and
+    // Qt's application after them.
     void Initialize();
 
     // Constructs a T owned by the application, fills reference with it, reads
@@ -55,7 +57,8 @@ protected:
 
 private:
     void FormCreated(TForm& form);
-    void DestroyForms();
+    // Destroys the forms, then Qt's application if Initialize brought it up.
+    void Finish();
 
     std::unique_ptr<QApplication> m_qtApplication;
     TForm* m_mainForm { nullptr };

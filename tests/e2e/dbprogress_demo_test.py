@@ -261,9 +261,9 @@ class Program:
             return []
         return [w for w in application if w is not None and has_state(w, pyatspi.STATE_SHOWING)]
 
-    def form(self):
+    def form(self, caption=CAPTION):
         for window in self.top_levels():
-            if window.get_role() not in BOX_ROLES and window.name == CAPTION:
+            if window.get_role() not in BOX_ROLES and window.name == caption:
                 return window
         return None
 
@@ -363,6 +363,9 @@ class ProgramTest(unittest.TestCase):
     """Starts one program per test and ends it afterwards, whatever happened."""
 
     locale = "C"
+    # The window the tests wait for, and its outer frame.
+    caption = CAPTION
+    frame = FRAME
 
     def __init_subclass__(cls, **kwargs):
         super().__init_subclass__(**kwargs)
@@ -402,19 +405,19 @@ class ProgramTest(unittest.TestCase):
         """The shown window."""
 
         def probe():
-            window = self.program.form()
-            if window is None or not x_windows(self.program.pid, CAPTION):
+            window = self.program.form(self.caption)
+            if window is None or not x_windows(self.program.pid, self.caption):
                 return None
             return Form(window)
 
-        return wait_for(f"the window {CAPTION!r}", probe, self.program.seen_boxes)
+        return wait_for(f"the window {self.caption!r}", probe, self.program.seen_boxes)
 
     def wait_outer_frame(self):
         """The frame window, once it stands where the layout puts the form."""
-        client = wait_for("the X window", lambda: x_windows(self.program.pid, CAPTION))[0]
+        client = wait_for("the X window", lambda: x_windows(self.program.pid, self.caption))[0]
         frame = frame_window(client)
         # The program corrects its bounds once the window manager has framed it.
-        wait_for(f"the outer frame at {FRAME}", lambda: x_geometry(frame) == FRAME,
+        wait_for(f"the outer frame at {self.frame}", lambda: x_geometry(frame) == self.frame,
                  lambda: f"frame {x_geometry(frame)}, client {x_geometry(client)}")
         return frame
 
@@ -892,7 +895,7 @@ def main():
     parser.add_argument("--broken-program", help="the program built with a damaged layout")
     parser.add_argument("--locale", default="C", help="LANG and LC_ALL of LocaleTest's program")
     parser.add_argument("--artefacts", required=True, help="folder for logs and screenshots")
-    parser.add_argument("--screenshot", help="where FormTest saves the picture of the window")
+    parser.add_argument("--screenshot", help="where the screenshot test saves the picture of the window")
     args, rest = parser.parse_known_args()
     vars(options).update(vars(args))
     # Qt offers no AT-SPI cache object, and the library warns each time it looks for one.

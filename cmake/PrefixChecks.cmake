@@ -1,0 +1,38 @@
+# Checks on an installed prefix, for the install and package tests.
+
+# Fails unless the program, its desktop entry and its icon are in the prefix.
+function(check_program_files prefix)
+    foreach(path bin/dbprogress-demo share/applications/dbprogress-demo.desktop
+            share/icons/hicolor/32x32/apps/dbprogress-demo.png)
+        if(NOT EXISTS ${prefix}/${path})
+            message(FATAL_ERROR "missing from ${prefix}: ${path}")
+        endif()
+    endforeach()
+endfunction()
+
+# build_against(<prefix> <project folder> <build folder>): configures and
+# builds a project in a clean build folder with the given prefix first on
+# CMake's search path, as a user would, and fails unless the dbprogress
+# package it found lies in that prefix.
+function(build_against prefix project build)
+    file(REMOVE_RECURSE ${build})
+    execute_process(COMMAND ${CMAKE_COMMAND} -S ${project} -B ${build}
+            -DCMAKE_PREFIX_PATH=${prefix}
+        RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "configuring ${project} against ${prefix} failed:\n${output}")
+    endif()
+    file(STRINGS ${build}/CMakeCache.txt found REGEX "^dbprogress_DIR:")
+    string(REGEX REPLACE "^[^=]*=" "" found "${found}")
+    file(REAL_PATH ${prefix} real_prefix)
+    file(REAL_PATH ${found} found)
+    string(FIND "${found}" "${real_prefix}/" at)
+    if(NOT at EQUAL 0)
+        message(FATAL_ERROR "${project} found dbprogress in ${found}, not in ${prefix}")
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} --parallel 2
+        RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "building ${project} against ${prefix} failed:\n${output}")
+    endif()
+endfunction()

@@ -1,0 +1,102 @@
+#!/usr/bin/python3
+"""End-to-end tests of the bound-progress example.
+
+The install check builds the example against an installed dbprogress; these
+tests start it on the desktop that run-e2e.sh set up, move through its
+records and type quantities as a user would, and read its bar through
+AT-SPI. They share their helpers with dbprogress_demo_test.py.
+"""
+
+import dbprogress_demo_test as e2e
+from dbprogress_demo_test import BAR, EDIT, press, type_text
+
+CLOSE = "Close"
+# As the example's layout and its FormCreate give them.
+FRAME = (200, 120, 300, 148)
+QUANTITIES = [20, 45, 70]
+
+
+class BoundProgressTest(e2e.ProgramTest):
+    caption = "Orders"
+    frame = FRAME
+
+    def bar_position(self):
+        return self.wait_control(BAR).get_current_value()
+
+    def wait_bar(self, position):
+        e2e.wait_for(f"the bar at {position}", lambda: self.bar_position() == position,
+                     lambda: f"the bar at {self.bar_position()}")
+
+    def type_quantity(self, text):
+        self.wait_focus(EDIT)
+        press("ctrl+a")
+        type_text(text)
+
+    def test_bar_follows_the_current_record(self):
+        self.start()
+        bar = self.wait_control(BAR)
+        self.assertEqual((bar.get_minimum_value(), bar.get_maximum_value()), (0, 100))
+        first, middle, last = QUANTITIES
+        self.wait_bar(last)
+        for button, position in [("Prior record", middle), ("First record", first),
+                                 ("Next record", middle), ("Last record", last)]:
+            with self.case(button=button):
+                self.press_navigator(button)
+                self.wait_bar(position)
+
+    def test_bar_follows_a_typed_quantity_once_the_edit_is_left(self):
+        self.start()
+        # Rounded halves to even, and kept within 0 to 100.
+        for typed, position in [("42.5", 42), ("43.5", 44), ("250", 100), ("-3", 0)]:
+            with self.case(typed=typed):
+                self.type_quantity(typed)
+                press("Tab")
+                self.wait_focus(CLOSE)
+                self.wait_bar(position)
+                press("Tab")
+
+    def test_posting_keeps_the_typed_quantity(self):
+        self.start()
+        self.type_quantity("30")
+        self.press_navigator("Post edit")
+        self.wait_bar(30)
+        self.press_navigator("Prior record")
+        self.wait_bar(QUANTITIES[1])
+        self.press_navigator("Next record")
+        self.wait_bar(30)
+
+    def test_cancel_gives_the_bar_back_the_stored_quantity(self):
+        self.start()
+        self.type_quantity("42.5")
+        press("Tab")
+        self.wait_bar(42)
+        self.press_navigator("Cancel edit")
+        self.wait_bar(QUANTITIES[-1])
+        self.wait_text(str(QUANTITIES[-1]))
+
+    def test_closing_shows_no_box_and_exits_with_0(self):
+        ways = [
+            # Openbox closes the active window on Alt+F4 by asking it to close.
+            ("alt+F4", lambda: press("alt+F4")),
+            (CLOSE, lambda: e2e.click(self.wait_control(CLOSE))),
+        ]
+        for way, close in ways:
+            with self.case(way=way):
+                self.start()
+                self.wait_focus(EDIT)
+                close()
+                self.assertEqual(self.program.wait_exit(boxes_allowed=False), 0)
+
+    def test_screenshot(self):
+        self.start()
+        self.wait_bar(QUANTITIES[-1])
+        self.wait_focus(EDIT)
+        frame = self.wait_outer_frame()
+        path = e2e.options.screenshot or self.artefact(".png")
+        e2e.screenshot(path, frame)
+        size = e2e.run("identify", "-format", "%w %h", path)
+        self.assertEqual(size, f"{FRAME[2]} {FRAME[3]}")
+
+
+if __name__ == "__main__":
+    e2e.main()
