@@ -94,7 +94,7 @@ std::string ApplicationErrorText(std::exception_ptr exception)
     char address[17];
     std::snprintf(address, sizeof address, "%016jX", static_cast<std::uintmax_t>(report.Offset));
     return "Exception " + report.ClassName + " in module " + report.Module + " at " + address
-        + ".\n" + WithFullStop(report.Message);
+        + ".\n" + report.Message;
 }
 
 std::string ErrorBoxText(std::exception_ptr exception)

@@ -67,7 +67,8 @@ private:
 // The program-wide application object.
 extern TApplication* const Application;
 
-// "Exception %s in module %s at %p." and the message on the next line.
+// "Exception %s in module %s at %p." and, on the next line, the message as it
+// stands: only the event loop's error box adds a full stop.
 std::string ApplicationErrorText(std::exception_ptr exception);
 // The error box's text: the message, with a full stop added when its last
 // character sorts after ".".

@@ -880,7 +880,8 @@ class BrokenLayoutTest(ProgramTest):
         self.assertTrue(box.text.startswith("Exception "), box.text)
         self.assertIn(" in module ", lines[0])
         self.assertEqual(len(lines), 2, box.text)
-        self.assertRegex(lines[1], r"Error reading ClientDataSet1\.Data: .*Table packet .+\.$")
+        # The message as the table raised it: only the event loop's box adds a full stop.
+        self.assertRegex(lines[1], r"Error reading ClientDataSet1\.Data: .*Table packet .+[^.]$")
         self.assertEqual(sorted(box.buttons), ["OK"])
         self.assertEqual(self.icon_colour(box), "red")
         self.assertIsNone(program.form(), f"{CAPTION} is shown")

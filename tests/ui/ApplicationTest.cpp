@@ -57,12 +57,14 @@ TEST(ApplicationTest, ErrorBoxOfAStandardExceptionShowsWhatItSays)
     EXPECT_EQ(ErrorBoxText(Raised(std::runtime_error("disk full"))), "disk full.");
 }
 
-TEST(ApplicationTest, ApplicationErrorNamesClassModuleAndAddressAboveTheMessage)
+TEST(ApplicationTest, ApplicationErrorNamesClassModuleAndAddressAboveTheMessageAsItStands)
 {
     auto text = ApplicationErrorText(Raised(EDatabaseError("ClientDataSet1", "Bad packet")));
     EXPECT_THAT(text,
         MatchesRegex("Exception EDatabaseError in module [^ ]+ at [0-9A-F]{16}\\.\n"
-                     "ClientDataSet1: Bad packet\\."));
+                     "ClientDataSet1: Bad packet"));
+    EXPECT_THAT(ApplicationErrorText(Raised(EConvertError("Ends with a dot."))),
+        testing::EndsWith("\nEnds with a dot."));
 }
 
 TEST(ApplicationTest, HandledExceptionIsShownInTheErrorBoxCaptionedWithTheTitle)
