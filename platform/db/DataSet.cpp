@@ -2,31 +2,13 @@
 
 #include "classes/Published.h"
 #include "db/DataSource.h"
-#include "db/DateTimeField.h"
+#include "db/Field.h"
 #include "db/NotifyEach.h"
-#include "db/NumericField.h"
 #include "rtl/Exception.h"
 #include "rtl/SameText.h"
 
 #include <algorithm>
 #include <exception>
-
-namespace {
-
-TField* CreateDefaultField(TFieldType type, TComponent* owner)
-{
-    switch (type) {
-    case TFieldType::ftInteger:
-        return new TIntegerField(owner);
-    case TFieldType::ftFloat:
-        return new TFloatField(owner);
-    case TFieldType::ftDateTime:
-        return new TDateTimeField(owner);
-    }
-    return nullptr;
-}
-
-} // namespace
 
 TDataSet::TDataSet(TComponent* owner)
     : TComponent(owner)
@@ -134,7 +116,9 @@ void TDataSet::BindFields(const TFieldDefs& columns)
     };
     if (m_fields.empty()) {
         for (std::size_t column = 0; column < columns.size(); ++column) {
-            auto* field = CreateDefaultField(columns[column].DataType, this);
+            auto* field = CreateField(columns[column].DataType, this);
+            if (!field)
+                DatabaseError("Field '" + columns[column].Name + "' is of an unknown type");
             m_defaultFields.push_back(field);
             field->m_fieldName = columns[column].Name;
             field->m_dataSet = this;
