@@ -332,8 +332,6 @@ void TDataSet::AppendRecord(std::initializer_list<TFieldValue> values)
     // A pending edit that cannot be posted stays as it is.
     CheckBrowseMode();
     DisableControls();
-    // Set first, so that an insert a control's failure interrupts is undone too.
-    bool appending = true;
     try {
         BeginInsert(InternalRecordCount());
         // A control may have closed the table on hearing of the insert.
@@ -346,9 +344,11 @@ void TDataSet::AppendRecord(std::initializer_list<TFieldValue> values)
             (*field++)->SetValue(value);
         Post();
     } catch (...) {
-        // The first failure is the one to report, whatever undoing meets.
+        // Whatever failed (a control on hearing of the insert, a value, the
+        // post), a record still being inserted is dropped. The first failure
+        // is the one reported, even when undoing fails too.
         auto failure = std::current_exception();
-        if (appending && m_state == TDataSetState::dsInsert)
+        if (m_state == TDataSetState::dsInsert)
             CaptureFailure([this] { Cancel(); });
         CaptureFailure([this] { EnableControls(); });
         std::rethrow_exception(failure);

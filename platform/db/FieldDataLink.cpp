@@ -75,6 +75,8 @@ void TFieldDataLink::UpdateField()
         throw EDatabaseError(
             m_control ? m_control->Name() : "", "Field '" + m_fieldName + "' not found");
     }
+    // Dropped first, so that SetField reports a data change even when the
+    // lookup finds the field the link had: the control shows it anew.
     m_field = nullptr;
     SetField(field);
 }
