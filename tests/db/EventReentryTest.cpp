@@ -72,7 +72,7 @@ TEST(EventReentryTest, AControlEndsTheEditWhileGivingItsText)
         TNumberLink link(t.Source);
         link.OnUpdateData = [&](TObject*) { c.Act(t); };
         t.Table->Edit();
-        link.Modified();
+        link.SetModified();
         EXPECT_EQ(ErrorOf([&] { t.Table->Post(); }), c.Error) << c.Name;
         EXPECT_EQ(t.Table->ChangeCount(), t.Table->Active() ? 2 : 0) << c.Name;
     }
@@ -194,7 +194,7 @@ TEST(EventReentryTest, WhatTheUserTypedOutlivesALayoutChange)
     TNumberLink link(t.Source);
     link.OnUpdateData = [&](TObject*) { t.Numberic().SetAsFloat(7); };
     t.Table->Edit();
-    link.Modified();
+    link.SetModified();
     dynamic_cast<TDateTimeField&>(t.Date1()).SetDisplayFormat("yyyy");
     t.Date1().SetReadOnly(true);
     t.Table->Post();
