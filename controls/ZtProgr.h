@@ -18,8 +18,8 @@ class TDataSource;
 // It tells the user in a plain message box when its data source goes away
 // under it ("Data source set to nil"), and when a removal reaches it while
 // it has no data source ("Data source was already nil"). A data source
-// destroyed unbinds the bar before its notice comes, so its end is told the
-// second way.
+// being destroyed unbinds the bar before its removal notice arrives, so its
+// end shows the second message.
 class TZtDbProgress : public TProgressBar {
 public:
     explicit TZtDbProgress(TComponent* owner);

@@ -28,8 +28,9 @@ TDataSet::~TDataSet()
 
 void TDataSet::BeforeDestruction()
 {
-    // Its owner is about to announce its end: the sources let go of it first,
-    // and no control's failure may stop the owner's destruction.
+    // Its owner is about to send the notice of its removal: its data sources
+    // let go of it first, and a control's failure is caught so that nothing
+    // stops the owner's destruction.
     while (!m_dataSources.empty())
         CaptureFailure([this] { m_dataSources.back()->SetDataSet(nullptr); });
 }
@@ -91,8 +92,8 @@ void TDataSet::CloseCursor()
 {
     m_buffer.clear();
     m_modified = false;
-    // The table closes even when a control fails to take it; the failure is
-    // raised once the rows and default fields are gone.
+    // The table closes even when a control fails on hearing that it closes;
+    // the failure is raised once the rows and default fields are gone.
     m_closing = true;
     auto failure = CaptureFailure([this] { SetState(TDataSetState::dsInactive); });
     m_closing = false;
@@ -425,9 +426,10 @@ void TDataSet::SetState(TDataSetState state)
 
 void TDataSet::DataEvent(TDataEvent event, TField* field, int distance)
 {
-    // State changes always get through, so that no link keeps a field the
-    // table has freed; what they hold back is made up for by one change
-    // when the controls are enabled again.
+    // While the controls are disabled, only state changes and the requests
+    // for typed text reach them: a state change so that no link keeps a field
+    // the table has freed. The events held back are made up for by one
+    // data-set change when the controls are enabled again.
     bool pullsFromControls
         = event == TDataEvent::deUpdateRecord || event == TDataEvent::deCheckBrowseMode;
     if (ControlsDisabled() && event != TDataEvent::deUpdateState && !pullsFromControls)
