@@ -11,9 +11,9 @@
 
 namespace {
 
-// Where a value lies on a bar from min to max. One too large or too small
-// for an integer still lies beyond an end of the range; NaN lies nowhere,
-// so it shows min.
+// The field's integer value, or for one no integer holds the end of the
+// range it lies beyond; NaN lies beyond neither, so it shows min. The bar
+// keeps the position within the range itself.
 int PositionOf(const TNumericField& field, int min, int max)
 {
     double value = field.AsFloat();
@@ -36,7 +36,9 @@ TZtDbProgress::TZtDbProgress(TComponent* owner)
 
 TZtDbProgress::~TZtDbProgress()
 {
-    // Gone before the inherited destruction, whose notices then find no link.
+    // The link goes first, its pointer cleared before it is freed, so that a
+    // removal notice reaching the bar from here on finds no link and shows
+    // no message.
     m_fieldLink.reset();
 }
 
@@ -56,8 +58,12 @@ void TZtDbProgress::SetDataField(const std::string& dataField)
 
 void TZtDbProgress::SetDataSource(TDataSource* dataSource)
 {
-    // Asked before binding, which raises when the table lacks DataField but
-    // binds all the same: the bar hears of this source's end either way.
+    // The free notification is asked for first because binding raises when
+    // the open table has no field named DataField, yet binds all the same;
+    // the bar must hear of this source's end in that case too. Unlike
+    // BindDataSource, an earlier data source keeps its free notification on
+    // purpose: when it is destroyed later, an unbound bar says "Data source
+    // was already nil" for it.
     if (dataSource)
         dataSource->FreeNotification(this);
     m_fieldLink->SetDataSource(dataSource);
@@ -66,8 +72,8 @@ void TZtDbProgress::SetDataSource(TDataSource* dataSource)
 void TZtDbProgress::Notification(TComponent* component, TOperation operation)
 {
     TProgressBar::Notification(component, operation);
-    // A bar on its way out, with the rest of a form or a layout, has nobody
-    // left to tell.
+    // A bar being destroyed, with the rest of its form or of a failed layout,
+    // shows no message: nobody is left to read it.
     if (operation != TOperation::opRemove || !m_fieldLink || IsDestroying())
         return;
     auto* dataSource = m_fieldLink->DataSource();

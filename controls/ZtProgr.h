@@ -10,14 +10,16 @@ class TDataSource;
 
 // A progress bar that shows a numeric field of its data source's current
 // record as its position, and follows it as the table moves and the field
-// changes. Any other field, or none, shows Min; a value beyond either end
-// of the range shows that end.
+// changes. The position is the field's integer value, so a float rounds to
+// the nearest whole number, halves to even, and an empty field counts as 0.
+// A value beyond either end of the range shows that end; NaN shows Min. Any
+// other field, a closed table or no field shows Min.
 //
 // It tells the user in a plain message box when its data source goes away
 // under it ("Data source set to nil"), and when a removal reaches it while
 // it has no data source ("Data source was already nil"). A data source
-// destroyed unbinds the bar before its notice comes, so its end is told the
-// second way.
+// being destroyed unbinds the bar before its removal notice arrives, so its
+// end shows the second message.
 class TZtDbProgress : public TProgressBar {
 public:
     explicit TZtDbProgress(TComponent* owner);

@@ -19,12 +19,12 @@ int main(int argc, char* argv[])
     auto* edit = new QLineEdit(&window);
     edit->setGeometry(40, 96, 233, 21);
 
-    constexpr int navigatorButtons = 10;
+    constexpr int NavigatorButtons = 10;
     auto* navigator = new QWidget(&window);
     navigator->setGeometry(168, 40, 240, 25);
-    for (int i = 0; i < navigatorButtons; ++i) {
+    for (int i = 0; i < NavigatorButtons; ++i) {
         auto* button = new QToolButton(navigator);
-        button->setGeometry(i * 240 / navigatorButtons, 0, 240 / navigatorButtons, 25);
+        button->setGeometry(i * 240 / NavigatorButtons, 0, 240 / NavigatorButtons, 25);
     }
 
     auto* button = new QPushButton(QStringLiteral("Button1"), &window);

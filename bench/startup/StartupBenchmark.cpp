@@ -54,8 +54,8 @@ std::string Tail(int fd)
     lseek(fd, 0, SEEK_SET);
     for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
         text.append(buffer, static_cast<std::size_t>(n));
-    constexpr std::size_t shown = 2000;
-    return text.size() > shown ? "..." + text.substr(text.size() - shown) : text;
+    constexpr std::size_t MaxShown = 2000;
+    return text.size() > MaxShown ? "..." + text.substr(text.size() - MaxShown) : text;
 }
 
 std::string HowItEnded(int status)

@@ -44,9 +44,9 @@ int HexDigit(char c)
 
 std::string Quoted(std::string_view text)
 {
-    constexpr std::size_t shown = 40;
-    std::string result = "'" + std::string(text.substr(0, shown));
-    return result + (text.size() > shown ? "...'" : "'");
+    constexpr std::size_t MaxShown = 40;
+    std::string result = "'" + std::string(text.substr(0, MaxShown));
+    return result + (text.size() > MaxShown ? "...'" : "'");
 }
 
 class TParser {

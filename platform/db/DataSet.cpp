@@ -2,31 +2,13 @@
 
 #include "classes/Published.h"
 #include "db/DataSource.h"
-#include "db/DateTimeField.h"
+#include "db/Field.h"
 #include "db/NotifyEach.h"
-#include "db/NumericField.h"
 #include "rtl/Exception.h"
 #include "rtl/SameText.h"
 
 #include <algorithm>
 #include <exception>
-
-namespace {
-
-TField* CreateDefaultField(TFieldType type, TComponent* owner)
-{
-    switch (type) {
-    case TFieldType::ftInteger:
-        return new TIntegerField(owner);
-    case TFieldType::ftFloat:
-        return new TFloatField(owner);
-    case TFieldType::ftDateTime:
-        return new TDateTimeField(owner);
-    }
-    return nullptr;
-}
-
-} // namespace
 
 TDataSet::TDataSet(TComponent* owner)
     : TComponent(owner)
@@ -46,8 +28,9 @@ TDataSet::~TDataSet()
 
 void TDataSet::BeforeDestruction()
 {
-    // Its owner is about to announce its end: the sources let go of it first,
-    // and no control's failure may stop the owner's destruction.
+    // Its owner is about to send the notice of its removal: its data sources
+    // let go of it first, and a control's failure is caught so that nothing
+    // stops the owner's destruction.
     while (!m_dataSources.empty())
         CaptureFailure([this] { m_dataSources.back()->SetDataSet(nullptr); });
 }
@@ -109,8 +92,8 @@ void TDataSet::CloseCursor()
 {
     m_buffer.clear();
     m_modified = false;
-    // The table closes even when a control fails to take it; the failure is
-    // raised once the rows and default fields are gone.
+    // The table closes even when a control fails on hearing that it closes;
+    // the failure is raised once the rows and default fields are gone.
     m_closing = true;
     auto failure = CaptureFailure([this] { SetState(TDataSetState::dsInactive); });
     m_closing = false;
@@ -134,7 +117,9 @@ void TDataSet::BindFields(const TFieldDefs& columns)
     };
     if (m_fields.empty()) {
         for (std::size_t column = 0; column < columns.size(); ++column) {
-            auto* field = CreateDefaultField(columns[column].DataType, this);
+            auto* field = CreateField(columns[column].DataType, this);
+            if (!field)
+                DatabaseError("Field '" + columns[column].Name + "' is of an unknown type");
             m_defaultFields.push_back(field);
             field->m_fieldName = columns[column].Name;
             field->m_dataSet = this;
@@ -348,8 +333,6 @@ void TDataSet::AppendRecord(std::initializer_list<TFieldValue> values)
     // A pending edit that cannot be posted stays as it is.
     CheckBrowseMode();
     DisableControls();
-    // Set first, so that an insert a control's failure interrupts is undone too.
-    bool appending = true;
     try {
         BeginInsert(InternalRecordCount());
         // A control may have closed the table on hearing of the insert.
@@ -362,9 +345,11 @@ void TDataSet::AppendRecord(std::initializer_list<TFieldValue> values)
             (*field++)->SetValue(value);
         Post();
     } catch (...) {
-        // The first failure is the one to report, whatever undoing meets.
+        // Whatever failed (a control on hearing of the insert, a value, the
+        // post), a record still being inserted is dropped. The first failure
+        // is the one reported, even when undoing fails too.
         auto failure = std::current_exception();
-        if (appending && m_state == TDataSetState::dsInsert)
+        if (m_state == TDataSetState::dsInsert)
             CaptureFailure([this] { Cancel(); });
         CaptureFailure([this] { EnableControls(); });
         std::rethrow_exception(failure);
@@ -441,9 +426,10 @@ void TDataSet::SetState(TDataSetState state)
 
 void TDataSet::DataEvent(TDataEvent event, TField* field, int distance)
 {
-    // State changes always get through, so that no link keeps a field the
-    // table has freed; what they hold back is made up for by one change
-    // when the controls are enabled again.
+    // While the controls are disabled, only state changes and the requests
+    // for typed text reach them: a state change so that no link keeps a field
+    // the table has freed. The events held back are made up for by one
+    // data-set change when the controls are enabled again.
     bool pullsFromControls
         = event == TDataEvent::deUpdateRecord || event == TDataEvent::deCheckBrowseMode;
     if (ControlsDisabled() && event != TDataEvent::deUpdateState && !pullsFromControls)

@@ -39,7 +39,8 @@ void TFieldDataLink::EditingChanged()
 
 void TFieldDataLink::LayoutChanged()
 {
-    // What the user typed outlives a change in how its field shows.
+    // While the control holds typed text for this same field, a change in how
+    // the field shows leaves the link alone, so that the text is not lost.
     if (m_modified && m_field && DataSet() && DataSet()->FindField(m_fieldName) == m_field)
         return;
     UpdateField();
@@ -63,8 +64,9 @@ void TFieldDataLink::UpdateData()
 
 void TFieldDataLink::UpdateField()
 {
-    // Asked afresh: while the source tells its links one by one, this link
-    // may not have heard yet that its table went away.
+    // Asked of the source rather than taken from Active(): the source tells
+    // its links one at a time, so this link may not have heard yet that its
+    // table closed.
     bool active = DataSource() && DataSource()->State() != TDataSetState::dsInactive;
     if (!active || m_fieldName.empty())
         return SetField(nullptr);
@@ -75,6 +77,8 @@ void TFieldDataLink::UpdateField()
         throw EDatabaseError(
             m_control ? m_control->Name() : "", "Field '" + m_fieldName + "' not found");
     }
+    // Dropped first, so that SetField reports a data change even when the
+    // lookup finds the field the link had: the control shows it anew.
     m_field = nullptr;
     SetField(field);
 }

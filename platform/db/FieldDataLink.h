@@ -24,10 +24,11 @@ public:
     bool CanModify() const;
     // Starts editing when the field can be modified; returns Editing().
     bool Edit();
-    // The control's text differs from the field's: write it back on the next
-    // update of the record.
-    void Modified() { m_modified = true; }
-    bool IsModified() const { return m_modified; }
+    // The control's text differs from the field's, to be written back on the
+    // next update of the record. The link clears it itself once the field's
+    // data is shown again or written back, so a control only ever sets it.
+    bool Modified() const { return m_modified; }
+    void SetModified() { m_modified = true; }
     // Shows the field's data again, dropping what the control changed.
     void Reset() { RecordChanged(nullptr); }
 

@@ -9,14 +9,13 @@
 
 namespace {
 
-TFieldType FieldTypeNamed(const TStoredValue& value)
+TFieldType ReadFieldType(const TStoredValue& value)
 {
-    for (auto type : { TFieldType::ftInteger, TFieldType::ftFloat, TFieldType::ftDateTime }) {
-        if (value.Kind == TStoredValue::TKind::Identifier
-            && SameText(FieldTypeName(type), value.Text))
-            return type;
+    if (value.Kind == TStoredValue::TKind::Identifier) {
+        if (auto type = FieldTypeNamed(value.Text))
+            return *type;
     }
-    throw EReadError("expected ftInteger, ftFloat or ftDateTime as DataType");
+    throw EReadError("expected " + FieldTypeNames() + " as DataType");
 }
 
 TFieldDef ReadFieldDef(const TStoredItem& item)
@@ -28,7 +27,7 @@ TFieldDef ReadFieldDef(const TStoredItem& item)
                 throw EReadError("expected a quoted string as Name");
             def.Name = property.Value.Text;
         } else if (SameText(property.Name, "DataType")) {
-            def.DataType = FieldTypeNamed(property.Value);
+            def.DataType = ReadFieldType(property.Value);
         } else {
             throw EReadError("a field definition has no property " + property.Name);
         }

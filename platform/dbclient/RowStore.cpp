@@ -35,14 +35,14 @@ TFieldValue TRowStore::Value(std::size_t row, std::size_t column) const
 {
     assert(column < m_columnCount);
     std::size_t block = FindBlock(row);
-    return ReadValue(RowBytes(block, row - m_blocks[block].start), m_columnCount, column);
+    return ReadValue(RowBytes(block, row - m_blocks[block].Start), m_columnCount, column);
 }
 
 void TRowStore::ReadRow(std::size_t row, std::span<TFieldValue> values) const
 {
     assert(values.size() == m_columnCount);
     std::size_t block = FindBlock(row);
-    const std::byte* bytes = RowBytes(block, row - m_blocks[block].start);
+    const std::byte* bytes = RowBytes(block, row - m_blocks[block].Start);
     for (std::size_t column = 0; column < m_columnCount; ++column)
         values[column] = ReadValue(bytes, m_columnCount, column);
 }
@@ -50,7 +50,7 @@ void TRowStore::ReadRow(std::size_t row, std::span<TFieldValue> values) const
 void TRowStore::WriteRow(std::size_t row, std::span<const TFieldValue> values)
 {
     std::size_t block = FindBlock(row);
-    Encode(RowBytes(block, row - m_blocks[block].start), values);
+    Encode(RowBytes(block, row - m_blocks[block].Start), values);
 }
 
 void TRowStore::Insert(std::size_t row, std::span<const TFieldValue> values)
@@ -60,27 +60,27 @@ void TRowStore::Insert(std::size_t row, std::span<const TFieldValue> values)
     std::optional<std::size_t> splitLeft;
     if (row == m_count) {
         // Appends fill the last block and then start a new one, never split.
-        if (m_blocks.empty() || m_blocks.back().count == m_blockRows) {
+        if (m_blocks.empty() || m_blocks.back().Count == m_blockRows) {
             m_blocks.push_back(NewBlock());
-            m_blocks.back().start = m_count;
+            m_blocks.back().Start = m_count;
         }
         block = m_blocks.size() - 1;
     } else {
         block = FindBlock(row);
-        if (m_blocks[block].count == m_blockRows) {
+        if (m_blocks[block].Count == m_blockRows) {
             Split(block);
             splitLeft = block;
-            if (row >= m_blocks[block + 1].start)
+            if (row >= m_blocks[block + 1].Start)
                 ++block;
         }
     }
 
     TBlock& target = m_blocks[block];
-    std::size_t index = row - target.start;
+    std::size_t index = row - target.Start;
     std::byte* at = RowBytes(block, index);
-    std::memmove(at + m_rowSize, at, (target.count - index) * m_rowSize);
+    std::memmove(at + m_rowSize, at, (target.Count - index) * m_rowSize);
     Encode(at, values);
-    ++target.count;
+    ++target.Count;
     ++m_count;
     Renumber(block + 1);
     m_lastBlock = block;
@@ -97,13 +97,13 @@ void TRowStore::Delete(std::size_t row)
 {
     std::size_t block = FindBlock(row);
     TBlock& target = m_blocks[block];
-    std::size_t index = row - target.start;
+    std::size_t index = row - target.Start;
     std::byte* at = RowBytes(block, index);
-    std::memmove(at, at + m_rowSize, (target.count - index - 1) * m_rowSize);
-    --target.count;
+    std::memmove(at, at + m_rowSize, (target.Count - index - 1) * m_rowSize);
+    --target.Count;
     --m_count;
     Renumber(block + 1);
-    if (target.count == 0) {
+    if (target.Count == 0) {
         m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(block));
         // The blocks either side are neighbours now.
         if (block > 0)
@@ -117,8 +117,8 @@ std::size_t TRowStore::FindBlock(std::size_t row) const
 {
     assert(row < m_count);
     auto holds = [&](std::size_t block) {
-        return block < m_blocks.size() && row >= m_blocks[block].start
-            && row < m_blocks[block].start + m_blocks[block].count;
+        return block < m_blocks.size() && row >= m_blocks[block].Start
+            && row < m_blocks[block].Start + m_blocks[block].Count;
     };
     if (holds(m_lastBlock))
         return m_lastBlock;
@@ -127,14 +127,14 @@ std::size_t TRowStore::FindBlock(std::size_t row) const
     if (m_lastBlock > 0 && holds(m_lastBlock - 1))
         return --m_lastBlock;
     auto after = std::upper_bound(m_blocks.begin(), m_blocks.end(), row,
-        [](std::size_t index, const TBlock& block) { return index < block.start; });
+        [](std::size_t index, const TBlock& block) { return index < block.Start; });
     m_lastBlock = static_cast<std::size_t>(after - m_blocks.begin()) - 1;
     return m_lastBlock;
 }
 
 std::byte* TRowStore::RowBytes(std::size_t block, std::size_t index) const
 {
-    return m_blocks[block].bytes.get() + index * m_rowSize;
+    return m_blocks[block].Bytes.get() + index * m_rowSize;
 }
 
 void TRowStore::Encode(std::byte* row, std::span<const TFieldValue> values) const
@@ -159,11 +159,11 @@ void TRowStore::Split(std::size_t block)
 {
     TBlock right = NewBlock();
     TBlock& left = m_blocks[block];
-    std::size_t keep = left.count / 2;
-    right.start = left.start + keep;
-    right.count = left.count - keep;
-    std::memcpy(right.bytes.get(), RowBytes(block, keep), right.count * m_rowSize);
-    left.count = keep;
+    std::size_t keep = left.Count / 2;
+    right.Start = left.Start + keep;
+    right.Count = left.Count - keep;
+    std::memcpy(right.Bytes.get(), RowBytes(block, keep), right.Count * m_rowSize);
+    left.Count = keep;
     m_blocks.insert(m_blocks.begin() + static_cast<std::ptrdiff_t>(block) + 1, std::move(right));
 }
 
@@ -172,10 +172,10 @@ void TRowStore::Split(std::size_t block)
 // have fallen to that, and one merge on each side restores it.
 void TRowStore::MergeWithNeighbours(std::size_t block)
 {
-    if (block > 0 && m_blocks[block - 1].count + m_blocks[block].count <= m_blockRows)
+    if (block > 0 && m_blocks[block - 1].Count + m_blocks[block].Count <= m_blockRows)
         MergeIntoPrevious(block--);
     if (block + 1 < m_blocks.size()
-        && m_blocks[block].count + m_blocks[block + 1].count <= m_blockRows)
+        && m_blocks[block].Count + m_blocks[block + 1].Count <= m_blockRows)
         MergeIntoPrevious(block + 1);
 }
 
@@ -183,8 +183,8 @@ void TRowStore::MergeIntoPrevious(std::size_t block)
 {
     TBlock& previous = m_blocks[block - 1];
     const TBlock& merged = m_blocks[block];
-    std::memcpy(RowBytes(block - 1, previous.count), merged.bytes.get(), merged.count * m_rowSize);
-    previous.count += merged.count;
+    std::memcpy(RowBytes(block - 1, previous.Count), merged.Bytes.get(), merged.Count * m_rowSize);
+    previous.Count += merged.Count;
     m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(block));
     m_lastBlock = block - 1;
 }
@@ -192,5 +192,5 @@ void TRowStore::MergeIntoPrevious(std::size_t block)
 void TRowStore::Renumber(std::size_t fromBlock)
 {
     for (std::size_t block = std::max<std::size_t>(fromBlock, 1); block < m_blocks.size(); ++block)
-        m_blocks[block].start = m_blocks[block - 1].start + m_blocks[block - 1].count;
+        m_blocks[block].Start = m_blocks[block - 1].Start + m_blocks[block - 1].Count;
 }

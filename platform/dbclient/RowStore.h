@@ -34,9 +34,10 @@ public:
 
 private:
     struct TBlock {
-        std::unique_ptr<std::byte[]> bytes;
-        std::size_t start { 0 }; // the table's row index of the block's first row
-        std::size_t count { 0 };
+        std::unique_ptr<std::byte[]> Bytes;
+        // The table's row index of the block's first row.
+        std::size_t Start { 0 };
+        std::size_t Count { 0 };
     };
 
     std::size_t FindBlock(std::size_t row) const;

@@ -24,17 +24,29 @@ constexpr std::size_t MaxNameLength = 0xFF;
 // The header gives where row data starts in 16 bits.
 constexpr std::size_t MaxDataOffset = 0xFFFF;
 
+// How the packet stores each field kind: its type code and its width in bytes.
 struct TColumnKind {
     TFieldType Type;
     std::uint16_t Code;
     std::uint16_t Width;
 };
 
-constexpr std::array<TColumnKind, 3> ColumnKinds { {
+constexpr std::array<TColumnKind, FieldTypeCount> ColumnKinds { {
     { TFieldType::ftInteger, 1, 4 },
     { TFieldType::ftFloat, 4, 8 },
     { TFieldType::ftDateTime, 8, 8 },
 } };
+
+constexpr bool RowsFollowTheEnum()
+{
+    for (int i = 0; i < FieldTypeCount; ++i) {
+        if (static_cast<int>(ColumnKinds[i].Type) != i || ColumnKinds[i].Width == 0)
+            return false;
+    }
+    return true;
+}
+
+static_assert(RowsFollowTheEnum(), "one row per TFieldType, in its order");
 
 const TColumnKind* KindOfCode(std::uint16_t code)
 {
@@ -42,10 +54,11 @@ const TColumnKind* KindOfCode(std::uint16_t code)
     return it == ColumnKinds.end() ? nullptr : &*it;
 }
 
+// A type cast from a number may be no kind at all.
 const TColumnKind* KindOfType(TFieldType type)
 {
-    auto it = std::ranges::find(ColumnKinds, type, &TColumnKind::Type);
-    return it == ColumnKinds.end() ? nullptr : &*it;
+    auto index = static_cast<std::size_t>(type);
+    return index < ColumnKinds.size() ? &ColumnKinds[index] : nullptr;
 }
 
 std::string Count(std::size_t n, std::string_view one, std::string_view many)

@@ -10,9 +10,9 @@ TFormatSettings TFormatSettings::YearFirst()
 
 TDateOrder DateOrder(const TFormatSettings& settings)
 {
-    constexpr auto missing = std::string_view::npos;
+    constexpr auto Missing = std::string_view::npos;
     std::string_view format = settings.ShortDateFormat;
-    std::size_t dayAt = missing, monthAt = missing, yearAt = missing;
+    std::size_t dayAt = Missing, monthAt = Missing, yearAt = Missing;
     char quote = 0;
     for (std::size_t i = 0; i < format.size(); ++i) {
         const char c = format[i];

@@ -89,7 +89,7 @@ private:
     void ClaimKey(QKeyEvent& key)
     {
         if (key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier)
-            key.setAccepted(m_edit->m_link.IsModified());
+            key.setAccepted(m_edit->m_link.Modified());
         else if (key.matches(QKeySequence::MoveToStartOfDocument)
             || key.matches(QKeySequence::MoveToEndOfDocument))
             key.ignore();
@@ -193,7 +193,7 @@ void TDBEdit::TextEdited()
             edit->setCursorPosition(cursor);
         }
     }
-    m_link.Modified();
+    m_link.SetModified();
 }
 
 void TDBEdit::FocusEntered()
@@ -202,7 +202,7 @@ void TDBEdit::FocusEntered()
         return;
     m_focused = true;
     // A text dropped in before the edit had the focus is not lost.
-    if (!m_link.IsModified())
+    if (!m_link.Modified())
         ShowField();
 }
 
@@ -221,7 +221,7 @@ void TDBEdit::FocusLeft()
 
 bool TDBEdit::Reset()
 {
-    if (!m_link.IsModified())
+    if (!m_link.Modified())
         return false;
     m_link.Reset();
     LineEdit()->selectAll();

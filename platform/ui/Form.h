@@ -30,8 +30,9 @@ public:
     TColor Color() const { return m_color; }
     void SetColor(TColor color);
     TFont& Font() { return m_font; }
-    // Kept as stored: OnCreate always runs once construction is complete.
-    void SetOldCreateOrder(bool oldCreateOrder) { m_oldCreateOrder = oldCreateOrder; }
+    // Read from the layout and ignored: OnCreate always runs once
+    // construction is complete.
+    void SetOldCreateOrder(bool) { }
     // The 96-dpi metrics the layout was designed at. Qt's device-independent
     // pixels scale the form on other displays, so they are only kept.
     int PixelsPerInch() const { return m_pixelsPerInch; }
@@ -69,7 +70,6 @@ private:
     std::string m_caption;
     TColor m_color { TColor::clBtnFace };
     TFont m_font;
-    bool m_oldCreateOrder { false };
     int m_pixelsPerInch { 96 };
     int m_textHeight { 13 };
     QMargins m_frameMargins;

@@ -9,6 +9,7 @@
 #include "ZtProgr.h"
 #include "classes/ClassInfo.h"
 #include "classes/LayoutReader.h"
+#include "ui/Application.h"
 #include "ui/Form.h"
 
 #include <QWidget>
@@ -97,6 +98,7 @@ struct TValueCase : TCase {
     int Min;
     int Max;
     int Position;
+    TFieldType Kind { TFieldType::ftFloat };
 };
 
 void PrintTo(const TValueCase& c, std::ostream* out)
@@ -106,25 +108,42 @@ void PrintTo(const TValueCase& c, std::ostream* out)
 
 class ZtDbProgressValueTest : public testing::TestWithParam<TValueCase> { };
 
-// The field's value as it is edited, rounded halves to even and kept within
-// the bar's range; one no integer holds shows the end it lies beyond.
+// A table whose one column, Value, is of the given kind, holding one record
+// whose value is 1.
+struct TValueColumn {
+    explicit TValueColumn(TFieldType kind)
+    {
+        Table->SetFieldDefs({ { "Value", kind } });
+        Table->CreateDataSet();
+        Source->SetDataSet(Table);
+        Table->AppendRecord({ 1.0 });
+    }
+
+    TField& Field() const { return Table->FieldByName("Value"); }
+
+    TComponent Form { nullptr };
+    TClientDataSet* Table { new TClientDataSet(&Form) };
+    TDataSource* Source { new TDataSource(&Form) };
+};
+
+// The value of a float or an integer field as it is edited, rounded halves
+// to even and kept within the bar's range; one no integer holds shows the end
+// it lies beyond.
 TEST_P(ZtDbProgressValueTest, ShowsTheEditedValueWithinItsRange)
 {
     auto& c = GetParam();
     TBarForm f;
+    TValueColumn column(c.Kind);
     f.Bar->SetMin(c.Min);
     f.Bar->SetMax(c.Max);
-    f.Bind();
-    f.Table.Table->Edit();
-    if (c.Value)
-        f.Table.Numberic().SetAsFloat(*c.Value);
-    else
-        f.Table.Numberic().Clear();
+    f.Bind(column.Source, "Value");
+    column.Table->Edit();
+    column.Field().SetValue(c.Value);
     EXPECT_EQ(f.Bar->Position(), c.Position);
     EXPECT_THAT(f.Messages(), IsEmpty());
 }
 
-constexpr double infinity = std::numeric_limits<double>::infinity();
+constexpr double Inf = std::numeric_limits<double>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(Values, ZtDbProgressValueTest,
     testing::Values(TValueCase { "HalfDownToEven", 2.5, 0, 100, 2 },
@@ -136,9 +155,13 @@ INSTANTIATE_TEST_SUITE_P(Values, ZtDbProgressValueTest,
         TValueCase { "LargestInteger", 2147483647.0, 0, 100, 100 },
         TValueCase { "BeyondTheIntegers", 1e10, 10, 20, 20 },
         TValueCase { "BelowTheIntegers", -1e10, 10, 20, 10 },
-        TValueCase { "Infinite", infinity, 10, 20, 20 },
-        TValueCase { "NegativeInfinite", -infinity, 10, 20, 10 },
-        TValueCase { "NaN", std::nan(""), 10, 20, 10 }),
+        TValueCase { "Infinite", Inf, 10, 20, 20 },
+        TValueCase { "NegativeInfinite", -Inf, 10, 20, 10 },
+        TValueCase { "NaN", std::nan(""), 10, 20, 10 },
+        TValueCase { "Integer", 7, 0, 100, 7, TFieldType::ftInteger },
+        TValueCase { "IntegerBelowMin", -5, 0, 100, 0, TFieldType::ftInteger },
+        TValueCase { "IntegerAboveMax", 250, 0, 100, 100, TFieldType::ftInteger },
+        TValueCase { "IntegerEmpty", std::nullopt, 0, 100, 0, TFieldType::ftInteger }),
     CaseName());
 
 TEST(ZtDbProgressTest, NonNumericFieldShowsMinOnEveryRecord)
@@ -212,8 +235,10 @@ TEST_P(ZtDbProgressRemovalTest, ShowsExactlyTheMessagesOfTheRemoval)
         f.Bind();
     c.Remove(f);
     EXPECT_EQ(f.Messages(), c.Messages);
-    for (auto& message : f.Boxes.Shown)
+    for (auto& message : f.Boxes.Shown) {
         EXPECT_EQ(message.Kind, TMessageKind::Plain);
+        EXPECT_EQ(message.Caption, Application->Title());
+    }
 }
 
 void ExpectUnboundAndEmpty(const TBarForm& f)
@@ -222,8 +247,8 @@ void ExpectUnboundAndEmpty(const TBarForm& f)
     EXPECT_EQ(f.Bar->Position(), 0);
 }
 
-const std::string setToNil = "Data source set to nil";
-const std::string alreadyNil = "Data source was already nil";
+const std::string SetToNil = "Data source set to nil";
+const std::string AlreadyNil = "Data source was already nil";
 
 INSTANTIATE_TEST_SUITE_P(Routes, ZtDbProgressRemovalTest,
     testing::Values(TRemovalCase { "SourceDestroyedOnTheSameForm", true,
@@ -231,30 +256,30 @@ INSTANTIATE_TEST_SUITE_P(Routes, ZtDbProgressRemovalTest,
                             delete f.Table.Source;
                             ExpectUnboundAndEmpty(f);
                         },
-                        { alreadyNil } },
+                        { AlreadyNil } },
         TRemovalCase { "SourceDestroyedOnAnotherForm", false,
             [](TBarForm& f) {
                 f.Bind(f.OtherTable.Source);
                 delete f.OtherTable.Source;
                 ExpectUnboundAndEmpty(f);
             },
-            { alreadyNil } },
+            { AlreadyNil } },
         TRemovalCase { "AnotherFormDestroyedWithTheSource", false,
             [](TBarForm& f) {
                 f.Bind(f.OtherTable.Source);
                 f.OtherTable.Form.reset();
                 ExpectUnboundAndEmpty(f);
             },
-            { alreadyNil } },
+            { AlreadyNil } },
         TRemovalCase { "SourceTakenOutOfTheFormsList", true,
             [](TBarForm& f) {
                 f.Table.Form->RemoveComponent(f.Table.Source);
                 ExpectUnboundAndEmpty(f);
                 delete f.Table.Source;
             },
-            { setToNil } },
+            { SetToNil } },
         TRemovalCase { "OtherComponentDestroyedWhileUnbound", false,
-            [](TBarForm& f) { delete f.Other; }, { alreadyNil } },
+            [](TBarForm& f) { delete f.Other; }, { AlreadyNil } },
         TRemovalCase {
             "OtherComponentDestroyedWhileBound", true, [](TBarForm& f) { delete f.Other; }, {} },
         TRemovalCase { "ComponentOfAnotherFormDestroyedWhileUnbound", false,
@@ -266,6 +291,13 @@ INSTANTIATE_TEST_SUITE_P(Routes, ZtDbProgressRemovalTest,
                 delete f.OtherTable.Source;
             },
             {} },
+        TRemovalCase { "EarlierSourceOfAnotherFormDestroyedAfterNilWritten", false,
+            [](TBarForm& f) {
+                f.Bind(f.OtherTable.Source);
+                f.Bar->SetDataSource(nullptr);
+                delete f.OtherTable.Source;
+            },
+            { AlreadyNil } },
         TRemovalCase { "NilWritten", true, [](TBarForm& f) { f.Bar->SetDataSource(nullptr); }, {} },
         TRemovalCase { "BarDestroyed", true, [](TBarForm& f) { delete f.Bar; }, {} },
         TRemovalCase {
@@ -293,7 +325,7 @@ TEST(ZtDbProgressTest, SourceWrittenOverAFieldItLacksStillReportsItsEnd)
         "ZtDbProgress1: Field 'X' not found");
     EXPECT_EQ(f.Bar->DataSource(), f.OtherTable.Source);
     delete f.OtherTable.Source;
-    EXPECT_THAT(f.Messages(), ElementsAre(alreadyNil));
+    EXPECT_THAT(f.Messages(), ElementsAre(AlreadyNil));
 }
 
 TEST(ZtDbProgressTest, IsNamedForAScreenReaderAfterItsFieldUnlessTheFormNamesIt)

@@ -124,7 +124,7 @@ const TEventCase EventCases[] = {
     { "PostAModifiedControl",
         [](auto& t) {
             t.Table->Edit();
-            t.NumberLink.Modified();
+            t.NumberLink.SetModified();
         },
         [](auto& t) { t.Table->Post(); }, { "update", "browsing", "dataset" },
         { "update", "editing", "data" } },

@@ -1,7 +1,8 @@
 // Controls that act on the table, its data source or themselves from inside
 // the table's events, fail while it closes, or change what they are bound
-// to; and a table engine that opens with rows. Run under the sanitizers,
-// these show a freed pointer or a half-done operation at once.
+// to; and a table engine that opens with rows, or with a column of no kind.
+// Run under the sanitizers, these show a freed pointer or a half-done
+// operation at once.
 
 #include "../ErrorOf.h"
 #include "../dbclient/TestTable.h"
@@ -71,7 +72,7 @@ TEST(EventReentryTest, AControlEndsTheEditWhileGivingItsText)
         TNumberLink link(t.Source);
         link.OnUpdateData = [&](TObject*) { c.Act(t); };
         t.Table->Edit();
-        link.Modified();
+        link.SetModified();
         EXPECT_EQ(ErrorOf([&] { t.Table->Post(); }), c.Error) << c.Name;
         EXPECT_EQ(t.Table->ChangeCount(), t.Table->Active() ? 2 : 0) << c.Name;
     }
@@ -193,7 +194,7 @@ TEST(EventReentryTest, WhatTheUserTypedOutlivesALayoutChange)
     TNumberLink link(t.Source);
     link.OnUpdateData = [&](TObject*) { t.Numberic().SetAsFloat(7); };
     t.Table->Edit();
-    link.Modified();
+    link.SetModified();
     dynamic_cast<TDateTimeField&>(t.Date1()).SetDisplayFormat("yyyy");
     t.Date1().SetReadOnly(true);
     t.Table->Post();
@@ -317,18 +318,19 @@ TEST(EventReentryTest, ADataSourceIsUnboundBeforeItsRemovalIsAnnounced)
     }
 }
 
-// A table engine that opens with rows already in it.
+// A table engine that opens with rows already in it, in one column Value.
 class TFixedTable : public TDataSet {
 public:
-    explicit TFixedTable(std::vector<double> rows)
+    explicit TFixedTable(std::vector<double> rows, TFieldType type = TFieldType::ftFloat)
         : TDataSet(nullptr)
         , m_rows(std::move(rows))
+        , m_type(type)
     {
     }
     ~TFixedTable() override { Close(); }
 
 protected:
-    TFieldDefs InternalOpen() override { return { { "Value", TFieldType::ftFloat } }; }
+    TFieldDefs InternalOpen() override { return { { "Value", m_type } }; }
     void InternalClose() override { }
     std::size_t InternalRecordCount() const override { return m_rows.size(); }
     TFieldValue InternalValue(std::size_t record, std::size_t) const override
@@ -346,6 +348,7 @@ protected:
 
 private:
     std::vector<double> m_rows;
+    TFieldType m_type;
 };
 
 TEST(EventReentryTest, ATableOpenedWithRowsIsWalkedToTheEnd)
@@ -360,6 +363,17 @@ TEST(EventReentryTest, ATableOpenedWithRowsIsWalkedToTheEnd)
         table.Next();
     }
     EXPECT_EQ(seen, (std::vector<double> { 1, 2, 3 }));
+}
+
+// A column type cast from a number that is no kind has no field class to
+// make its default field of.
+TEST(EventReentryTest, AColumnOfNoKindKeepsTheTableClosed)
+{
+    TFixedTable table({ 1 }, static_cast<TFieldType>(FieldTypeCount));
+    table.SetName("Fixed");
+    EXPECT_EQ(ErrorOf([&] { table.Open(); }), "Fixed: Field 'Value' is of an unknown type");
+    EXPECT_FALSE(table.Active());
+    EXPECT_TRUE(table.Fields().empty());
 }
 
 } // namespace

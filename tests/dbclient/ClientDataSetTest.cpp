@@ -169,6 +169,16 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ClientDataSetBadLayoutTest,
         TBadLayoutCase { "NoData", StoredFields, "", "ClientDataSet1: Table packet" }),
     CaseName());
 
+TEST(ClientDataSetLayoutTest, ADataTypeOfNoKindNamesTheKinds)
+{
+    auto layout = Layout();
+    layout.replace(layout.find("ftFloat"), 7, "ftString");
+    TTableForm form(nullptr);
+    EXPECT_THAT(ErrorOf([&] { ReadComponentLayout(form, layout); }),
+        HasSubstr("expected ftInteger, ftFloat or ftDateTime as DataType"));
+    EXPECT_TRUE(form.Components().empty());
+}
+
 TEST(ClientDataSetTest, OpeningNeedsAPacket)
 {
     TClientDataSet table(nullptr);

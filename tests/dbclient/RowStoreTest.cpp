@@ -15,8 +15,8 @@ namespace {
 
 using TRow = std::vector<TFieldValue>;
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double Inf = std::numeric_limits<double>::infinity();
+constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
 // One row read both ways, whole and by column.
 testing::AssertionResult RowIs(
@@ -52,7 +52,7 @@ testing::AssertionResult RowsAre(const TRowStore& store, const std::vector<Row>&
 
 TEST(RowStoreTest, KeepsEveryValueExactly)
 {
-    const TRow row { std::nullopt, kNaN, -0.0, 0.0, kInf, -kInf,
+    const TRow row { std::nullopt, NaN, -0.0, 0.0, Inf, -Inf,
         std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(),
         std::bit_cast<double>(std::uint64_t { 0x7ff8'dead'beef'0001 }) };
     TRowStore store(row.size());
@@ -122,16 +122,15 @@ TEST(RowStoreTest, EmptiedStoreIsReusable)
 TEST(RowStoreTest, CursorWalksBothWaysAcrossBlocks)
 {
     TRowStore store(1);
-    constexpr std::size_t kRows = 30'000;
-    for (std::size_t row = 0; row < kRows; ++row)
+    constexpr std::size_t Rows = 30'000;
+    for (std::size_t row = 0; row < Rows; ++row)
         store.Insert(row, TRow { static_cast<double>(row) });
-    for (std::size_t row = 0; row < kRows; ++row)
+    for (std::size_t row = 0; row < Rows; ++row)
         ASSERT_EQ(store.Value(row, 0), static_cast<double>(row));
-    for (std::size_t row = kRows; row-- > 0;)
+    for (std::size_t row = Rows; row-- > 0;)
         ASSERT_EQ(store.Value(row, 0), static_cast<double>(row));
     // Jumps far away and back again.
-    for (std::size_t row :
-        { kRows - 1, std::size_t { 0 }, kRows / 2, std::size_t { 1 }, kRows - 2 })
+    for (std::size_t row : { Rows - 1, std::size_t { 0 }, Rows / 2, std::size_t { 1 }, Rows - 2 })
         ASSERT_EQ(store.Value(row, 0), static_cast<double>(row));
 }
 
@@ -140,32 +139,32 @@ TEST(RowStoreTest, CursorWalksBothWaysAcrossBlocks)
 // blocks split, merge and disappear along the way.
 TEST(RowStoreTest, RandomEditsMatchAPlainVector)
 {
-    constexpr std::uint32_t kSeed = 20240611;
+    constexpr std::uint32_t Seed = 20240611;
     // Raise for a longer run.
-    constexpr int kRounds = 1;
-    constexpr std::size_t kPeakRows = 16'000;
-    constexpr std::size_t kColumns = 5;
-    constexpr int kFullCheckEvery = 8192;
+    constexpr int Rounds = 1;
+    constexpr std::size_t PeakRows = 16'000;
+    constexpr std::size_t Columns = 5;
+    constexpr int FullCheckEvery = 8192;
 
-    std::mt19937 random(kSeed);
+    std::mt19937 random(Seed);
     auto below = [&](std::size_t bound) {
         return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random);
     };
     // The reference keeps every row it makes and moves only their indexes
     // around, which keeps it cheap at tens of thousands of rows.
-    std::vector<std::array<TFieldValue, kColumns>> made;
+    std::vector<std::array<TFieldValue, Columns>> made;
     auto makeRow = [&] {
-        std::array<TFieldValue, kColumns>& values = made.emplace_back();
+        std::array<TFieldValue, Columns>& values = made.emplace_back();
         for (TFieldValue& value : values)
             if (below(4) != 0)
                 value = static_cast<double>(below(1'000'000)) - 500'000.0;
         return static_cast<std::uint32_t>(made.size() - 1);
     };
 
-    TRowStore store(kColumns);
+    TRowStore store(Columns);
     std::vector<std::uint32_t> expected;
     int step = 0;
-    auto at = [&] { return testing::Message() << "seed " << kSeed << ", step " << step; };
+    auto at = [&] { return testing::Message() << "seed " << Seed << ", step " << step; };
     auto rowMatches = [&](std::size_t row) { return RowIs(store, row, made[expected[row]]); };
     auto allRowsMatch = [&] {
         for (std::size_t row = 0; row < expected.size(); ++row)
@@ -174,14 +173,14 @@ TEST(RowStoreTest, RandomEditsMatchAPlainVector)
         return testing::AssertionSuccess();
     };
 
-    for (int round = 0; round < kRounds; ++round) {
+    for (int round = 0; round < Rounds; ++round) {
         // Appends fill blocks, so the first random inserts split them.
-        while (expected.size() < kPeakRows / 2) {
+        while (expected.size() < PeakRows / 2) {
             expected.push_back(makeRow());
             store.Insert(store.Count(), made.back());
         }
         for (bool growing : { true, false }) {
-            while (growing ? expected.size() < kPeakRows : !expected.empty()) {
+            while (growing ? expected.size() < PeakRows : !expected.empty()) {
                 ++step;
                 // Out of six: four inserts to one delete on the way up, the
                 // other way round on the way down, and one write.
@@ -215,7 +214,7 @@ TEST(RowStoreTest, RandomEditsMatchAPlainVector)
                 if (!expected.empty()) {
                     ASSERT_TRUE(rowMatches(below(expected.size()))) << at();
                 }
-                if (step % kFullCheckEvery == 0) {
+                if (step % FullCheckEvery == 0) {
                     ASSERT_TRUE(allRowsMatch()) << at();
                 }
             }

@@ -13,10 +13,9 @@ using testing::StartsWith;
 
 namespace {
 
+using enum TFieldType;
+
 constexpr std::string_view TableName = "ClientDataSet1";
-constexpr auto ftInteger = TFieldType::ftInteger;
-constexpr auto ftFloat = TFieldType::ftFloat;
-constexpr auto ftDateTime = TFieldType::ftDateTime;
 
 // The engine's packet for Date1 (date-time) and Numberic (float), no rows.
 const TBytes GoodPacket {
@@ -119,10 +118,11 @@ struct TRoundTripCase : TCase {
 
 TFieldDefs ManyColumns()
 {
+    // Every kind in turn.
     TFieldDefs columns;
-    const TFieldType types[] = { ftInteger, ftFloat, ftDateTime };
     for (int i = 1; i <= 300; ++i)
-        columns.push_back({ "Field" + std::to_string(i), types[i % 3] });
+        columns.push_back(
+            { "Field" + std::to_string(i), static_cast<TFieldType>(i % FieldTypeCount) });
     return columns;
 }
 

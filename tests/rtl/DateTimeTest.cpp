@@ -153,7 +153,7 @@ TEST(DecodeDateTime, SplitsRoundedToTheMillisecond)
 
 TEST(DecodeDateTime, RejectsValuesOutsideTheYearsNamingThem)
 {
-    constexpr double infinity = std::numeric_limits<double>::infinity();
+    constexpr double Inf = std::numeric_limits<double>::infinity();
     struct Case {
         TDateTime Value;
         const char* Message;
@@ -161,13 +161,13 @@ TEST(DecodeDateTime, RejectsValuesOutsideTheYearsNamingThem)
     const Case cases[] = {
         { std::numeric_limits<double>::quiet_NaN(),
             "Date-time value nan is outside the years 1 to 9999" },
-        { infinity, "Date-time value inf is outside the years 1 to 9999" },
-        { -infinity, "Date-time value -inf is outside the years 1 to 9999" },
+        { Inf, "Date-time value inf is outside the years 1 to 9999" },
+        { -Inf, "Date-time value -inf is outside the years 1 to 9999" },
         { 1e300, "Date-time value 1e+300 is outside the years 1 to 9999" },
         { -1e300, "Date-time value -1e+300 is outside the years 1 to 9999" },
         { 2958466, "Date-time value 2958466 is outside the years 1 to 9999" },
         { -693594, "Date-time value -693594 is outside the years 1 to 9999" },
-        { std::nextafter(-693594.0, -infinity),
+        { std::nextafter(-693594.0, -Inf),
             "Date-time value -693594.0000000001 is outside the years 1 to 9999" },
         // Rounds up to 1 January 10000.
         { std::nextafter(2958466.0, 0.0),

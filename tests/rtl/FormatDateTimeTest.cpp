@@ -95,11 +95,11 @@ TEST(FormatDateTime, CopiesQuotedTextWithoutTheQuotes)
 
 TEST(FormatDateTime, RejectsValuesOutsideTheYears)
 {
-    constexpr double infinity = std::numeric_limits<double>::infinity();
+    constexpr double Inf = std::numeric_limits<double>::infinity();
     const TDateTime values[] = {
         std::numeric_limits<double>::quiet_NaN(),
-        infinity,
-        -infinity,
+        Inf,
+        -Inf,
         1e300,
         -1e300,
         2958466,
