@@ -15,10 +15,10 @@ struct TFieldKind {
     TField* (*Create)(TComponent* owner);
 };
 
-template <class TKindField> TField* Create(TComponent* owner)
-{
-    return new TKindField(owner);
-}
+// A lambda rather than a function template: the sanitizers' builds cannot
+// check a template's address against null in the static_assert below.
+template <class TKindField>
+constexpr auto Create = [](TComponent* owner) -> TField* { return new TKindField(owner); };
 
 constexpr TFieldKind FieldKinds[] = {
     { TFieldType::ftInteger, "ftInteger", Create<TIntegerField> },
