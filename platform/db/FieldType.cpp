@@ -2,6 +2,7 @@
 
 #include "db/DateTimeField.h"
 #include "db/NumericField.h"
+#include "rtl/EnumTable.h"
 #include "rtl/SameText.h"
 
 #include <algorithm>
@@ -26,24 +27,16 @@ constexpr TFieldKind FieldKinds[] = {
     { TFieldType::ftDateTime, "ftDateTime", Create<TDateTimeField> },
 };
 
-constexpr bool RowsFollowTheEnum()
-{
-    for (int i = 0; i < FieldTypeCount; ++i) {
-        const auto& row = FieldKinds[i];
-        if (static_cast<int>(row.Type) != i || row.Name.empty() || !row.Create)
-            return false;
-    }
-    return true;
-}
-
-static_assert(std::size(FieldKinds) == FieldTypeCount, "one row per TFieldType");
-static_assert(RowsFollowTheEnum(), "rows in TFieldType's order, each filled in");
+static_assert(RowsFollowTheEnum<TFieldKind>(FieldKinds, &TFieldKind::Type, FieldTypeCount),
+    "one row per TFieldType, in its order");
+static_assert(std::ranges::all_of(FieldKinds,
+                  [](const TFieldKind& kind) { return !kind.Name.empty() && kind.Create; }),
+    "every row filled in");
 
 // A type cast from a number may be no kind at all.
 const TFieldKind* FindKind(TFieldType type)
 {
-    auto index = static_cast<std::size_t>(type);
-    return index < std::size(FieldKinds) ? &FieldKinds[index] : nullptr;
+    return RowOf<TFieldKind>(FieldKinds, type);
 }
 
 } // namespace

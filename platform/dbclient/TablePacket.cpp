@@ -1,5 +1,6 @@
 #include "dbclient/TablePacket.h"
 
+#include "rtl/EnumTable.h"
 #include "rtl/Exception.h"
 #include "rtl/SameText.h"
 
@@ -37,16 +38,11 @@ constexpr std::array<TColumnKind, FieldTypeCount> ColumnKinds { {
     { TFieldType::ftDateTime, 8, 8 },
 } };
 
-constexpr bool RowsFollowTheEnum()
-{
-    for (int i = 0; i < FieldTypeCount; ++i) {
-        if (static_cast<int>(ColumnKinds[i].Type) != i || ColumnKinds[i].Width == 0)
-            return false;
-    }
-    return true;
-}
-
-static_assert(RowsFollowTheEnum(), "one row per TFieldType, in its order");
+static_assert(RowsFollowTheEnum<TColumnKind>(ColumnKinds, &TColumnKind::Type, FieldTypeCount),
+    "one row per TFieldType, in its order");
+static_assert(
+    std::ranges::all_of(ColumnKinds, [](const TColumnKind& kind) { return kind.Width > 0; }),
+    "every row filled in");
 
 const TColumnKind* KindOfCode(std::uint16_t code)
 {
@@ -57,8 +53,7 @@ const TColumnKind* KindOfCode(std::uint16_t code)
 // A type cast from a number may be no kind at all.
 const TColumnKind* KindOfType(TFieldType type)
 {
-    auto index = static_cast<std::size_t>(type);
-    return index < ColumnKinds.size() ? &ColumnKinds[index] : nullptr;
+    return RowOf<TColumnKind>(ColumnKinds, type);
 }
 
 std::string Count(std::size_t n, std::string_view one, std::string_view many)

@@ -1,10 +1,12 @@
 #include "ui/NavigatorButtons.h"
 
 #include "db/DataSet.h"
+#include "rtl/EnumTable.h"
 
 #include <QPainter>
 #include <QPolygonF>
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -106,19 +108,15 @@ constexpr TNavigatorButton Buttons[] = {
         [](const TNavigatorState&) { return true; }, [](TDataSet& d) { d.Refresh(); } },
 };
 
-constexpr bool RowsFollowTheEnum()
-{
-    for (int i = 0; i < NavigatorButtonCount; ++i) {
-        const auto& row = Buttons[i];
-        if (static_cast<int>(row.Button) != i || !row.AccessibleName || !*row.AccessibleName
-            || !row.Keys || !*row.Keys || !row.PaintGlyph || !row.Enabled || !row.Run)
-            return false;
-    }
-    return true;
-}
-
-static_assert(std::size(Buttons) == NavigatorButtonCount, "one row per TNavigateBtn");
-static_assert(RowsFollowTheEnum(), "rows in TNavigateBtn's order, each filled in");
+static_assert(
+    RowsFollowTheEnum<TNavigatorButton>(Buttons, &TNavigatorButton::Button, NavigatorButtonCount),
+    "one row per TNavigateBtn, in its order");
+static_assert(std::ranges::all_of(Buttons,
+                  [](const TNavigatorButton& row) {
+                      return row.AccessibleName && *row.AccessibleName && row.Keys && *row.Keys
+                          && row.PaintGlyph && row.Enabled && row.Run;
+                  }),
+    "every row filled in");
 
 } // namespace
 
@@ -129,5 +127,5 @@ std::span<const TNavigatorButton, NavigatorButtonCount> NavigatorButtons()
 
 const TNavigatorButton& NavigatorButton(TNavigateBtn button)
 {
-    return Buttons[static_cast<int>(button)];
+    return *RowOf<TNavigatorButton>(Buttons, button);
 }
