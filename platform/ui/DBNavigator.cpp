@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <array>
+#include <string>
 
 namespace {
 
@@ -73,6 +74,18 @@ private:
     std::array<QToolButton*, NavigatorButtonCount> m_buttons {};
     TGlyphColours m_glyphColours;
 };
+
+// Where the table stands, for a screen reader.
+std::string Whereabouts(const TNavigatorState& state)
+{
+    if (!state.Active)
+        return "";
+    if (state.Inserting)
+        return "New record";
+    if (state.RecordCount == 0)
+        return "No records";
+    return "Record " + std::to_string(state.RecNo) + " of " + std::to_string(state.RecordCount);
+}
 
 TNavigatorPanel& PanelOf(const TDBNavigator& navigator)
 {
@@ -161,38 +174,26 @@ void TDBNavigator::BoundsChanged()
 
 void TDBNavigator::UpdateButtons()
 {
-    auto& panel = PanelOf(*this);
     TNavigatorState state;
     if (m_link->Active()) {
         const TDataSet& dataSet = *m_link->DataSet();
+        state.Active = true;
+        state.Inserting = dataSet.State() == TDataSetState::dsInsert;
         // Bof and Eof say whether the last move ran into an end, not whether
         // the cursor stands at one: the position decides.
         state.RecNo = dataSet.RecNo();
         state.RecordCount = dataSet.RecordCount();
         // A record being inserted is not counted yet, and the one at its
         // position will follow it.
-        bool inserting = dataSet.State() == TDataSetState::dsInsert;
         state.HasNext
-            = inserting ? state.RecNo <= state.RecordCount : state.RecNo < state.RecordCount;
+            = state.Inserting ? state.RecNo <= state.RecordCount : state.RecNo < state.RecordCount;
         state.CanModify = dataSet.CanModify();
         state.Editing = m_link->Editing();
     }
+    auto& panel = PanelOf(*this);
     for (const auto& row : NavigatorButtons())
-        panel.Button(row.Button)->setEnabled(m_link->Active() && row.Enabled(state));
-    auto description = QString::fromStdString(Whereabouts());
+        panel.Button(row.Button)->setEnabled(state.Active && row.Enabled(state));
+    auto description = QString::fromStdString(Whereabouts(state));
     if (panel.accessibleDescription() != description)
         panel.setAccessibleDescription(description);
-}
-
-std::string TDBNavigator::Whereabouts() const
-{
-    if (!m_link->Active())
-        return "";
-    const TDataSet& dataSet = *m_link->DataSet();
-    if (dataSet.State() == TDataSetState::dsInsert)
-        return "New record";
-    if (dataSet.RecordCount() == 0)
-        return "No records";
-    return "Record " + std::to_string(dataSet.RecNo()) + " of "
-        + std::to_string(dataSet.RecordCount());
 }

@@ -3,7 +3,6 @@
 #include "ui/WinControl.h"
 
 #include <memory>
-#include <string>
 
 class TDataSource;
 
@@ -30,7 +29,8 @@ enum class TNavigateBtn {
 // anywhere in its window while it is enabled: Ctrl+Home, Ctrl+PgUp,
 // Ctrl+PgDown, Ctrl+End, Ctrl+Plus, Ctrl+Minus, F2, Shift+Return, Esc and F5.
 // An operation's failure is shown by the application. A screen reader knows
-// it as "Record navigator", described by where the table stands.
+// it as "Record navigator", described by where the table stands: "Record 2
+// of 2", "New record", "No records", or nothing without an open table.
 class TDBNavigator : public TWinControl {
 public:
     explicit TDBNavigator(TComponent* owner);
@@ -57,9 +57,6 @@ private:
     class TNavigatorLink;
 
     void UpdateButtons();
-    // Where the table stands, for a screen reader: "Record 2 of 2", "New
-    // record", "No records", or nothing without an open table.
-    std::string Whereabouts() const;
 
     std::unique_ptr<TNavigatorLink> m_link;
     bool m_confirmDelete { true };

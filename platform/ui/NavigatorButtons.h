@@ -10,6 +10,9 @@ class TDataSet;
 
 // Where the table stands, as the buttons' enabling rules read it.
 struct TNavigatorState {
+    // Bound to an open table; every button is off otherwise.
+    bool Active { false };
+    bool Inserting { false };
     int RecNo { 0 };
     int RecordCount { 0 };
     // A record after the current one, or after the one being inserted.
@@ -28,7 +31,7 @@ struct TNavigatorButton {
     const char* Keys;
     // Draws within 16 by 16 device-independent pixels in the one colour.
     void (*PaintGlyph)(QPainter& painter, const QColor& color);
-    // Whether it is on while the link is active; every button is off otherwise.
+    // Whether it is on while the navigator is active.
     bool (*Enabled)(const TNavigatorState& state);
     void (*Run)(TDataSet& dataSet);
 };
