@@ -112,6 +112,8 @@ TComponent* TComponent::FindComponent(std::string_view name) const
 
 void TComponent::InsertComponent(TComponent* component)
 {
+    if (!component)
+        throw EComponentError("InsertComponent was given a null component");
     for (auto* owner = this; owner; owner = owner->m_owner) {
         if (owner == component)
             throw EComponentError("A component cannot own itself or one of its owners");
@@ -128,6 +130,8 @@ void TComponent::InsertComponent(TComponent* component)
 
 void TComponent::RemoveComponent(TComponent* component)
 {
+    if (!component)
+        throw EComponentError("RemoveComponent was given a null component");
     if (component->m_owner != this)
         return;
     TRemovalScope removal(component);

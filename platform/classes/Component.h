@@ -33,7 +33,8 @@ public:
     // Owned components in the order they joined.
     const std::vector<TComponent*>& Components() const { return m_components; }
     TComponent* FindComponent(std::string_view name) const;
-    // Takes over component, first taking it from its current owner.
+    // Takes over component, first taking it from its current owner. Raises
+    // EComponentError for a null component, as RemoveComponent does.
     void InsertComponent(TComponent* component);
     // Takes component out of the list, with notice, without destroying it.
     void RemoveComponent(TComponent* component);

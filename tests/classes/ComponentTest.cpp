@@ -1,3 +1,4 @@
+#include "../CaseName.h"
 #include "Probe.h"
 
 #include "classes/ClassInfo.h"
@@ -167,6 +168,33 @@ TEST_F(ComponentTest, OwnershipCannotBecomeACycle)
     EXPECT_THROW(inner->InsertComponent(a), EComponentError);
     EXPECT_EQ(a->Owner(), form.get());
 }
+
+struct TNullComponentCase : TCase {
+    void (TComponent::*Call)(TComponent*);
+    const char* Error;
+};
+
+class NullComponentTest : public ComponentTest,
+                          public testing::WithParamInterface<TNullComponentCase> { };
+
+TEST_P(NullComponentTest, IsRefusedAndChangesNothing)
+{
+    try {
+        (form.get()->*GetParam().Call)(nullptr);
+        ADD_FAILURE() << "a null component was accepted";
+    } catch (const EComponentError& e) {
+        EXPECT_EQ(e.Message(), GetParam().Error);
+    }
+    EXPECT_THAT(form->Components(), ElementsAre(a, b, c));
+    EXPECT_TRUE(log.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Calls, NullComponentTest,
+    testing::Values(TNullComponentCase { "Insert", &TComponent::InsertComponent,
+                        "InsertComponent was given a null component" },
+        TNullComponentCase {
+            "Remove", &TComponent::RemoveComponent, "RemoveComponent was given a null component" }),
+    CaseName());
 
 TEST_F(ComponentTest, NamesAreUniqueIdentifiersIgnoringCase)
 {
