@@ -154,6 +154,8 @@ void TComponent::FreeNotification(TComponent* component)
 
 void TComponent::RemoveFreeNotification(TComponent* component)
 {
+    if (!component)
+        return;
     Erase(m_freeNotifies, component);
     Erase(component->m_freeNotifies, this);
 }

@@ -40,7 +40,7 @@ public:
     void RemoveComponent(TComponent* component);
 
     // Asks this component to send component a removal notice when it is
-    // destroyed, and the other way round.
+    // destroyed, and the other way round. A null component is ignored by both.
     void FreeNotification(TComponent* component);
     void RemoveFreeNotification(TComponent* component);
 

@@ -86,6 +86,16 @@ TEST_F(ComponentTest, RemoveFreeNotificationStopsTheNotice)
     EXPECT_THAT(log, ElementsAre("Other destroyed (not marked)"));
 }
 
+// A data-aware control asks for notices of a data source it may not have.
+TEST_F(ComponentTest, FreeNotificationOfNoComponentIsNothingToAddOrRemove)
+{
+    a->FreeNotification(nullptr);
+    a->RemoveFreeNotification(nullptr);
+    delete a;
+    EXPECT_THAT(
+        log, ElementsAre("A destroyed (not marked)", "C heard A removed", "B heard A removed"));
+}
+
 TEST_F(ComponentTest, RemoveComponentKeepsItAliveAndTellsEveryoneOnce)
 {
     TComponent otherForm(nullptr);
