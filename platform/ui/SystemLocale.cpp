@@ -11,10 +11,26 @@ bool IsDateLetter(QChar c)
     return c == u'd' || c == u'M' || c == u'y';
 }
 
-// Qt's short date format keeps its d, M and y letters; each run of other
-// characters between them becomes "/", our placeholder for the separator,
-// and the first such run is the separator. Text after the year, month or day
-// that ends the format (Korean "yy. M. d.") is dropped.
+// A two-digit year cannot be typed back into the century it was shown from,
+// so every run of y letters shorter than four becomes "yyyy".
+QString WithFourDigitYear(const QString& format)
+{
+    QString widened;
+    for (qsizetype i = 0; i < format.size();) {
+        qsizetype run = 1;
+        while (i + run < format.size() && format[i + run] == format[i])
+            ++run;
+        widened += format[i] == u'y' && run < 4 ? QStringLiteral("yyyy") : format.mid(i, run);
+        i += run;
+    }
+    return widened;
+}
+
+// Qt's short date format keeps its d, M and y letters, with the year widened
+// to four digits; each run of other characters between them becomes "/", our
+// placeholder for the separator, and the first such run is the separator.
+// Text after the year, month or day that ends the format (Korean "yy. M. d.")
+// is dropped.
 void ReadDateFormat(const QString& qtFormat, TFormatSettings& settings)
 {
     QString format;
@@ -40,7 +56,7 @@ void ReadDateFormat(const QString& qtFormat, TFormatSettings& settings)
     }
     if (format.isEmpty() || separator.isEmpty())
         return;
-    settings.ShortDateFormat = format.toStdString();
+    settings.ShortDateFormat = WithFourDigitYear(format).toStdString();
     settings.DateSeparator = separator.toStdString();
 }
 

@@ -4,8 +4,9 @@
 
 class QLocale;
 
-// The short date format, date separator and time separator of locale. The C
-// locale, which means no locale was chosen, gives TFormatSettings::YearFirst().
+// The short date format, date separator and time separator of locale. The
+// year of the format always has four digits. The C locale, which means no
+// locale was chosen, gives TFormatSettings::YearFirst().
 TFormatSettings FormatSettingsOf(const QLocale& locale);
 
 // Fills the program-wide format settings from the user's locale.
