@@ -78,6 +78,7 @@ TEST_F(LocaleDatesTest, EveryLocaleReadsBackTheDateTextItWrites)
         for (TDateTime value : values) {
             date.SetAsDateTime(value);
             const std::string text = date.Text();
+            date.Clear();
             date.SetText(text);
             EXPECT_EQ(date.AsDateTime(), value) << locale.name().toStdString() << ": '" << text
                                                 << "' in " << FormatSettings().ShortDateFormat;
