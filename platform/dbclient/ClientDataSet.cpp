@@ -7,7 +7,21 @@
 #include "dbclient/TablePacket.h"
 #include "rtl/SameText.h"
 
+#include <algorithm>
+#include <set>
+#include <string>
+#include <string_view>
+
 namespace {
+
+// Orders names as SameText compares them.
+struct TTextLess {
+    bool operator()(std::string_view a, std::string_view b) const
+    {
+        auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+        return std::ranges::lexicographical_compare(a, b, {}, lower, lower);
+    }
+};
 
 TFieldType ReadFieldType(const TStoredValue& value)
 {
@@ -91,6 +105,16 @@ const TClassInfo& TClientDataSet::StaticClassInfo()
 
 void TClientDataSet::SetFieldDefs(TFieldDefs fieldDefs)
 {
+    // Checked here rather than first by the packet they are written to, so
+    // that the error names what the caller gave.
+    std::set<std::string_view, TTextLess> names;
+    for (std::size_t i = 0; i < fieldDefs.size(); ++i) {
+        const std::string& name = fieldDefs[i].Name;
+        if (name.empty())
+            DatabaseError("Field " + std::to_string(i + 1) + " has no name");
+        if (!names.insert(name).second)
+            DatabaseError("Duplicate field name '" + name + "'");
+    }
     m_fieldDefs = std::move(fieldDefs);
 }
 

@@ -22,7 +22,9 @@ public:
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
-    // Opening from Data replaces them with the packet's columns.
+    // Opening from Data replaces them with the packet's columns. Each needs a
+    // name of its own, ignoring case; the setter raises and keeps the old
+    // definitions otherwise.
     const TFieldDefs& FieldDefs() const { return m_fieldDefs; }
     void SetFieldDefs(TFieldDefs fieldDefs);
     // Whether a layout keeps the field definitions; it changes nothing here.

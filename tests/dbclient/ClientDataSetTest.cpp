@@ -190,6 +190,52 @@ TEST(ClientDataSetTest, OpeningNeedsAPacket)
     EXPECT_FALSE(table.Active());
 }
 
+struct TBadFieldDefsCase : TCase {
+    TFieldDefs FieldDefs;
+    const char* Error;
+};
+
+class ClientDataSetBadFieldDefsTest : public testing::TestWithParam<TBadFieldDefsCase> { };
+
+// The definitions are the caller's own, not a packet: the error names the
+// table and the field, and the definitions given before stay.
+TEST_P(ClientDataSetBadFieldDefsTest, AreRefusedNamingTheTableAndTheField)
+{
+    const TFieldDefs kept { { "Quantity", TFieldType::ftFloat } };
+    TClientDataSet table(nullptr);
+    table.SetName("Orders");
+    table.SetFieldDefs(kept);
+    EXPECT_EQ(ErrorOf([&] { table.SetFieldDefs(GetParam().FieldDefs); }), GetParam().Error);
+    EXPECT_EQ(table.FieldDefs(), kept);
+    table.CreateDataSet();
+    EXPECT_NE(table.FindField("Quantity"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(FieldDefs, ClientDataSetBadFieldDefsTest,
+    testing::Values(TBadFieldDefsCase { "Duplicate",
+                        { { "a", TFieldType::ftFloat }, { "a", TFieldType::ftFloat } },
+                        "Orders: Duplicate field name 'a'" },
+        TBadFieldDefsCase { "DuplicateInAnotherCase",
+            { { "Date1", TFieldType::ftDateTime }, { "Quantity", TFieldType::ftFloat },
+                { "DATE1", TFieldType::ftInteger } },
+            "Orders: Duplicate field name 'DATE1'" },
+        TBadFieldDefsCase { "Empty", { { "a", TFieldType::ftFloat }, { "", TFieldType::ftFloat } },
+            "Orders: Field 2 has no name" },
+        TBadFieldDefsCase { "EmptyTwice",
+            { { "", TFieldType::ftFloat }, { "", TFieldType::ftFloat } },
+            "Orders: Field 1 has no name" }),
+    CaseName());
+
+TEST(ClientDataSetLayoutTest, DuplicateFieldDefsNameTheTableAndTheField)
+{
+    auto layout = Layout();
+    layout.replace(layout.find("'Numberic'"), 10, "'date1'");
+    TTableForm form(nullptr);
+    EXPECT_THAT(ErrorOf([&] { ReadComponentLayout(form, layout); }),
+        HasSubstr("ClientDataSet1: Duplicate field name 'date1'"));
+    EXPECT_TRUE(form.Components().empty());
+}
+
 TEST(ClientDataSetTest, ABadPacketKeepsTheOpenTable)
 {
     TTestTable t;
