@@ -23,6 +23,8 @@ public:
         if (!rootClass.InheritsFrom(layout.ClassName))
             FailAtLayoutLine(layout.Line,
                 "the layout is for a " + layout.ClassName + ", not for a " + rootClass.Name());
+        for (auto& child : layout.Children)
+            CheckNameIsFree(child);
         m_root.SetLoading();
         Rename(m_root, layout);
         SetProperties(m_root, layout);
@@ -75,6 +77,19 @@ private:
         } catch (const Exception& e) {
             FailAtLayoutLine(line, context + ": " + e.Message());
         }
+    }
+
+    // A block named as a component the root already has (the layout read a
+    // second time) is refused before anything is made, so the root stays as
+    // it was and its components hear of no removal, which some would show.
+    void CheckNameIsFree(const TStoredObject& block) const
+    {
+        if (m_root.FindComponent(block.Name)) {
+            auto& root = m_root.Name().empty() ? m_root.ClassInfo().Name() : m_root.Name();
+            FailAtLayoutLine(block.Line, root + " already has a component named " + block.Name);
+        }
+        for (auto& child : block.Children)
+            CheckNameIsFree(child);
     }
 
     void Rename(TComponent& component, const TStoredObject& block)

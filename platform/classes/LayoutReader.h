@@ -12,5 +12,7 @@ class TComponent;
 //
 // A fault raises EReadError naming the line; a fault in Loaded raises what
 // Loaded raised. Either way the components made so far are destroyed again,
-// so nothing half-built and no reference to it stays behind.
+// so nothing half-built and no reference to it stays behind. A block named
+// as a component root already has, as when a layout is read twice, is
+// refused before root or anything it owns changes.
 void ReadComponentLayout(TComponent& root, std::string_view text);

@@ -6,7 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 namespace {
 
@@ -203,6 +206,36 @@ end)");
     EXPECT_TRUE(form.Components().empty());
     EXPECT_EQ(form.Widget1, nullptr);
     EXPECT_EQ(form.Widget2, nullptr);
+}
+
+// A layout read again would make every component a second time: it is
+// refused before anything is made, so no one hears of a removal and the
+// root keeps what it has.
+TEST_F(LayoutReaderTest, ASecondReadIsRefusedBeforeItMakesAnything)
+{
+    const std::string layout = R"(object Form1: TTestForm
+  object Spare: TWidget
+  end
+  object Widget1: TWidget
+    object Widget2: TWidget
+    end
+  end
+end)";
+    ReadComponentLayout(form, layout);
+    auto before = form.Components();
+    g_loaded.clear();
+    try {
+        ReadComponentLayout(form, layout);
+        FAIL() << "accepted";
+    } catch (const EReadError& e) {
+        EXPECT_EQ(e.Message(), "Layout line 2: Form1 already has a component named Spare");
+    }
+    EXPECT_EQ(form.Components(), before);
+    EXPECT_EQ(form.Widget1, before[1]);
+    EXPECT_EQ(form.Widget2, before[2]);
+    EXPECT_THAT(g_heardWhileLive, IsEmpty());
+    EXPECT_THAT(g_loaded, IsEmpty());
+    EXPECT_FALSE(form.IsLoading());
 }
 
 // What a failed layout made goes as one: only what the root held before

@@ -9,6 +9,7 @@
 #include "ZtProgr.h"
 #include "classes/ClassInfo.h"
 #include "classes/LayoutReader.h"
+#include "classes/Published.h"
 #include "ui/Application.h"
 #include "ui/Form.h"
 
@@ -387,6 +388,44 @@ end)");
     }),
         "");
     EXPECT_TRUE(form.Components().empty());
+    EXPECT_THAT(boxes.Shown, IsEmpty());
+}
+
+// A form with the bar in its stored layout, which tells of any removal while unbound.
+class TStoredBarForm : public TForm {
+public:
+    using TForm::TForm;
+
+    static const TClassInfo& StaticClassInfo()
+    {
+        static const TClassInfo info
+            = MakeClassInfo<TStoredBarForm, TForm>("TStoredBarForm")
+                  .AddField(PublishedField("DataSource1", &TStoredBarForm::DataSource1))
+                  .AddField(PublishedField("ZtDbProgress1", &TStoredBarForm::ZtDbProgress1));
+        return info;
+    }
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+    TDataSource* DataSource1 { nullptr };
+    TZtDbProgress* ZtDbProgress1 { nullptr };
+};
+
+// Reading the layout again is refused before it makes anything, so the bar
+// hears of no removal and the form stays as it was loaded.
+TEST(ZtDbProgressTest, StoredLayoutReadAgainFailsWithoutAMessageAndKeepsTheForm)
+{
+    TRecordingMessageBoxes boxes;
+    TStoredBarForm form(nullptr);
+    form.ReadStoredLayout();
+    form.AfterConstruction();
+    auto before = form.Components();
+
+    EXPECT_EQ(ErrorOf([&] { form.ReadStoredLayout(); }),
+        "Layout line 7: StoredBarForm already has a component named DataSource1");
+    EXPECT_EQ(form.Components(), before);
+    ASSERT_NE(form.ZtDbProgress1, nullptr);
+    EXPECT_EQ(form.ZtDbProgress1->Max(), 100);
+    EXPECT_FALSE(form.IsLoading());
     EXPECT_THAT(boxes.Shown, IsEmpty());
 }
 
