@@ -85,6 +85,13 @@ void TZtDbProgress::Notification(TComponent* component, TOperation operation)
     }
 }
 
+void TZtDbProgress::RangeChanged()
+{
+    // Unbound, the position stays what it was given.
+    if (DataSource())
+        FieldLinkDataChange(nullptr);
+}
+
 void TZtDbProgress::FieldLinkDataChange(TObject*)
 {
     auto* field = m_fieldLink->Field();

@@ -125,7 +125,7 @@ void TComponent::InsertComponent(TComponent* component)
         component->m_owner->RemoveComponent(component);
     Insert(component);
     component->BindOwnerField();
-    SendNotification(this, component, TOperation::opInsert);
+    Broadcast(component, TOperation::opInsert);
 }
 
 void TComponent::RemoveComponent(TComponent* component)
@@ -135,7 +135,7 @@ void TComponent::RemoveComponent(TComponent* component)
     if (component->m_owner != this)
         return;
     TRemovalScope removal(component);
-    SendNotification(this, component, TOperation::opRemove);
+    Broadcast(component, TOperation::opRemove);
     component->UnbindOwnerField();
     Remove(component);
 }
@@ -171,6 +171,13 @@ void TComponent::Notification(TComponent* component, TOperation operation)
 {
     if (operation == TOperation::opRemove && component)
         RemoveFreeNotification(component);
+}
+
+// The owner hears first, then what it owns, last first. What they own in
+// turn hears nothing: a notice stays among the owner's own components.
+void TComponent::Broadcast(TComponent* component, TOperation operation)
+{
+    SendNotification(this, component, operation);
     // A notice may free or add components: walk a copy, and skip any that
     // has left the live list in the meantime.
     auto snapshot = m_components;

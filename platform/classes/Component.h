@@ -65,13 +65,16 @@ public:
 
 protected:
     // The removal-notice method. By default it forgets any free-notification
-    // link with a removed component and passes the notice on to every owned
-    // component, last first.
+    // link with a removed component. Notices come from the component's owner,
+    // as it inserts or removes one of its components, and from components
+    // that asked for free notification, as they are destroyed.
     virtual void Notification(TComponent* component, TOperation operation);
     // Delivers a notice, skipping a component that already has this removal's notice.
     static void SendNotification(TComponent* target, TComponent* component, TOperation operation);
 
 private:
+    // Tells this component and everything it owns of component's insertion or removal.
+    void Broadcast(TComponent* component, TOperation operation);
     void Insert(TComponent* component);
     void Remove(TComponent* component);
     void ValidateRename(const TComponent* component, std::string_view newName) const;

@@ -58,6 +58,11 @@ EConvertError::EConvertError(std::string message, TRaiseSite site)
 {
 }
 
+EInvalidOperation::EInvalidOperation(std::string message, TRaiseSite site)
+    : Exception(std::move(message), site)
+{
+}
+
 EDatabaseError::EDatabaseError(std::string message, TRaiseSite site)
     : Exception(std::move(message), site)
 {

@@ -46,6 +46,13 @@ public:
     explicit EConvertError(std::string message, TRaiseSite site = {});
 };
 
+// An operation asked for at a time it cannot run, such as making a window
+// before the application is initialized.
+class EInvalidOperation : public Exception {
+public:
+    explicit EInvalidOperation(std::string message, TRaiseSite site = {});
+};
+
 // A failure of a table, field or data link.
 class EDatabaseError : public Exception {
 public:

@@ -12,6 +12,8 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QPixmap>
+#include <QPointer>
+#include <QWidget>
 
 #include <cstdint>
 #include <cstdio>
@@ -158,7 +160,9 @@ int TApplication::Run()
     int exitCode = 0;
     if (m_mainForm) {
         m_mainForm->Show();
+        m_running = true;
         exitCode = QApplication::exec();
+        m_running = false;
     }
     Finish();
     return exitCode;
@@ -178,13 +182,30 @@ void TApplication::HandleException(std::exception_ptr exception)
 void TApplication::Notification(TComponent* component, TOperation operation)
 {
     TComponent::Notification(component, operation);
-    if (operation == TOperation::opRemove && component == m_mainForm)
+    if (operation != TOperation::opRemove)
+        return;
+    std::erase_if(m_formReferences, [component](const TFormReference& reference) {
+        if (reference.Form != component)
+            return false;
+        reference.Clear();
+        return true;
+    });
+    if (component == m_mainForm) {
         m_mainForm = nullptr;
+        // A main form destroyed while the loop runs ends it, as closing it does.
+        if (m_running)
+            QCoreApplication::quit();
+    }
 }
 
 void TApplication::FormCreated(TForm& form)
 {
+    // OnCreate, or what the event loop runs while its error box is open,
+    // may destroy the form; its widget goes with it.
+    QPointer<QWidget> alive(form.Widget());
     form.AfterConstruction();
+    if (!alive)
+        return;
     if (!m_mainForm) {
         m_mainForm = &form;
         form.SetClosesApplication(true);

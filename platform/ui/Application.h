@@ -3,8 +3,10 @@
 #include "classes/Component.h"
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QApplication;
 class TForm;
@@ -26,23 +28,27 @@ public:
 
     // Constructs a T owned by the application, fills reference with it, reads
     // its stored layout and then runs its OnCreate. A failure before OnCreate
-    // destroys the form, clears reference and raises.
+    // destroys the form and raises. Raises EInvalidOperation before
+    // Initialize or after Run. Reference is cleared when the form is
+    // destroyed or leaves the application, so it must outlive the form: a
+    // program-wide pointer, as a form's usually is.
     template <class T> void CreateForm(T*& reference)
     {
         auto* form = new T(this);
         reference = form;
+        m_formReferences.push_back({ form, [&reference] { reference = nullptr; } });
         try {
             form->ReadStoredLayout();
         } catch (...) {
-            reference = nullptr;
             delete form;
             throw;
         }
         FormCreated(*form);
     }
 
-    // Shows the main form and runs the event loop until it closes; then
-    // destroys the forms. Returns the exit code, 0 after a normal close.
+    // Shows the main form and runs the event loop until it closes or is
+    // destroyed; then destroys the forms. Returns the exit code, 0 after a
+    // normal close. Initialize may be called again afterwards.
     int Run();
 
     TForm* MainForm() const { return m_mainForm; }
@@ -60,8 +66,15 @@ private:
     // Destroys the forms, then Qt's application if Initialize brought it up.
     void Finish();
 
+    struct TFormReference {
+        TComponent* Form;
+        std::function<void()> Clear;
+    };
+
     std::unique_ptr<QApplication> m_qtApplication;
     TForm* m_mainForm { nullptr };
+    std::vector<TFormReference> m_formReferences;
+    bool m_running { false };
 };
 
 // The program-wide application object.

@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 TButton::TButton(TComponent* owner)
-    : TWinControl(owner, new QPushButton)
+    : TWinControl(owner, NewWidget<QPushButton>())
 {
     QObject::connect(Button(), &QPushButton::clicked, [this] { Guarded([this] { Click(); }); });
 }

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLineEdit>
+#include <QPointer>
 
 #include <exception>
 
@@ -56,12 +57,16 @@ protected:
         return handled;
     }
 
+    // The error box of a failure runs the event loop, which may free the
+    // form and this widget with it before Qt's own handling goes on.
     void focusInEvent(QFocusEvent* event) override
     {
         // The text first, so that focusing by Tab selects the text shown.
+        QPointer<TDBLineEdit> alive(this);
         if (Attached())
             Guarded([this] { m_edit->FocusEntered(); });
-        QLineEdit::focusInEvent(event);
+        if (alive)
+            QLineEdit::focusInEvent(event);
     }
 
     void focusOutEvent(QFocusEvent* event) override
@@ -76,9 +81,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override
     {
         bool reset = false;
+        QPointer<TDBLineEdit> alive(this);
         if (event->key() == Qt::Key_Escape && Attached())
             Guarded([this, &reset] { reset = m_edit->Reset(); });
-        if (!reset)
+        if (alive && !reset)
             QLineEdit::keyPressEvent(event);
     }
 
@@ -99,7 +105,7 @@ private:
 };
 
 TDBEdit::TDBEdit(TComponent* owner)
-    : TWinControl(owner, new TDBLineEdit(*this))
+    : TWinControl(owner, NewWidget<TDBLineEdit>(*this))
 {
     m_link.SetControl(this);
     m_link.OnDataChange = [this](TObject*) { ShowField(); };

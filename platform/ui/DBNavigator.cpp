@@ -11,6 +11,7 @@
 #include "ui/NavigatorGlyphs.h"
 
 #include <QEvent>
+#include <QPointer>
 #include <QToolButton>
 #include <QWidget>
 
@@ -113,7 +114,7 @@ private:
 };
 
 TDBNavigator::TDBNavigator(TComponent* owner)
-    : TWinControl(owner, new TNavigatorPanel)
+    : TWinControl(owner, NewWidget<TNavigatorPanel>())
     , m_link(std::make_unique<TNavigatorLink>(*this))
 {
     SetDefaultAccessibleName("Record navigator");
@@ -150,7 +151,11 @@ void TDBNavigator::BtnClick(TNavigateBtn button)
     if (!m_link->Active())
         return;
     if (button == TNavigateBtn::nbDelete && m_confirmDelete) {
-        if (!Confirm("Delete record?"))
+        // The event loop runs while the box is open, so the navigator itself
+        // may be freed with its form by then; its widget goes with it.
+        QPointer<QWidget> alive(Widget());
+        bool confirmed = Confirm("Delete record?");
+        if (!alive || !confirmed)
             return;
         // The table may have closed or gone while the box was open.
         if (!m_link->Active())

@@ -63,7 +63,7 @@ private:
 };
 
 TForm::TForm(TComponent* owner)
-    : TWinControl(owner, new TFormWindow(*this))
+    : TWinControl(owner, NewWidget<TFormWindow>(*this))
 {
     SetVisible(false);
     m_font.OnChange = [this] { ApplyFont(); };

@@ -5,9 +5,10 @@
 #include <QProgressBar>
 
 #include <algorithm>
+#include <limits>
 
 TProgressBar::TProgressBar(TComponent* owner)
-    : TWinControl(owner, new QProgressBar)
+    : TWinControl(owner, NewWidget<QProgressBar>())
 {
     Bar()->setTextVisible(false);
     Apply();
@@ -30,6 +31,7 @@ void TProgressBar::SetMin(int min)
     m_min = min;
     m_max = std::max(m_max, m_min);
     Apply();
+    RangeChanged();
 }
 
 void TProgressBar::SetMax(int max)
@@ -39,6 +41,7 @@ void TProgressBar::SetMax(int max)
     m_max = max;
     m_min = std::min(m_min, m_max);
     Apply();
+    RangeChanged();
 }
 
 void TProgressBar::SetPosition(int position)
@@ -52,6 +55,14 @@ void TProgressBar::SetPosition(int position)
 void TProgressBar::Apply()
 {
     m_position = std::clamp(m_position, m_min, m_max);
+    if (m_min == m_max) {
+        // Qt draws an empty range as its animated busy bar; one step more,
+        // with the bar at its start, draws it empty.
+        int start = m_min == std::numeric_limits<int>::max() ? m_min - 1 : m_min;
+        Bar()->setRange(start, start + 1);
+        Bar()->setValue(start);
+        return;
+    }
     Bar()->setRange(m_min, m_max);
     Bar()->setValue(m_position);
 }

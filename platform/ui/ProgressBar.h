@@ -5,7 +5,8 @@
 class QProgressBar;
 
 // A horizontal bar that fills from Min to Max; no tab stop. Position always
-// lies within Min..Max: a value beyond either end is taken as that end.
+// lies within Min..Max: a value beyond either end is taken as that end. An
+// empty range (Min = Max) draws an empty bar.
 class TProgressBar : public TWinControl {
 public:
     explicit TProgressBar(TComponent* owner);
@@ -24,6 +25,10 @@ public:
     // 0 by default.
     int Position() const { return m_position; }
     void SetPosition(int position);
+
+protected:
+    // Min or Max has changed; the position is already within the new range.
+    virtual void RangeChanged() { }
 
 private:
     void Apply();

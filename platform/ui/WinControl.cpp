@@ -1,7 +1,9 @@
 #include "ui/WinControl.h"
 
 #include "classes/Published.h"
+#include "rtl/Exception.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include <algorithm>
@@ -23,6 +25,13 @@ TWinControl::TWinControl(TComponent* owner, QWidget* widget)
     , m_tabStop(widget->focusPolicy() & Qt::TabFocus)
     , m_naturalFocusPolicy(widget->focusPolicy())
 {
+}
+
+void TWinControl::RequireApplication()
+{
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        throw EInvalidOperation(
+            "Application not initialized; call Application->Initialize() first");
 }
 
 TWinControl::~TWinControl()

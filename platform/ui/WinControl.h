@@ -3,6 +3,7 @@
 #include "ui/Control.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -47,6 +48,14 @@ public:
 protected:
     // Takes ownership of widget.
     TWinControl(TComponent* owner, QWidget* widget);
+    // Makes a subclass's widget for the constructor above. Qt ends the
+    // process on a widget made without its application, so this raises
+    // EInvalidOperation first.
+    template <class TWidget, class... TArgs> static TWidget* NewWidget(TArgs&&... args)
+    {
+        RequireApplication();
+        return new TWidget(std::forward<TArgs>(args)...);
+    }
 
     void BoundsChanged() override;
     void VisibleChanged() override;
@@ -57,6 +66,7 @@ protected:
 
 private:
     friend class TControl;
+    static void RequireApplication();
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
     void UpdateTabChain();

@@ -100,6 +100,8 @@ struct TValueCase : TCase {
     int Max;
     int Position;
     TFieldType Kind { TFieldType::ftFloat };
+    // Changes the range once the value is there.
+    std::function<void(TProgressBar&)> ThenRange {};
 };
 
 void PrintTo(const TValueCase& c, std::ostream* out)
@@ -140,6 +142,8 @@ TEST_P(ZtDbProgressValueTest, ShowsTheEditedValueWithinItsRange)
     f.Bind(column.Source, "Value");
     column.Table->Edit();
     column.Field().SetValue(c.Value);
+    if (c.ThenRange)
+        c.ThenRange(*f.Bar);
     EXPECT_EQ(f.Bar->Position(), c.Position);
     EXPECT_THAT(f.Messages(), IsEmpty());
 }
@@ -162,7 +166,21 @@ INSTANTIATE_TEST_SUITE_P(Values, ZtDbProgressValueTest,
         TValueCase { "Integer", 7, 0, 100, 7, TFieldType::ftInteger },
         TValueCase { "IntegerBelowMin", -5, 0, 100, 0, TFieldType::ftInteger },
         TValueCase { "IntegerAboveMax", 250, 0, 100, 100, TFieldType::ftInteger },
-        TValueCase { "IntegerEmpty", std::nullopt, 0, 100, 0, TFieldType::ftInteger }),
+        TValueCase { "IntegerEmpty", std::nullopt, 0, 100, 0, TFieldType::ftInteger },
+        TValueCase { "MaxRaisedOverTheValue", 150, 0, 100, 150, TFieldType::ftFloat,
+            [](TProgressBar& bar) { bar.SetMax(200); } },
+        TValueCase { "MaxLoweredAndRaisedAgain", 70, 0, 100, 70, TFieldType::ftFloat,
+            [](TProgressBar& bar) {
+                bar.SetMax(50);
+                bar.SetMax(100);
+            } },
+        TValueCase { "MinRaisedAndLoweredAgain", 70, 0, 100, 70, TFieldType::ftFloat,
+            [](TProgressBar& bar) {
+                bar.SetMin(80);
+                bar.SetMin(0);
+            } },
+        TValueCase { "EmptyRange", 70, 0, 100, 0, TFieldType::ftFloat,
+            [](TProgressBar& bar) { bar.SetMax(0); } }),
     CaseName());
 
 TEST(ZtDbProgressTest, NonNumericFieldShowsMinOnEveryRecord)
@@ -285,6 +303,16 @@ INSTANTIATE_TEST_SUITE_P(Routes, ZtDbProgressRemovalTest,
             "OtherComponentDestroyedWhileBound", true, [](TBarForm& f) { delete f.Other; }, {} },
         TRemovalCase { "ComponentOfAnotherFormDestroyedWhileUnbound", false,
             [](TBarForm& f) { delete f.OtherTable.Source; }, {} },
+        // The application's notice of a form it loses goes to its other
+        // forms, and no further.
+        TRemovalCase { "AnotherFormOfTheApplicationDestroyedWhileUnbound", false,
+            [](TBarForm& f) {
+                TComponent application(nullptr);
+                application.InsertComponent(f.Table.Form.get());
+                delete new TForm(&application);
+                application.RemoveComponent(f.Table.Form.get());
+            },
+            {} },
         TRemovalCase { "EarlierSourceDestroyedAfterRebinding", false,
             [](TBarForm& f) {
                 f.Bind(f.OtherTable.Source);

@@ -95,6 +95,37 @@ TEST(ApplicationTest, CreatedFormIsOwnedFilledInAndTheFirstIsTheMainForm)
     delete second;
 }
 
+TEST(ApplicationTest, ReferencesAreClearedWhenTheirFormsAreDestroyed)
+{
+    TRecordingMessageBoxes boxes;
+    TLayoutForm* first = nullptr;
+    TSecondForm* second = nullptr;
+    Application->CreateForm(first);
+    Application->CreateForm(second);
+    delete first;
+    EXPECT_EQ(first, nullptr);
+    EXPECT_NE(second, nullptr);
+    delete second;
+    EXPECT_EQ(second, nullptr);
+}
+
+// The error box of a failing OnCreate runs the event loop, where a timer or
+// another window may free the form.
+TEST(ApplicationTest, AFormDestroyedWhileItsCreationErrorIsShownIsLeftAlone)
+{
+    TRecordingMessageBoxes boxes;
+    TLayoutForm* form = nullptr;
+    TLayoutForm::CreateAction = [](TLayoutForm&) { throw Exception("No orders today"); };
+    boxes.WhileOpen = [&] { delete form; };
+    Application->CreateForm(form);
+    TLayoutForm::CreateAction = nullptr;
+
+    EXPECT_EQ(boxes.Shown.size(), 1u);
+    EXPECT_EQ(form, nullptr);
+    EXPECT_TRUE(Application->Components().empty());
+    EXPECT_EQ(Application->MainForm(), nullptr);
+}
+
 TEST(ApplicationTest, FormThatCannotBeReadIsDestroyedAndTheReferenceCleared)
 {
     auto* reference = reinterpret_cast<TUnstoredForm*>(0x1);

@@ -7,6 +7,7 @@
 #include "ui/ProgressBar.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QProgressBar>
 #include <QTest>
 #include <QWidget>
@@ -14,6 +15,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -224,6 +226,33 @@ INSTANTIATE_TEST_SUITE_P(Positions, ProgressBarTest,
         TPositionCase { "AtMax", 0, 100, 100, 100 }, TPositionCase { "AboveMax", 0, 100, 250, 100 },
         TPositionCase { "BelowMin", 10, 20, -3, 10 },
         TPositionCase { "NegativeRange", -10, -5, -7, -7 }),
+    CaseName());
+
+// Drawn as the user sees it, at the size the program's bar has.
+QImage Drawn(TProgressBar& bar)
+{
+    bar.SetBounds(0, 0, 150, 17);
+    return bar.Widget()->grab().toImage();
+}
+
+class ProgressBarEmptyRangeTest : public testing::TestWithParam<TPositionCase> { };
+
+// Qt would draw its animated busy bar for 0..0.
+TEST_P(ProgressBarEmptyRangeTest, DrawsAnEmptyBar)
+{
+    TProgressBar empty(nullptr);
+    TProgressBar bar(nullptr);
+    bar.SetMax(GetParam().Max);
+    bar.SetMin(GetParam().Min);
+    bar.SetPosition(GetParam().Position);
+    EXPECT_EQ(bar.Position(), GetParam().Expected);
+    EXPECT_EQ(Drawn(bar), Drawn(empty));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ranges, ProgressBarEmptyRangeTest,
+    testing::Values(TPositionCase { "Zero", 0, 0, 5, 0 }, TPositionCase { "Five", 5, 5, 7, 5 },
+        TPositionCase { "Largest", std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
+            0, std::numeric_limits<int>::max() }),
     CaseName());
 
 TEST(ControlTest, NarrowingTheRangeMovesThePositionInside)

@@ -7,6 +7,7 @@
 
 #include "classes/ClassInfo.h"
 #include "classes/LayoutReader.h"
+#include "rtl/Exception.h"
 #include "rtl/FormatDateTime.h"
 #include "ui/Button.h"
 #include "ui/DBEdit.h"
@@ -247,6 +248,29 @@ TEST(DBEditTest, EscGivesBackTheFieldsText)
     Tab(f);
     EXPECT_TRUE(f.Boxes.Shown.empty());
     EXPECT_EQ(t.Date1().Text(), "2014/06/17 12:00:00");
+}
+
+// A failure's error box runs the event loop, where a timer or another window
+// may free the form; the edit's widget must not go on with the key.
+TEST(DBEditTest, EscWhoseErrorBoxOutlivesTheFormIsLeftAlone)
+{
+    TTwoRecordTable t;
+    bool failing = false;
+    t.Date1().SetOnGetText([&](const TField*, std::string& text, bool) {
+        if (failing)
+            throw Exception("The date cannot be shown");
+        text = "2014/06/17";
+    });
+    TEditForm f(t);
+    Type(f, "abc");
+    failing = true;
+    f.Boxes.WhileOpen = [&] { f.Form.reset(); };
+    // No key release: the widget it would go to is gone.
+    QTest::keyPress(&f.Line(), Qt::Key_Escape);
+    failing = false;
+    ASSERT_EQ(f.Boxes.Shown.size(), 1u);
+    EXPECT_EQ(f.Boxes.Shown[0].Text, "The date cannot be shown.");
+    EXPECT_FALSE(f.Form);
 }
 
 // Counts the Esc presses that reach a widget.

@@ -363,29 +363,40 @@ const TDeleteCase DeleteCases[] = {
 INSTANTIATE_TEST_SUITE_P(
     Answers, DBNavigatorDeleteTest, testing::ValuesIn(DeleteCases), CaseName());
 
-// Answers OK after doing what something else might do while a box is open.
-class TActingMessageBoxes : public TMessageBoxes {
-public:
-    bool Show(const TMessage&) override
-    {
-        During();
-        return true;
-    }
-
-    std::function<void()> During;
-};
-
 TEST(DBNavigatorDeleteWhileAskingTest, ATableGoneWhileTheBoxIsOpenIsLeftAlone)
 {
     TNavigatorForm t;
-    TActingMessageBoxes boxes;
-    boxes.During = [&] { delete t.Source; };
-    SetMessageBoxes(&boxes);
+    t.Boxes.WhileOpen = [&] { delete t.Source; };
     auto error = ErrorOf([&] { t.Navigator->BtnClick(nbDelete); });
-    SetMessageBoxes(&t.Boxes);
     EXPECT_EQ(error, "");
     EXPECT_EQ(t.Table->RecordCount(), 2);
 }
+
+// A timer or another window's handler may free the form while the box is
+// open; the click that asked must then do nothing more.
+struct TFreedWhileAskingCase : TCase {
+    std::function<void(TNavigatorForm&)> Press;
+};
+
+class DBNavigatorFreedWhileAskingTest : public testing::TestWithParam<TFreedWhileAskingCase> { };
+
+TEST_P(DBNavigatorFreedWhileAskingTest, ANavigatorFreedWhileTheBoxIsOpenDoesNothingMore)
+{
+    TNavigatorForm t;
+    t.Boxes.WhileOpen = [&] { t.Window.reset(); };
+    auto error = ErrorOf([&] { GetParam().Press(t); });
+    EXPECT_EQ(error, "");
+    EXPECT_FALSE(t.Window);
+    EXPECT_EQ(t.Table->RecordCount(), 2);
+}
+
+const TFreedWhileAskingCase FreedWhileAskingCases[] = {
+    { "BtnClick", [](TNavigatorForm& t) { t.Navigator->BtnClick(nbDelete); } },
+    { "Click", [](TNavigatorForm& t) { t.Click(nbDelete); } },
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, DBNavigatorFreedWhileAskingTest, testing::ValuesIn(FreedWhileAskingCases), CaseName());
 
 TEST(DBNavigatorFailureTest, ARefreshThatFailsIsShownInTheErrorBox)
 {

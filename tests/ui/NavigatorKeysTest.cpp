@@ -312,6 +312,18 @@ TEST(NavigatorKeysTest, DeleteAsksFirstAndCancelKeepsTheRecord)
     EXPECT_TRUE(f.Edit->Focused());
 }
 
+TEST(NavigatorKeysTest, DeleteDoesNothingMoreWhenTheFormIsFreedWhileAsking)
+{
+    TKeysForm f;
+    f.Boxes.WhileOpen = [&] { f.Window.reset(); };
+    // No key release: the widget it would go to is gone.
+    QTest::keyPress(QApplication::focusWidget(), Qt::Key_Minus, Ctrl);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.Boxes.Shown.size(), 1u);
+    EXPECT_FALSE(f.Window);
+    EXPECT_EQ(f.Table->RecordCount(), 2);
+}
+
 // Off buttons too, so that a screen reader can tell every key at any time.
 TEST(NavigatorKeysTest, AreReportedAsTheKeysOfTheButtonsPressActions)
 {

@@ -3,10 +3,12 @@
 #include "ui/MessageBox.h"
 
 #include <deque>
+#include <functional>
 #include <vector>
 
-// Stands in for the message boxes while alive: records every box shown and
-// answers each with the next queued answer, OK when none is left.
+// Stands in for the message boxes while alive: records every box shown, runs
+// WhileOpen as the event loop might while the box is open, and answers each
+// with the next queued answer, OK when none is left.
 class TRecordingMessageBoxes : public TMessageBoxes {
 public:
     TRecordingMessageBoxes() { SetMessageBoxes(this); }
@@ -17,6 +19,8 @@ public:
     bool Show(const TMessage& message) override
     {
         Shown.push_back(message);
+        if (WhileOpen)
+            WhileOpen();
         if (Answers.empty())
             return true;
         bool answer = Answers.front();
@@ -26,4 +30,5 @@ public:
 
     std::vector<TMessage> Shown;
     std::deque<bool> Answers;
+    std::function<void()> WhileOpen;
 };
