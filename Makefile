@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The dbprogress developers
+# SPDX-License-Identifier: MIT
+
 # The two set-up commands are `make run` and `make test`; see README.md.
 JOBS ?= 2
 CMAKE_FLAGS ?= -G Ninja

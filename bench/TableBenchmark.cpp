@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
 // The in-memory table at 10 000 and 1 000 000 records, with SQLite in memory
 // as the peer a user would pick instead. BM_AppendRecord also reports what a
 // record costs in the process's heap.

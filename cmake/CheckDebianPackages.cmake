@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The dbprogress developers
+# SPDX-License-Identifier: MIT
+
 cmake_minimum_required(VERSION 3.25)
 # Makes the Debian packages as make package does, checks their names and
 # dependencies, extracts both into a scratch root as dpkg would install them

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The dbprogress developers
+# SPDX-License-Identifier: MIT
+
 cmake_minimum_required(VERSION 3.25)
 # Installs the build into a scratch prefix and checks that a Linux desktop
 # finds the program there, that no installed file names the source or build

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The dbprogress developers
+# SPDX-License-Identifier: MIT
+
 # make package: one Debian package per install component, the program
 # (dbprogress-demo) and the development files (libdbprogress-dev). The
 # program's dependencies are read from its binary; the development package

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The dbprogress developers
+# SPDX-License-Identifier: MIT
+
 # The development component's package files: the CMake package dbprogress
 # (config, version and exported targets dbprogress::<library>) and the
 # pkg-config file. Both find their prefix from where they were installed, so

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The dbprogress developers
+# SPDX-License-Identifier: MIT
+
 # Installs one of the tree's libraries for other programs to build against,
 # in the development component: the static library as
 # libdbprogress_<name>.a, its header set under include/dbprogress, and the

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The dbprogress developers
+# SPDX-License-Identifier: MIT
+
 # Checks on an installed prefix, for the install and package tests.
 
 # Fails unless the program, its desktop entry and its icon are in the prefix.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
 // Feeds arbitrary text to the layout reader over the tests' small form, whose
 // widget has every kind of property, and the table classes, which open when
 // loaded. Only EReadError, or the database error a Loaded raises, may come

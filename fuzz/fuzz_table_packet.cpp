@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
 // Feeds arbitrary bytes to the table packet readers, as a stored Data value
 // and as a bare packet. Only EDatabaseError may come out; a crash, leak or
 // other exception is a fault. Each set of columns has one packet, so whatever

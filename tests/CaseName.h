@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The cases of a parameterised test, named in words. A case struct derives

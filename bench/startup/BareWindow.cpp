@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
 // The peer the program's start-up is measured against: a plain Qt Widgets
 // window with the program's four kinds of widget, placed as in its form.
 

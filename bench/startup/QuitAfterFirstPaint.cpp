@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
 // Linked only into the benchmark's builds of the program and of the bare
 // window: once a top-level window has painted for the first time, the event
 // loop quits as soon as it is idle, so the run's length is its start-up.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
 // Start-up of the program against a bare Qt Widgets window: each run starts
 // the executable, which quits once its window has painted and the event loop
 // is idle, and measures the time until it has exited and its peak resident

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Days since 30 December 1899 00:00:00: the whole part is the date, the fraction

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // Tables with a row per enumerator of an enum that counts from 0, kept in the

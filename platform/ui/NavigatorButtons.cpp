@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
 #include "ui/NavigatorButtons.h"
 
 #include "db/DataSet.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
 // The program's form as its stored layout makes it: the table and its packet,
 // the records it starts with, and the text its date field shows.
 

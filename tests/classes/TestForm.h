@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // A small form class with a widget that publishes every kind of property,

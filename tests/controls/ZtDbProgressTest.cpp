@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
 // The data-aware progress bar: the position it takes from its field, and the
 // messages it shows as components go away around it.
 

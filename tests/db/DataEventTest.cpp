@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
 // What a data link hears for each operation on the table: the plain link's
 // calls, and the events a field data link bound to Numberic gives its control.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
 // Controls that act on the table, its data source or themselves from inside
 // the table's events, fail while it closes, or change what they are bound
 // to; and a table engine that opens with rows, or with a column of no kind.

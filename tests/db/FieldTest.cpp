@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
 // Field values, conversions and texts over the program's two-column table.
 
 #include "../CaseName.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
 // Long random sequences of table operations, each applied both to the table
 // and to a plain model of what it should do; after every step the two must
 // agree on state, position, flags, counts and the values shown. A failure

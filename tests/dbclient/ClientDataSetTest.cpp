@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
 // The in-memory table as a layout makes it, its pending changes and refresh,
 // and the lifetimes of the table, its fields and its data source.
 

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The dbprogress developers
+# SPDX-License-Identifier: MIT
+
 # Writes TARGET: the stored layout SOURCE with the bytes of its table packet
 # cut after their first line, so that the packet's header promises more bytes
 # than it holds.

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The dbprogress developers
+# SPDX-License-Identifier: MIT
+
 """End-to-end tests of the bound-progress example.
 
 The install check builds the example against an installed dbprogress; these

@@ -1,4 +1,7 @@
 #!/usr/bin/python3
+# SPDX-FileCopyrightText: 2026 The dbprogress developers
+# SPDX-License-Identifier: MIT
+
 """End-to-end tests of dbprogress-demo.
 
 Each test starts the built program on the desktop that run-e2e.sh set up,

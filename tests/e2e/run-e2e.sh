@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The dbprogress developers
+# SPDX-License-Identifier: MIT
+
 # Runs a command on a desktop of its own: a virtual X display (Xvfb) managed
 # by openbox, and a private D-Bus session with the accessibility bus, so that
 # the end-to-end tests can start the program, read it through AT-SPI and type

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The dbprogress developers
+# SPDX-License-Identifier: MIT
+
 # Starts the program under a Wayland session, as KDE Plasma's or Sway's: a
 # headless weston compositor with XWayland. The program must run on X11
 # there, where a window can place itself, unless the user chose a platform;

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
 // The application object: its title, creating forms, running the main form,
 // and the texts of the boxes that report exceptions.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
 // Controls on a form: where their widgets go, the tab chain, focus policy,
 // and the order in which a form destroys what it holds and owns.
 

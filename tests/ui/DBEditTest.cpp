@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
 // The data-aware edit, driven by keys and focus changes on a shown form.
 
 #include "../CaseName.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
 // The record navigator: which buttons it offers in each state of the table,
 // what each button does, the delete confirmation, failures shown in the error
 // box, focus, names, glyphs, layout, and a data source that goes first.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
 // A form read from its stored layout: window, font, OnCreate, first focus,
 // and what closing it does.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
 // The navigator's keys on a window with a date edit and a push button: each
 // does what a click on its button does, from the edit or from the button,
 // and nothing while its button is off; Esc first gives back typed text.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
 // The Qt platform the program asks for: X11 under a Wayland session that has
 // an X display, so that the window keeps its place; otherwise Qt's own
 // choice, and always the user's.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
 // The user's locale as format settings: Qt's short formats turned into the
 // date order, date separator and time separator that dates are written with.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
 // Runs the widget tests in-process on Qt's offscreen platform, so they need
 // no display.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
 // A program of the kind users write around the bar, such as a test or a
 // tool: it binds a bar to a table made in code, reads its positions and
 // returns from main without running the event loop. It exits with 0 when

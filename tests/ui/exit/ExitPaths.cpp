@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
 // A program that ends in the way named by its argument, as programs built on
 // the application object do: returning from main with or without a form and
 // with or without Run(), calling exit(), or destroying the main form. Every
