@@ -4,8 +4,9 @@
 cmake_minimum_required(VERSION 3.25)
 # Installs the build into a scratch prefix and checks that a Linux desktop
 # finds the program there, that no installed file names the source or build
-# tree, and, once the prefix is moved elsewhere, that the example and a
-# consumer of every header and of the pkg-config file build against it.
+# tree, and, once the prefix is moved elsewhere, that the example, a
+# consumer of every header and of the pkg-config file, and a plug-in build
+# against it.
 #   -DSOURCE_DIR=<tree> -DBUILD_DIR=<build> -DSCRATCH=<scratch folder>
 include(${CMAKE_CURRENT_LIST_DIR}/PrefixChecks.cmake)
 
@@ -41,9 +42,5 @@ set(moved ${SCRATCH}/moved)
 file(RENAME ${prefix} ${moved})
 build_against(${moved} ${SOURCE_DIR}/examples/bound-progress ${SCRATCH}/example-build)
 build_against(${moved} ${SOURCE_DIR}/tests/install/consumer ${SCRATCH}/consumer-build)
-execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
-        ${SCRATCH}/consumer-build/pkgconfig_consumer
-    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-if(NOT result EQUAL 0)
-    message(FATAL_ERROR "the program linked through pkg-config ended with ${result}:\n${output}")
-endif()
+run_offscreen("the program linked through pkg-config" ${SCRATCH}/consumer-build/pkgconfig_consumer)
+load_plugin_against(${moved} ${SCRATCH}/plugin-build)

@@ -39,3 +39,21 @@ function(build_against prefix project build)
         message(FATAL_ERROR "building ${project} against ${prefix} failed:\n${output}")
     endif()
 endfunction()
+
+# run_offscreen(<what> <command>...): runs a program built against a prefix on
+# Qt's offscreen platform and fails unless it exits with 0.
+function(run_offscreen what)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen ${ARGN}
+        RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "${what} ended with ${result}:\n${output}")
+    endif()
+endfunction()
+
+# load_plugin_against(<prefix> <build folder>): builds the plug-in of
+# tests/install/plugin against the prefix and loads it into its host.
+function(load_plugin_against prefix build)
+    build_against(${prefix} ${CMAKE_CURRENT_FUNCTION_LIST_DIR}/../tests/install/plugin ${build})
+    run_offscreen("the host of the plug-in built against ${prefix}"
+        ${build}/plugin_host ${build}/libbar_plugin.so)
+endfunction()
