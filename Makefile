@@ -13,8 +13,16 @@ FUZZ_TARGETS = fuzz_str_to_date_time fuzz_layout_reader fuzz_table_packet
 deps:
 	@scripts/install-deps
 
+# The normal build is also the one the Debian packages are made from: it is
+# configured for /usr, where GNUInstallDirs puts libraries in lib/<triplet>,
+# and compiled with Debian's build flags, hardening included. CMake reads
+# CXXFLAGS and LDFLAGS but not CPPFLAGS, so those go in with CXXFLAGS.
+DEB_BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
+
 build/build.ninja: | deps
-	cmake -S . -B build $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	CXXFLAGS="$$($(DEB_BUILDFLAGS) CPPFLAGS) $$($(DEB_BUILDFLAGS) CXXFLAGS)" \
+	LDFLAGS="$$($(DEB_BUILDFLAGS) LDFLAGS)" \
+	cmake -S . -B build $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr
 
 build-asan/build.ninja: | deps
 	cmake -S . -B build-asan $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
