@@ -11,12 +11,7 @@ function(install_library target name)
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
         FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/dbprogress COMPONENT development)
     # CMake strips programs but not static libraries, whose debug information
-    # is most of their size: an install with --strip, as for the Debian
-    # packages, drops it as Debian's own packages do.
-    install(CODE "if(CMAKE_INSTALL_DO_STRIP)
-            execute_process(COMMAND ${CMAKE_STRIP} --strip-debug --remove-section=.comment
-                --remove-section=.note --enable-deterministic-archives
-                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/$<TARGET_FILE_NAME:${target}>\"
-                COMMAND_ERROR_IS_FATAL ANY)
-        endif()" COMPONENT development)
+    # is most of their size.
+    strip_on_install(${target} ${CMAKE_INSTALL_LIBDIR} development
+        --strip-debug --enable-deterministic-archives)
 endfunction()

@@ -3,14 +3,23 @@
 
 # Checks on an installed prefix, for the install and package tests.
 
-# Fails unless the program, its desktop entry and its icon are in the prefix.
+# Fails unless the program and the files a desktop shows it by are in the
+# prefix, and the software centre's entry is valid.
 function(check_program_files prefix)
+    set(metainfo share/metainfo/org.example.dbprogress.demo.metainfo.xml)
     foreach(path bin/dbprogress-demo share/applications/dbprogress-demo.desktop
-            share/icons/hicolor/32x32/apps/dbprogress-demo.png)
+            share/icons/hicolor/32x32/apps/dbprogress-demo.png
+            share/icons/hicolor/scalable/apps/dbprogress-demo.svg
+            share/man/man1/dbprogress-demo.1.gz ${metainfo})
         if(NOT EXISTS ${prefix}/${path})
             message(FATAL_ERROR "missing from ${prefix}: ${path}")
         endif()
     endforeach()
+    execute_process(COMMAND appstreamcli validate --no-net ${prefix}/${metainfo}
+        RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "appstreamcli finds the installed ${metainfo} invalid:\n${output}")
+    endif()
 endfunction()
 
 # build_against(<prefix> <project folder> <build folder>): configures and
