@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_SMOKE_SECONDS ?= 20
 FUZZ_TARGETS = fuzz_str_to_date_time fuzz_layout_reader fuzz_table_packet
 
-.PHONY: deps run test test-normal test-sanitized package fuzz fuzz-smoke bench format
+.PHONY: deps run test test-normal test-sanitized package docs fuzz fuzz-smoke bench format
 
 deps:
 	@scripts/install-deps
@@ -45,9 +45,14 @@ test-sanitized: build-asan/build.ninja
 	cmake --build build-asan -j $(JOBS)
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
-# The Debian packages of the program and of its development files, in build/.
+# The Debian packages of the program, of its development files and of their
+# API reference, in build/.
 package: build/build.ninja
 	cmake --build build -j $(JOBS) --target package
+
+# The API reference of the installed headers, in build/api-reference/html/.
+docs: build/build.ninja
+	cmake --build build --target docs
 
 # Each fuzz target runs on its own seed corpus, in a scratch copy so runs never
 # write into the tree, with its dictionary of tokens where it has one.
