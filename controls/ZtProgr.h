@@ -1,6 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The dbprogress developers
 // SPDX-License-Identifier: MIT
 
+/// \file
+/// TZtDbProgress, a progress bar that shows a numeric field of the current record.
+
 #pragma once
 
 #include "db/FieldDataLink.h"
@@ -11,19 +14,19 @@
 
 class TDataSource;
 
-// A progress bar that shows a numeric field of its data source's current
-// record as its position, and follows it as the table moves and the field
-// changes. The position is the field's integer value, so a float rounds to
-// the nearest whole number, halves to even, and an empty field counts as 0.
-// A value beyond either end of the range shows that end; NaN shows Min. Any
-// other field, a closed table or no field shows Min. While it has a data
-// source, a change of Min or Max takes the value again within the new range.
-//
-// It tells the user in a plain message box when its data source goes away
-// under it ("Data source set to nil"), and when a removal reaches it while
-// it has no data source ("Data source was already nil"). A data source
-// being destroyed unbinds the bar before its removal notice arrives, so its
-// end shows the second message.
+/// A progress bar that shows a numeric field of its data source's current
+/// record as its position, and follows it as the table moves and the field
+/// changes. The position is the field's integer value, so a float rounds to
+/// the nearest whole number, halves to even, and an empty field counts as 0.
+/// A value beyond either end of the range shows that end; NaN shows Min. Any
+/// other field, a closed table or no field shows Min. While it has a data
+/// source, a change of Min or Max takes the value again within the new range.
+///
+/// It tells the user in a plain message box when its data source goes away
+/// under it ("Data source set to nil"), and when a removal reaches it while
+/// it has no data source ("Data source was already nil"). A data source
+/// being destroyed unbinds the bar before its removal notice arrives, so its
+/// end shows the second message.
 class TZtDbProgress : public TProgressBar {
 public:
     explicit TZtDbProgress(TComponent* owner);
@@ -32,14 +35,14 @@ public:
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
-    // Null only once the bar is being destroyed.
+    /// Null only once the bar is being destroyed.
     TFieldDataLink* FieldLink() const { return m_fieldLink.get(); }
 
     const std::string& DataField() const { return m_fieldLink->FieldName(); }
-    // Raises when the open table has no field of that name.
+    /// Raises when the open table has no field of that name.
     void SetDataField(const std::string& dataField);
     TDataSource* DataSource() const { return m_fieldLink->DataSource(); }
-    // Raises when the source's open table lacks DataField, binding all the same.
+    /// Raises when the source's open table lacks DataField, binding all the same.
     void SetDataSource(TDataSource* dataSource);
 
 protected:

@@ -1,6 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The dbprogress developers
 // SPDX-License-Identifier: MIT
 
+/// \file
+/// Class descriptions: the published properties, fields and methods a stored layout reaches.
+
 #pragma once
 
 #include <any>
@@ -14,47 +17,47 @@ class TClassInfo;
 class TPersistent;
 struct TStoredValue;
 
-// What a property setter may ask of the layout being read.
+/// What a property setter may ask of the layout being read.
 class TLoadContext {
 public:
     virtual ~TLoadContext() = default;
-    // Runs fixup once every component of the layout exists.
+    /// Runs fixup once every component of the layout exists.
     virtual void ResolveLater(std::function<void()> fixup) = 0;
-    // A component of the layout's root by name, or null.
+    /// A component of the layout's root by name, or null.
     virtual TComponent* FindComponent(std::string_view name) const = 0;
-    // The root's published method bound to the root, as the event type it
-    // was declared with; empty when there is no such method.
+    /// The root's published method bound to the root, as the event type it
+    /// was declared with; empty when there is no such method.
     virtual std::any FindMethod(std::string_view name) const = 0;
 };
 
 using TPropertySetter
     = std::function<void(TPersistent& instance, const TStoredValue& value, TLoadContext& context)>;
 
-// A published property: either a value that a setter takes, or an object of
-// its own with published properties (Font, reached as Font.Height).
+/// A published property: either a value that a setter takes, or an object of
+/// its own with published properties (Font, reached as Font.Height).
 struct TPropertyInfo {
     std::string Name;
     TPropertySetter Set;
     std::function<TPersistent&(TPersistent& instance)> Object;
 };
 
-// A published field of a form class that holds the owned component of the same name.
+/// A published field of a form class that holds the owned component of the same name.
 struct TFieldInfo {
     std::string Name;
     const TClassInfo* Class { nullptr };
-    // False when component is not of the field's class.
+    /// False when component is not of the field's class.
     std::function<bool(TComponent& root, TComponent* component)> Bind;
     std::function<void(TComponent& root)> Clear;
 };
 
-// A published method of a form class, bound to a form as its event type.
+/// A published method of a form class, bound to a form as its event type.
 struct TMethodInfo {
     std::string Name;
     std::function<std::any(TComponent& root)> Bind;
 };
 
-// Run-time description of a class: its name, parent, how to create one, and
-// what it publishes. Lookups include what the ancestors publish and ignore case.
+/// Run-time description of a class: its name, parent, how to create one, and
+/// what it publishes. Lookups include what the ancestors publish and ignore case.
 class TClassInfo {
 public:
     using TFactory = TComponent* (*)(TComponent* owner);
@@ -64,7 +67,7 @@ public:
     const std::string& Name() const { return m_name; }
     const TClassInfo* Parent() const { return m_parent; }
     bool InheritsFrom(const TClassInfo& ancestor) const;
-    // The same, by class name: for a class that is nowhere registered.
+    /// The same, by class name: for a class that is nowhere registered.
     bool InheritsFrom(std::string_view ancestorName) const;
     bool CanCreate() const { return m_factory != nullptr; }
     TComponent* Create(TComponent* owner) const { return m_factory(owner); }
@@ -72,8 +75,8 @@ public:
     const TPropertyInfo* FindProperty(std::string_view name) const;
     const TFieldInfo* FindField(std::string_view name) const;
     const TMethodInfo* FindMethod(std::string_view name) const;
-    // The class of a published field by class name, so that a layout can
-    // create whatever its root class declares.
+    /// The class of a published field by class name, so that a layout can
+    /// create whatever its root class declares.
     const TClassInfo* FindFieldClass(std::string_view className) const;
 
     TClassInfo& AddProperty(TPropertyInfo property);
@@ -89,7 +92,7 @@ private:
     std::vector<TMethodInfo> m_methods;
 };
 
-// The program-wide class registry, for classes a layout names that its root
-// class does not declare a field of.
+/// The program-wide class registry, for classes a layout names that its root
+/// class does not declare a field of.
 void RegisterClass(const TClassInfo& info);
 const TClassInfo* FindClass(std::string_view name);

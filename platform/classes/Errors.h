@@ -1,11 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The dbprogress developers
 // SPDX-License-Identifier: MIT
 
+/// \file
+/// The errors of components and of reading stored layouts.
+
 #pragma once
 
 #include "rtl/Exception.h"
 
-// Misuse of components: a duplicate or malformed name, an impossible owner.
+/// Misuse of components: a duplicate or malformed name, an impossible owner.
 class EComponentError : public Exception {
 public:
     explicit EComponentError(std::string message, TRaiseSite site = {})
@@ -14,7 +17,7 @@ public:
     }
 };
 
-// A stored layout that cannot be read; the message names the line.
+/// A stored layout that cannot be read; the message names the line.
 class EReadError : public Exception {
 public:
     explicit EReadError(std::string message, TRaiseSite site = {})

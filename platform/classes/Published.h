@@ -1,6 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The dbprogress developers
 // SPDX-License-Identifier: MIT
 
+/// \file
+/// Templates that describe a class's published properties, fields and methods.
+
 #pragma once
 
 // Templates that describe what a class publishes, for its StaticClassInfo():
@@ -29,7 +32,7 @@ template <class T>
 constexpr bool IsComponentPointer
     = std::conjunction_v<std::is_pointer<T>, std::is_base_of<TComponent, std::remove_pointer_t<T>>>;
 
-// A component class that a layout can make: concrete, and made with its owner.
+/// A component class that a layout can make: concrete, and made with its owner.
 template <class T>
 constexpr bool IsCreatableComponent = std::conjunction_v<std::is_base_of<TComponent, T>,
     std::negation<std::is_abstract<T>>, std::is_constructible<T, TComponent*>>;
@@ -47,8 +50,8 @@ template <class T, class Parent> TClassInfo MakeClassInfo(std::string name)
     return TClassInfo(std::move(name), &Parent::StaticClassInfo(), factory);
 }
 
-// Converts a stored value to V and hands it to assign; component references
-// and methods are resolved through the layout's context.
+/// Converts a stored value to V and hands it to assign; component references
+/// and methods are resolved through the layout's context.
 template <class V, class Assign>
 void AssignStoredValue(const TStoredValue& value, TLoadContext& context, Assign assign)
 {
@@ -127,8 +130,8 @@ template <class C, class V> TPropertyInfo PublishedProperty(std::string name, vo
         {} };
 }
 
-// The value that text names in names, ignoring case, or null: how enumerated
-// and set properties read the names a layout writes.
+/// The value that text names in names, ignoring case, or null: how enumerated
+/// and set properties read the names a layout writes.
 template <class E>
 const E* FindNamed(const std::vector<std::pair<std::string, E>>& names, std::string_view text)
 {
@@ -137,7 +140,7 @@ const E* FindNamed(const std::vector<std::pair<std::string, E>>& names, std::str
     return found == names.end() ? nullptr : &found->second;
 }
 
-// An enumerated property, written in a layout by the names given here.
+/// An enumerated property, written in a layout by the names given here.
 template <class C, class E>
 TPropertyInfo PublishedProperty(
     std::string name, void (C::*setter)(E), std::vector<std::pair<std::string, E>> names)
@@ -156,7 +159,7 @@ TPropertyInfo PublishedProperty(
         {} };
 }
 
-// A set property, written in a layout as [name, name] by the names given here.
+/// A set property, written in a layout as [name, name] by the names given here.
 template <class C, class E>
 TPropertyInfo PublishedSetProperty(std::string name, void (C::*setter)(const std::set<E>&),
     std::vector<std::pair<std::string, E>> names)
@@ -177,7 +180,7 @@ TPropertyInfo PublishedSetProperty(std::string name, void (C::*setter)(const std
         {} };
 }
 
-// A property that is an object with published properties of its own.
+/// A property that is an object with published properties of its own.
 template <class C, class O> TPropertyInfo PublishedObject(std::string name, O& (C::*getter)())
 {
     return { std::move(name), {}, [getter](TPersistent& instance) -> TPersistent& {

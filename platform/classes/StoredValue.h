@@ -1,6 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The dbprogress developers
 // SPDX-License-Identifier: MIT
 
+/// \file
+/// A stored layout read into blocks, before anything is built from it.
+
 #pragma once
 
 #include <cstdint>
@@ -9,7 +12,7 @@
 
 struct TStoredItem;
 
-// One property value as a stored layout writes it.
+/// One property value as a stored layout writes it.
 struct TStoredValue {
     enum class TKind { Integer, Float, String, Identifier, Set, Binary, Items };
 
@@ -22,20 +25,20 @@ struct TStoredValue {
     std::vector<TStoredItem> Items;
 };
 
-// "Name = value"; a dotted name reaches into an object property (Font.Height).
+/// "Name = value"; a dotted name reaches into an object property (Font.Height).
 struct TStoredProperty {
     std::string Name;
     TStoredValue Value;
     int Line { 0 };
 };
 
-// One item of an item list, such as one field definition.
+/// One item of an item list, such as one field definition.
 struct TStoredItem {
     std::vector<TStoredProperty> Properties;
     int Line { 0 };
 };
 
-// One component's block: its name, class, properties and the blocks it holds.
+/// One component's block: its name, class, properties and the blocks it holds.
 struct TStoredObject {
     std::string Name;
     std::string ClassName;

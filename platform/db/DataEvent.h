@@ -1,11 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The dbprogress developers
 // SPDX-License-Identifier: MIT
 
+/// \file
+/// The states of a table and the events it sends its data sources.
+
 #pragma once
 
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 
-// What a table tells its data sources and, through them, the data links.
+/// What a table tells its data sources and, through them, the data links.
 enum class TDataEvent {
     deFieldChange, // a field of the current record was written
     deRecordChange, // the current record's values changed

@@ -1,6 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The dbprogress developers
 // SPDX-License-Identifier: MIT
 
+/// \file
+/// TDataLink, through which a control hears its data source's table.
+
 #pragma once
 
 #include "db/DataEvent.h"
@@ -11,9 +14,9 @@ class TDataSet;
 class TDataSource;
 class TField;
 
-// A control's end of a data source: it turns the table's data events into
-// the calls below, which subclasses override. Unbinds itself when destroyed,
-// which must not happen from inside one of its own calls.
+/// A control's end of a data source: it turns the table's data events into
+/// the calls below, which subclasses override. Unbinds itself when destroyed,
+/// which must not happen from inside one of its own calls.
 class TDataLink : public TObject {
 public:
     TDataLink() = default;
@@ -24,13 +27,13 @@ public:
     TDataSource* DataSource() const { return m_dataSource; }
     void SetDataSource(TDataSource* dataSource);
     TDataSet* DataSet() const;
-    // Bound to an enabled data source whose table is open.
+    /// Bound to an enabled data source whose table is open.
     bool Active() const { return m_active; }
-    // Active, and the table is in edit or insert state.
+    /// Active, and the table is in edit or insert state.
     bool Editing() const { return m_editing; }
-    // Starts editing through the data source; returns Editing().
+    /// Starts editing through the data source; returns Editing().
     bool Edit();
-    // Asks the control to write its data into the table now.
+    /// Asks the control to write its data into the table now.
     void UpdateRecord();
 
 protected:
@@ -55,7 +58,7 @@ private:
     bool m_editing { false };
 };
 
-// Binds a control's link to dataSource. The control stops watching the old
-// source and watches the new one, so that it hears of its end: watching comes
-// first, as binding can raise and still bind.
+/// Binds a control's link to dataSource. The control stops watching the old
+/// source and watches the new one, so that it hears of its end: watching comes
+/// first, as binding can raise and still bind.
 void BindDataSource(TDataLink& link, TDataSource* dataSource, TComponent& control);

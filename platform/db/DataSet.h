@@ -1,6 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The dbprogress developers
 // SPDX-License-Identifier: MIT
 
+/// \file
+/// TDataSet, a table seen through a cursor.
+
 #pragma once
 
 #include "classes/Component.h"
@@ -18,31 +21,31 @@
 class TDataSource;
 class TField;
 
-// A table seen through a cursor. It keeps the current record, the state and
-// the edit buffer, and tells its data sources what changed; a subclass holds
-// the rows. Fields bound before opening are persistent and are matched to the
-// columns by name; otherwise the table makes a default field per column,
-// which it owns and frees on closing.
-//
-// A table, its data sources and their links must not be destroyed from inside
-// one of the table's own events, as the operation that sent it goes on
-// afterwards; a control that wants that defers it, as Qt's deleteLater does.
-//
-// Bof and Eof say that a move ran into the first or last record (First and
-// Last set them too), so "while (!Eof()) Next();" visits every record; both
-// are true on an empty table. Moving, refreshing or opening another record
-// while editing posts a modified record first and cancels an untouched one.
+/// A table seen through a cursor. It keeps the current record, the state and
+/// the edit buffer, and tells its data sources what changed; a subclass holds
+/// the rows. Fields bound before opening are persistent and are matched to the
+/// columns by name; otherwise the table makes a default field per column,
+/// which it owns and frees on closing.
+///
+/// A table, its data sources and their links must not be destroyed from inside
+/// one of the table's own events, as the operation that sent it goes on
+/// afterwards; a control that wants that defers it, as Qt's deleteLater does.
+///
+/// Bof and Eof say that a move ran into the first or last record (First and
+/// Last set them too), so "while (!Eof()) Next();" visits every record; both
+/// are true on an empty table. Moving, refreshing or opening another record
+/// while editing posts a modified record first and cancels an untouched one.
 class TDataSet : public TComponent {
 public:
     explicit TDataSet(TComponent* owner);
-    // A subclass closes the table in its own destructor, while it still has its rows.
+    /// A subclass closes the table in its own destructor, while it still has its rows.
     ~TDataSet() override;
 
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
     bool Active() const { return m_state != TDataSetState::dsInactive; }
-    // While loading a layout, opening waits for Loaded.
+    /// While loading a layout, opening waits for Loaded.
     void SetActive(bool active);
     void Open() { SetActive(true); }
     void Close() { SetActive(false); }
@@ -50,48 +53,48 @@ public:
 
     const std::vector<TField*>& Fields() const { return m_fields; }
     TField* FindField(std::string_view fieldName) const;
-    // Raises "Field 'X' not found" when there is none.
+    /// Raises "Field 'X' not found" when there is none.
     TField& FieldByName(std::string_view fieldName) const;
 
     void First();
     void Last();
     void Next() { MoveBy(1); }
     void Prior() { MoveBy(-1); }
-    // Returns how far it moved.
+    /// Returns how far it moved.
     int MoveBy(int distance);
-    // The current record's position from 1, or where an inserted record will
-    // stand; 0 when there is no current record.
+    /// The current record's position from 1, or where an inserted record will
+    /// stand; 0 when there is no current record.
     int RecNo() const;
-    // Posted records: an inserted record counts once it is posted.
+    /// Posted records: an inserted record counts once it is posted.
     int RecordCount() const;
     bool Bof() const { return m_bof; }
     bool Eof() const { return m_eof; }
     bool IsEmpty() const { return RecordCount() == 0; }
 
-    // A new, empty record before the current one.
+    /// A new, empty record before the current one.
     void Insert();
     void Append();
-    // Editing an empty table inserts.
+    /// Editing an empty table inserts.
     void Edit();
     void Post();
     void Cancel();
     void Delete();
     void Refresh();
-    // Appends a record with these values for the fields in order and posts
-    // it, refreshing the controls once; a failure before the post leaves no
-    // new record.
+    /// Appends a record with these values for the fields in order and posts
+    /// it, refreshing the controls once; a failure before the post leaves no
+    /// new record.
     void AppendRecord(std::initializer_list<TFieldValue> values);
 
-    // Posts or cancels a pending edit, as any move does.
+    /// Posts or cancels a pending edit, as any move does.
     void CheckBrowseMode();
-    // Asks the controls to write what the user typed into the fields.
+    /// Asks the controls to write what the user typed into the fields.
     void UpdateRecord();
-    // A field was written since editing began.
+    /// A field was written since editing began.
     bool Modified() const { return m_modified; }
     virtual bool CanModify() const { return true; }
 
-    // Nested. While disabled, controls hear only state changes; enabling the
-    // last level refreshes them once.
+    /// Nested. While disabled, controls hear only state changes; enabling the
+    /// last level refreshes them once.
     void DisableControls();
     void EnableControls();
     bool ControlsDisabled() const { return m_disableCount > 0; }
@@ -100,7 +103,7 @@ public:
     void BeforeDestruction() override;
 
 protected:
-    // What a table engine supplies. InternalOpen returns the columns.
+    /// What a table engine supplies. InternalOpen returns the columns.
     virtual TFieldDefs InternalOpen() = 0;
     virtual void InternalClose() = 0;
     virtual std::size_t InternalRecordCount() const = 0;
@@ -111,7 +114,7 @@ protected:
     virtual void InternalDelete(std::size_t record) = 0;
     virtual void InternalRefresh() = 0;
 
-    // Failures of this table, in the "Name: message" form.
+    /// Failures of this table, in the "Name: message" form.
     [[noreturn]] void DatabaseError(std::string_view message) const;
 
 private:

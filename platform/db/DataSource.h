@@ -1,6 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The dbprogress developers
 // SPDX-License-Identifier: MIT
 
+/// \file
+/// TDataSource, which connects a table to data-aware controls.
+
 #pragma once
 
 #include "classes/Component.h"
@@ -13,9 +16,9 @@ class TDataLink;
 class TDataSet;
 class TField;
 
-// Joins data links (controls) to one table and passes its data events on.
-// When destroyed it first detaches every link bound to it, so a control hears
-// that it lost its data before any removal notice reaches it.
+/// Joins data links (controls) to one table and passes its data events on.
+/// When destroyed it first detaches every link bound to it, so a control hears
+/// that it lost its data before any removal notice reaches it.
 class TDataSource : public TComponent {
 public:
     explicit TDataSource(TComponent* owner);
@@ -26,15 +29,15 @@ public:
 
     TDataSet* DataSet() const { return m_dataSet; }
     void SetDataSet(TDataSet* dataSet);
-    // Typing in a control starts editing; true by default.
+    /// Typing in a control starts editing; true by default.
     bool AutoEdit() const { return m_autoEdit; }
     void SetAutoEdit(bool autoEdit) { m_autoEdit = autoEdit; }
-    // A disabled source shows its links an inactive table; true by default.
+    /// A disabled source shows its links an inactive table; true by default.
     bool Enabled() const { return m_enabled; }
     void SetEnabled(bool enabled);
-    // The table's state, or inactive when there is none or it is disabled.
+    /// The table's state, or inactive when there is none or it is disabled.
     TDataSetState State() const;
-    // Starts editing the table when AutoEdit allows and it is browsing.
+    /// Starts editing the table when AutoEdit allows and it is browsing.
     void Edit();
 
     const std::vector<TDataLink*>& DataLinks() const { return m_dataLinks; }

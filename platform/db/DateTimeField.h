@@ -1,13 +1,16 @@
 // SPDX-FileCopyrightText: 2026 The dbprogress developers
 // SPDX-License-Identifier: MIT
 
+/// \file
+/// TDateTimeField, a column of date-time values.
+
 #pragma once
 
 #include "db/Field.h"
 
-// Date-times of the years 1 to 9999. Text is read by the user's format
-// settings; without OnGetText it is the short date format, followed by the
-// time when there is one, or DisplayFormat's pattern for display.
+/// Date-times of the years 1 to 9999. Text is read by the user's format
+/// settings; without OnGetText it is the short date format, followed by the
+/// time when there is one, or DisplayFormat's pattern for display.
 class TDateTimeField : public TField {
 public:
     using TField::TField;
@@ -20,7 +23,7 @@ public:
     void SetAsDateTime(TDateTime value) override { SetValue(value); }
     void SetAsString(std::string_view text) override;
 
-    // A FormatDateTime pattern; empty by default.
+    /// A FormatDateTime pattern; empty by default.
     const std::string& DisplayFormat() const { return m_displayFormat; }
     void SetDisplayFormat(std::string_view displayFormat);
 

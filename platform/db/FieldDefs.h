@@ -1,6 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The dbprogress developers
 // SPDX-License-Identifier: MIT
 
+/// \file
+/// Column definitions of a table.
+
 #pragma once
 
 #include "db/FieldType.h"
@@ -8,7 +11,7 @@
 #include <string>
 #include <vector>
 
-// One column of a table's structure.
+/// One column of a table's structure.
 struct TFieldDef {
     std::string Name;
     TFieldType DataType { TFieldType::ftFloat };
@@ -16,5 +19,5 @@ struct TFieldDef {
     bool operator==(const TFieldDef&) const = default;
 };
 
-// A table's columns, in order.
+/// A table's columns, in order.
 using TFieldDefs = std::vector<TFieldDef>;

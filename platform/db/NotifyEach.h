@@ -1,6 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The dbprogress developers
 // SPDX-License-Identifier: MIT
 
+/// \file
+/// Notifying every listener of a list that may change while it hears.
+
 #pragma once
 
 #include <algorithm>
@@ -8,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-// Lets a loop over an object's listeners notice that a listener destroyed
-// the object, and stop before it touches the freed list.
+/// Lets a loop over an object's listeners notice that a listener destroyed
+/// the object, and stop before it touches the freed list.
 class TAliveFlag {
 public:
     TAliveFlag() = default;
@@ -23,8 +26,8 @@ private:
     std::shared_ptr<bool> m_alive { std::make_shared<bool>(true) };
 };
 
-// Runs action and hands back its failure instead of raising it, for work
-// that has to go on whatever one listener does.
+/// Runs action and hands back its failure instead of raising it, for work
+/// that has to go on whatever one listener does.
 template <class Action> std::exception_ptr CaptureFailure(Action action)
 {
     try {
@@ -35,10 +38,10 @@ template <class Action> std::exception_ptr CaptureFailure(Action action)
     }
 }
 
-// Calls notify for each listener over a copy of the list, skipping any that
-// left it meanwhile and stopping if the list's owner is destroyed. Each hears
-// the news even when an earlier one fails; the first failure is raised
-// afterwards.
+/// Calls notify for each listener over a copy of the list, skipping any that
+/// left it meanwhile and stopping if the list's owner is destroyed. Each hears
+/// the news even when an earlier one fails; the first failure is raised
+/// afterwards.
 template <class T, class Notify>
 void NotifyEach(const std::vector<T*>& listeners, const TAliveFlag& owner, Notify notify)
 {

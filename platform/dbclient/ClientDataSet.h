@@ -1,6 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The dbprogress developers
 // SPDX-License-Identifier: MIT
 
+/// \file
+/// TClientDataSet, a table held in memory.
+
 #pragma once
 
 #include "db/DataSet.h"
@@ -13,10 +16,10 @@
 
 class TRowStore;
 
-// An in-memory table. It opens from a stored table packet (Data) or, through
-// CreateDataSet, from its field definitions. Every posted insert or edit and
-// every delete counts as a pending change; with no provider behind the
-// table, nothing applies them, and a refresh fails.
+/// An in-memory table. It opens from a stored table packet (Data) or, through
+/// CreateDataSet, from its field definitions. Every posted insert or edit and
+/// every delete counts as a pending change; with no provider behind the
+/// table, nothing applies them, and a refresh fails.
 class TClientDataSet : public TDataSet {
 public:
     explicit TClientDataSet(TComponent* owner);
@@ -25,16 +28,16 @@ public:
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
-    // Opening from Data replaces them with the packet's columns. Each needs a
-    // name of its own, ignoring case; the setter raises and keeps the old
-    // definitions otherwise.
+    /// Opening from Data replaces them with the packet's columns. Each needs a
+    /// name of its own, ignoring case; the setter raises and keeps the old
+    /// definitions otherwise.
     const TFieldDefs& FieldDefs() const { return m_fieldDefs; }
     void SetFieldDefs(TFieldDefs fieldDefs);
-    // Whether a layout keeps the field definitions; it changes nothing here.
+    /// Whether a layout keeps the field definitions; it changes nothing here.
     bool StoreDefs() const { return m_storeDefs; }
     void SetStoreDefs(bool storeDefs) { m_storeDefs = storeDefs; }
-    // The stored form of an empty table: a 32-bit little-endian byte count,
-    // then the packet. Checked when it is set; an open table reopens with it.
+    /// The stored form of an empty table: a 32-bit little-endian byte count,
+    /// then the packet. Checked when it is set; an open table reopens with it.
     void SetData(const std::vector<std::uint8_t>& data);
     void CreateDataSet();
     int ChangeCount() const { return m_changeCount; }

@@ -1,6 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The dbprogress developers
 // SPDX-License-Identifier: MIT
 
+/// \file
+/// The base exception class and the error kinds of the class library.
+
 #pragma once
 
 #include <cstdint>
@@ -9,8 +12,8 @@
 #include <string_view>
 #include <utility>
 
-// The code address that raised an exception. Taken as a defaulted argument, so
-// its constructor runs in the raising function and records the address there.
+/// The code address that raised an exception. Taken as a defaulted argument, so
+/// its constructor runs in the raising function and records the address there.
 class TRaiseSite {
 public:
     [[gnu::noinline]] TRaiseSite();
@@ -21,19 +24,19 @@ private:
     const void* m_address { nullptr };
 };
 
-// Base of the platform's failures. Carries the user-facing message, the class
-// name, and the module and offset of the code that raised it, which stay the
-// same from run to run whatever address the module is loaded at.
+/// Base of the platform's failures. Carries the user-facing message, the class
+/// name, and the module and offset of the code that raised it, which stay the
+/// same from run to run whatever address the module is loaded at.
 class Exception : public std::exception {
 public:
     explicit Exception(std::string message, TRaiseSite site = {});
 
     const std::string& Message() const { return m_message; }
     std::string ClassName() const;
-    // File name of the executable or library that raised it, without its folder.
+    /// File name of the executable or library that raised it, without its folder.
     std::string RaiseModule() const;
-    // Offset of the raising code from the start of that module; 0 when the
-    // loader cannot tell which module holds it.
+    /// Offset of the raising code from the start of that module; 0 when the
+    /// loader cannot tell which module holds it.
     std::uintptr_t RaiseOffset() const;
 
     const char* what() const noexcept override { return m_message.c_str(); }
@@ -43,23 +46,23 @@ private:
     TRaiseSite m_site;
 };
 
-// A text or value that cannot be converted, such as a typed date that is no date.
+/// A text or value that cannot be converted, such as a typed date that is no date.
 class EConvertError : public Exception {
 public:
     explicit EConvertError(std::string message, TRaiseSite site = {});
 };
 
-// An operation asked for at a time it cannot run, such as making a window
-// before the application is initialized.
+/// An operation asked for at a time it cannot run, such as making a window
+/// before the application is initialized.
 class EInvalidOperation : public Exception {
 public:
     explicit EInvalidOperation(std::string message, TRaiseSite site = {});
 };
 
-// A failure of a table, field or data link.
+/// A failure of a table, field or data link.
 class EDatabaseError : public Exception {
 public:
     explicit EDatabaseError(std::string message, TRaiseSite site = {});
-    // Names the component as "Name: message"; an unnamed component adds nothing.
+    /// Names the component as "Name: message"; an unnamed component adds nothing.
     EDatabaseError(std::string_view componentName, std::string_view message, TRaiseSite site = {});
 };

@@ -1,6 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The dbprogress developers
 // SPDX-License-Identifier: MIT
 
+/// \file
+/// TApplication, the program's run: its forms, its event loop and its error box.
+
 #pragma once
 
 #include "classes/Component.h"
@@ -14,27 +17,27 @@
 class QApplication;
 class TForm;
 
-// The program's application object: it owns the forms, runs the event loop
-// and shows the exceptions that reach it. The first form created is the main
-// form; closing it ends the loop.
+/// The program's application object: it owns the forms, runs the event loop
+/// and shows the exceptions that reach it. The first form created is the main
+/// form; closing it ends the loop.
 class TApplication : public TComponent {
 public:
     TApplication();
     ~TApplication() override;
 
-    // Brings up Qt and reads the user's locale into the format settings.
-    // Installs the handler that reports an exception escaping the program
-    // in the "Application Error" box and exits with code 1. Forms still
-    // there when main returns or exit() is called are destroyed then, and
-    // Qt's application after them.
+    /// Brings up Qt and reads the user's locale into the format settings.
+    /// Installs the handler that reports an exception escaping the program
+    /// in the "Application Error" box and exits with code 1. Forms still
+    /// there when main returns or exit() is called are destroyed then, and
+    /// Qt's application after them.
     void Initialize();
 
-    // Constructs a T owned by the application, fills reference with it, reads
-    // its stored layout and then runs its OnCreate. A failure before OnCreate
-    // destroys the form and raises. Raises EInvalidOperation before
-    // Initialize or after Run. Reference is cleared when the form is
-    // destroyed or leaves the application, so it must outlive the form: a
-    // program-wide pointer, as a form's usually is.
+    /// Constructs a T owned by the application, fills reference with it, reads
+    /// its stored layout and then runs its OnCreate. A failure before OnCreate
+    /// destroys the form and raises. Raises EInvalidOperation before
+    /// Initialize or after Run. Reference is cleared when the form is
+    /// destroyed or leaves the application, so it must outlive the form: a
+    /// program-wide pointer, as a form's usually is.
     template <class T> void CreateForm(T*& reference)
     {
         auto* form = new T(this);
@@ -49,16 +52,16 @@ public:
         FormCreated(*form);
     }
 
-    // Shows the main form and runs the event loop until it closes or is
-    // destroyed; then destroys the forms. Returns the exit code, 0 after a
-    // normal close. Initialize may be called again afterwards.
+    /// Shows the main form and runs the event loop until it closes or is
+    /// destroyed; then destroys the forms. Returns the exit code, 0 after a
+    /// normal close. Initialize may be called again afterwards.
     int Run();
 
     TForm* MainForm() const { return m_mainForm; }
-    // The executable's file name without its folder, cut at its first dot.
+    /// The executable's file name without its folder, cut at its first dot.
     std::string Title() const;
 
-    // Shows an exception that reached the event loop in the error box.
+    /// Shows an exception that reached the event loop in the error box.
     void HandleException(std::exception_ptr exception);
 
 protected:
@@ -80,12 +83,12 @@ private:
     bool m_running { false };
 };
 
-// The program-wide application object.
+/// The program-wide application object.
 extern TApplication* const Application;
 
-// "Exception %s in module %s at %p." and, on the next line, the message as it
-// stands: only the event loop's error box adds a full stop.
+/// "Exception %s in module %s at %p." and, on the next line, the message as it
+/// stands: only the event loop's error box adds a full stop.
 std::string ApplicationErrorText(std::exception_ptr exception);
-// The error box's text: the message, with a full stop added when its last
-// character sorts after ".".
+/// The error box's text: the message, with a full stop added when its last
+/// character sorts after ".".
 std::string ErrorBoxText(std::exception_ptr exception);

@@ -1,6 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The dbprogress developers
 // SPDX-License-Identifier: MIT
 
+/// \file
+/// TButton, a push button.
+
 #pragma once
 
 #include "classes/NotifyEvent.h"
@@ -10,7 +13,7 @@
 
 class QPushButton;
 
-// A push button; a tab stop. Pressing it runs OnClick, if there is one.
+/// A push button; a tab stop. Pressing it runs OnClick, if there is one.
 class TButton : public TWinControl {
 public:
     explicit TButton(TComponent* owner);

@@ -1,6 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The dbprogress developers
 // SPDX-License-Identifier: MIT
 
+/// \file
+/// The system colours a stored layout can name.
+
 #pragma once
 
 #include <string>
@@ -9,9 +12,9 @@
 
 class QColor;
 
-// The system colours a layout names; each follows the desktop's palette.
+/// The system colours a layout names; each follows the desktop's palette.
 enum class TColor { clBtnFace, clWindow, clWindowText };
 
-// The names a layout writes them by.
+/// The names a layout writes them by.
 const std::vector<std::pair<std::string, TColor>>& ColorNames();
 QColor ToQColor(TColor color);

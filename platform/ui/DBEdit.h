@@ -1,6 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The dbprogress developers
 // SPDX-License-Identifier: MIT
 
+/// \file
+/// TDBEdit, a one-line edit of a field of the current record.
+
 #pragma once
 
 #include "db/FieldDataLink.h"
@@ -11,15 +14,15 @@
 class TDataSource;
 class TDBLineEdit;
 
-// A single-line edit of one field of the data source's current record; a tab
-// stop. While it has the focus and the field can be modified it shows the
-// field's editing text, otherwise its display text; without a field, nothing.
-// It is read-only while the field cannot be modified. Typing starts editing
-// through the data source and is refused when that cannot happen. The typed
-// text goes into the field when the table posts or leaves the record, and
-// when the focus leaves for another control of the window: a text the field
-// rejects then stays, the focus comes back and the error is shown. Esc gives
-// back the field's text.
+/// A single-line edit of one field of the data source's current record; a tab
+/// stop. While it has the focus and the field can be modified it shows the
+/// field's editing text, otherwise its display text; without a field, nothing.
+/// It is read-only while the field cannot be modified. Typing starts editing
+/// through the data source and is refused when that cannot happen. The typed
+/// text goes into the field when the table posts or leaves the record, and
+/// when the focus leaves for another control of the window: a text the field
+/// rejects then stays, the focus comes back and the error is shown. Esc gives
+/// back the field's text.
 class TDBEdit : public TWinControl {
 public:
     explicit TDBEdit(TComponent* owner);
@@ -31,7 +34,7 @@ public:
     TDataSource* DataSource() const { return m_link.DataSource(); }
     void SetDataSource(TDataSource* dataSource);
     const std::string& DataField() const { return m_link.FieldName(); }
-    // Raises when the open table has no field of that name.
+    /// Raises when the open table has no field of that name.
     void SetDataField(const std::string& dataField);
 
 protected:

@@ -1,6 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The dbprogress developers
 // SPDX-License-Identifier: MIT
 
+/// \file
+/// TDBNavigator, the buttons that move through a table and edit it.
+
 #pragma once
 
 #include "ui/WinControl.h"
@@ -9,7 +12,7 @@
 
 class TDataSource;
 
-// The navigator's buttons, in the order they stand.
+/// The navigator's buttons, in the order they stand.
 enum class TNavigateBtn {
     nbFirst,
     nbPrior,
@@ -23,17 +26,17 @@ enum class TNavigateBtn {
     nbRefresh,
 };
 
-// A row of buttons, one per TNavigateBtn, that move through and edit the
-// table behind a data source. A button is enabled only while its operation
-// fits the table's state and current record; all are off while there is no
-// open table. The buttons share the width evenly. Neither the navigator nor
-// its buttons take the keyboard focus, so pressing one leaves the focus in
-// the control that had it. Each button also has keys that press it from
-// anywhere in its window while it is enabled: Ctrl+Home, Ctrl+PgUp,
-// Ctrl+PgDown, Ctrl+End, Ctrl+Plus, Ctrl+Minus, F2, Shift+Return, Esc and F5.
-// An operation's failure is shown by the application. A screen reader knows
-// it as "Record navigator", described by where the table stands: "Record 2
-// of 2", "New record", "No records", or nothing without an open table.
+/// A row of buttons, one per TNavigateBtn, that move through and edit the
+/// table behind a data source. A button is enabled only while its operation
+/// fits the table's state and current record; all are off while there is no
+/// open table. The buttons share the width evenly. Neither the navigator nor
+/// its buttons take the keyboard focus, so pressing one leaves the focus in
+/// the control that had it. Each button also has keys that press it from
+/// anywhere in its window while it is enabled: Ctrl+Home, Ctrl+PgUp,
+/// Ctrl+PgDown, Ctrl+End, Ctrl+Plus, Ctrl+Minus, F2, Shift+Return, Esc and F5.
+/// An operation's failure is shown by the application. A screen reader knows
+/// it as "Record navigator", described by where the table stands: "Record 2
+/// of 2", "New record", "No records", or nothing without an open table.
 class TDBNavigator : public TWinControl {
 public:
     explicit TDBNavigator(TComponent* owner);
@@ -44,12 +47,12 @@ public:
 
     TDataSource* DataSource() const;
     void SetDataSource(TDataSource* dataSource);
-    // Whether Delete asks "Delete record?" first; true by default.
+    /// Whether Delete asks "Delete record?" first; true by default.
     bool ConfirmDelete() const { return m_confirmDelete; }
     void SetConfirmDelete(bool confirmDelete) { m_confirmDelete = confirmDelete; }
 
-    // Runs the button's operation on the table, as pressing it does, and
-    // raises what the table raises; does nothing while there is no open table.
+    /// Runs the button's operation on the table, as pressing it does, and
+    /// raises what the table raises; does nothing while there is no open table.
     void BtnClick(TNavigateBtn button);
 
 protected:

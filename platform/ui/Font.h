@@ -1,6 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The dbprogress developers
 // SPDX-License-Identifier: MIT
 
+/// \file
+/// TFont, the font of a control.
+
 #pragma once
 
 #include "classes/Persistent.h"
@@ -12,15 +15,15 @@
 
 class QFont;
 
-// Qt draws Unicode whatever the character set; the one value is kept so that
-// layouts read as they are written.
+/// Qt draws Unicode whatever the character set; the one value is kept so that
+/// layouts read as they are written.
 enum class TFontCharset { DEFAULT_CHARSET };
 enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 using TFontStyles = std::set<TFontStyle>;
 
-// A control's font as a layout stores it. A negative Height is the
-// character height in pixels; a family that is not installed falls back to
-// the desktop's sans-serif font.
+/// A control's font as a layout stores it. A negative Height is the
+/// character height in pixels; a family that is not installed falls back to
+/// the desktop's sans-serif font.
 class TFont : public TPersistent {
 public:
     static const TClassInfo& StaticClassInfo();
@@ -28,10 +31,10 @@ public:
 
     TFontCharset Charset() const { return m_charset; }
     void SetCharset(TFontCharset charset) { m_charset = charset; }
-    // clWindowText by default.
+    /// clWindowText by default.
     TColor Color() const { return m_color; }
     void SetColor(TColor color);
-    // -11 (11 pixels) by default.
+    /// -11 (11 pixels) by default.
     int Height() const { return m_height; }
     void SetHeight(int height);
     const std::string& Name() const { return m_name; }
@@ -41,7 +44,7 @@ public:
 
     QFont ToQFont() const;
 
-    // Called after every change.
+    /// Called after every change.
     std::function<void()> OnChange;
 
 private:

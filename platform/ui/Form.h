@@ -1,6 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The dbprogress developers
 // SPDX-License-Identifier: MIT
 
+/// \file
+/// TForm, a top-level window built from its stored layout.
+
 #pragma once
 
 #include "classes/NotifyEvent.h"
@@ -14,11 +17,11 @@
 
 class TFormWindow;
 
-// A top-level window. Left, Top, Width and Height are its outer frame,
-// window manager's border and title included: the client size is corrected
-// once the frame can be measured. When first activated it gives the focus to
-// the first control in tab order. OnCreate runs after the layout is read,
-// and an exception it raises is shown and swallowed.
+/// A top-level window. Left, Top, Width and Height are its outer frame,
+/// window manager's border and title included: the client size is corrected
+/// once the frame can be measured. When first activated it gives the focus to
+/// the first control in tab order. OnCreate runs after the layout is read,
+/// and an exception it raises is shown and swallowed.
 class TForm : public TWinControl {
 public:
     explicit TForm(TComponent* owner);
@@ -29,28 +32,28 @@ public:
 
     const std::string& Caption() const { return m_caption; }
     void SetCaption(const std::string& caption);
-    // clBtnFace by default.
+    /// clBtnFace by default.
     TColor Color() const { return m_color; }
     void SetColor(TColor color);
     TFont& Font() { return m_font; }
-    // Read from the layout and ignored: OnCreate always runs once
-    // construction is complete.
+    /// Read from the layout and ignored: OnCreate always runs once
+    /// construction is complete.
     void SetOldCreateOrder(bool) { }
-    // The 96-dpi metrics the layout was designed at. Qt's device-independent
-    // pixels scale the form on other displays, so they are only kept.
+    /// The 96-dpi metrics the layout was designed at. Qt's device-independent
+    /// pixels scale the form on other displays, so they are only kept.
     int PixelsPerInch() const { return m_pixelsPerInch; }
     void SetPixelsPerInch(int pixelsPerInch) { m_pixelsPerInch = pixelsPerInch; }
     int TextHeight() const { return m_textHeight; }
     void SetTextHeight(int textHeight) { m_textHeight = textHeight; }
 
-    // Reads the layout stored as the Qt resource ":/forms/<class name>".
+    /// Reads the layout stored as the Qt resource ":/forms/<class name>".
     void ReadStoredLayout();
-    // Runs OnCreate; the application calls it after reading the layout.
+    /// Runs OnCreate; the application calls it after reading the layout.
     void AfterConstruction();
 
     void Show();
     void Close();
-    // Closing this form's window ends the application's event loop.
+    /// Closing this form's window ends the application's event loop.
     void SetClosesApplication(bool closesApplication) { m_closesApplication = closesApplication; }
 
     TNotifyEvent OnCreate;

@@ -1,20 +1,23 @@
 // SPDX-FileCopyrightText: 2026 The dbprogress developers
 // SPDX-License-Identifier: MIT
 
+/// \file
+/// Message boxes, shown through one interface that tests can replace.
+
 #pragma once
 
 #include <string>
 #include <string_view>
 
-// The kinds of box the platform shows; each has its own icon and buttons.
+/// The kinds of box the platform shows; each has its own icon and buttons.
 enum class TMessageKind {
-    // The program's own messages: text and OK.
+    /// The program's own messages: text and OK.
     Plain,
-    // An exception that reached the event loop: error icon and OK.
+    /// An exception that reached the event loop: error icon and OK.
     Error,
-    // A question answered with OK or Cancel.
+    /// A question answered with OK or Cancel.
     Confirmation,
-    // An exception that escaped start-up: error icon and OK, blocking the whole program.
+    /// An exception that escaped start-up: error icon and OK, blocking the whole program.
     ApplicationError,
 };
 
@@ -24,21 +27,21 @@ struct TMessage {
     std::string Text;
 };
 
-// Shows message boxes and returns the user's answer. Every box of the program
-// goes through the one installed here, so tests can read and answer them.
+/// Shows message boxes and returns the user's answer. Every box of the program
+/// goes through the one installed here, so tests can read and answer them.
 class TMessageBoxes {
 public:
     virtual ~TMessageBoxes() = default;
-    // True when the user pressed OK.
+    /// True when the user pressed OK.
     virtual bool Show(const TMessage& message) = 0;
 };
 
-// The installed boxes; by default modal Qt message boxes centred on the screen.
+/// The installed boxes; by default modal Qt message boxes centred on the screen.
 TMessageBoxes& MessageBoxes();
-// Installs boxes, or the default again for null. The caller keeps ownership.
+/// Installs boxes, or the default again for null. The caller keeps ownership.
 void SetMessageBoxes(TMessageBoxes* boxes);
 
-// The plain box captioned with the application's title.
+/// The plain box captioned with the application's title.
 void ShowMessage(std::string_view text);
-// The confirmation box captioned with the application's title; true for OK.
+/// The confirmation box captioned with the application's title; true for OK.
 bool Confirm(std::string_view text);

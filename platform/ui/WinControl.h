@@ -1,6 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The dbprogress developers
 // SPDX-License-Identifier: MIT
 
+/// \file
+/// TWinControl, a control with a window of its own that holds other controls.
+
 #pragma once
 
 #include "ui/Control.h"
@@ -11,11 +14,11 @@
 
 class QWidget;
 
-// A control with a Qt widget of its own, which can hold other controls and
-// take the keyboard focus. The component tree decides lifetimes: the control
-// deletes its widget, and Qt's parent only places and paints it. Destroying
-// a windowed control first destroys the controls it holds, last inserted
-// first, and then the components it owns.
+/// A control with a Qt widget of its own, which can hold other controls and
+/// take the keyboard focus. The component tree decides lifetimes: the control
+/// deletes its widget, and Qt's parent only places and paints it. Destroying
+/// a windowed control first destroys the controls it holds, last inserted
+/// first, and then the components it owns.
 class TWinControl : public TControl {
 public:
     ~TWinControl() override;
@@ -24,36 +27,36 @@ public:
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
     QWidget* Widget() const { return m_widget; }
-    // The controls it holds, in the order they were inserted.
+    /// The controls it holds, in the order they were inserted.
     const std::vector<TControl*>& Controls() const { return m_controls; }
 
-    // The position among the parent's windowed controls that Tab follows.
+    /// The position among the parent's windowed controls that Tab follows.
     int TabOrder() const;
-    // Clamped to the parent's controls; before the control has a parent, kept
-    // until it gets one.
+    /// Clamped to the parent's controls; before the control has a parent, kept
+    /// until it gets one.
     void SetTabOrder(int tabOrder);
-    // Whether Tab stops here; by default, whether the widget kind takes focus from Tab.
+    /// Whether Tab stops here; by default, whether the widget kind takes focus from Tab.
     bool TabStop() const { return m_tabStop; }
     void SetTabStop(bool tabStop);
 
-    // Visible and enabled up to the window, and taking the focus.
+    /// Visible and enabled up to the window, and taking the focus.
     bool CanFocus() const;
     bool Focused() const;
     void SetFocus();
-    // The first control inside, in tab order at every level, that Tab stops at.
+    /// The first control inside, in tab order at every level, that Tab stops at.
     TWinControl* FirstTabStop() const;
 
-    // What a screen reader calls the control when the form names it; empty
-    // by default, which leaves the control's own name for it.
+    /// What a screen reader calls the control when the form names it; empty
+    /// by default, which leaves the control's own name for it.
     const std::string& AccessibleName() const { return m_accessibleName; }
     void SetAccessibleName(const std::string& accessibleName);
 
 protected:
-    // Takes ownership of widget.
+    /// Takes ownership of widget.
     TWinControl(TComponent* owner, QWidget* widget);
-    // Makes a subclass's widget for the constructor above. Qt ends the
-    // process on a widget made without its application, so this raises
-    // EInvalidOperation first.
+    /// Makes a subclass's widget for the constructor above. Qt ends the
+    /// process on a widget made without its application, so this raises
+    /// EInvalidOperation first.
     template <class TWidget, class... TArgs> static TWidget* NewWidget(TArgs&&... args)
     {
         RequireApplication();
@@ -64,7 +67,7 @@ protected:
     void VisibleChanged() override;
     void EnabledChanged() override;
     void ParentChanged() override;
-    // The name a screen reader gives the control while the form gives none.
+    /// The name a screen reader gives the control while the form gives none.
     void SetDefaultAccessibleName(const std::string& accessibleName);
 
 private:
