@@ -2,8 +2,8 @@
 # SPDX-License-Identifier: MIT
 
 # The HTML API reference of the installed headers (make docs), built with
-# every build. Files are named as users include them, "ui/Form.h" or
-# "ZtProgr.h".
+# every build so that an undocumented class or member fails it. Files are
+# named as users include them, "ui/Form.h" or "ZtProgr.h".
 find_package(Doxygen REQUIRED)
 
 get_property(libraries GLOBAL PROPERTY dbprogress_installed_libraries)
@@ -30,6 +30,7 @@ list(REMOVE_DUPLICATES include_dirs)
 set(DOXYGEN_STRIP_FROM_PATH ${include_dirs})
 set(DOXYGEN_STRIP_FROM_INC_PATH ${include_dirs})
 set(DOXYGEN_JAVADOC_AUTOBRIEF YES)
+set(DOXYGEN_WARN_AS_ERROR FAIL_ON_WARNINGS)
 set(DOXYGEN_QUIET YES)
 set(DOXYGEN_HAVE_DOT NO)
 doxygen_add_docs(docs ${headers} ALL COMMENT "Building the API reference")

@@ -29,18 +29,22 @@ class TDataSource;
 /// end shows the second message.
 class TZtDbProgress : public TProgressBar {
 public:
+    /// Makes a bar bound to nothing, with the range 0 to 100.
     explicit TZtDbProgress(TComponent* owner);
     ~TZtDbProgress() override;
 
+    /// The class's description for stored layouts: its name, parent and what it publishes.
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
     /// Null only once the bar is being destroyed.
     TFieldDataLink* FieldLink() const { return m_fieldLink.get(); }
 
+    /// The name of the field the bar shows; empty by default.
     const std::string& DataField() const { return m_fieldLink->FieldName(); }
     /// Raises when the open table has no field of that name.
     void SetDataField(const std::string& dataField);
+    /// The data source whose table the bar follows, or null.
     TDataSource* DataSource() const { return m_fieldLink->DataSource(); }
     /// Raises when the source's open table lacks DataField, binding all the same.
     void SetDataSource(TDataSource* dataSource);

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+/// What a notice tells of a component: it joined an owner, or it is going away.
 enum class TOperation { opInsert, opRemove };
 
 /// A named object in an ownership tree. The owner frees what it owns, last
@@ -28,16 +29,20 @@ public:
     TComponent(const TComponent&) = delete;
     TComponent& operator=(const TComponent&) = delete;
 
+    /// The class's description for stored layouts: its name, parent and what it publishes.
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
+    /// The component's name; empty by default.
     const std::string& Name() const { return m_name; }
     /// An identifier, or empty; unique among the owner's components, ignoring case.
     void SetName(std::string_view name);
 
+    /// The component that frees this one, or null.
     TComponent* Owner() const { return m_owner; }
     /// Owned components in the order they joined.
     const std::vector<TComponent*>& Components() const { return m_components; }
+    /// The owned component of that name, ignoring case, or null.
     TComponent* FindComponent(std::string_view name) const;
     /// Takes over component, first taking it from its current owner. Raises
     /// EComponentError for a null component, as RemoveComponent does.
@@ -48,9 +53,12 @@ public:
     /// Asks this component to send component a removal notice when it is
     /// destroyed, and the other way round. A null component is ignored by both.
     void FreeNotification(TComponent* component);
+    /// Undoes FreeNotification, both ways.
     void RemoveFreeNotification(TComponent* component);
 
+    /// True from SetLoading until Loaded.
     bool IsLoading() const { return m_loading; }
+    /// True once Destroying was called on this component or its owner.
     bool IsDestroying() const { return m_destroying; }
     /// Marks this component and all it owns as being destroyed. Destructors of
     /// subclasses that act on other components before ~TComponent call it

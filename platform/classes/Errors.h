@@ -11,6 +11,7 @@
 /// Misuse of components: a duplicate or malformed name, an impossible owner.
 class EComponentError : public Exception {
 public:
+    /// An error with message, raised where site says.
     explicit EComponentError(std::string message, TRaiseSite site = {})
         : Exception(std::move(message), site)
     {
@@ -20,6 +21,7 @@ public:
 /// A stored layout that cannot be read; the message names the line.
 class EReadError : public Exception {
 public:
+    /// An error with message, raised where site says.
     explicit EReadError(std::string message, TRaiseSite site = {})
         : Exception(std::move(message), site)
     {

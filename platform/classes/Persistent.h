@@ -13,6 +13,7 @@ class TClassInfo;
 /// An object with published properties that a stored layout can set by name.
 class TPersistent : public TObject {
 public:
+    /// The root description, which publishes nothing.
     static const TClassInfo& StaticClassInfo();
     /// Every class with published properties of its own overrides this.
     virtual const TClassInfo& ClassInfo() const { return StaticClassInfo(); }

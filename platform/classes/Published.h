@@ -2,14 +2,12 @@
 // SPDX-License-Identifier: MIT
 
 /// \file
-/// Templates that describe a class's published properties, fields and methods.
+/// Templates that describe what a class publishes, for its StaticClassInfo():
+///
+///     static const TClassInfo info = MakeClassInfo<TButton, TWinControl>("TButton")
+///         .AddProperty(PublishedProperty("Caption", &TButton::SetCaption));
 
 #pragma once
-
-// Templates that describe what a class publishes, for its StaticClassInfo():
-//
-//     static const TClassInfo info = MakeClassInfo<TButton, TWinControl>("TButton")
-//         .AddProperty(PublishedProperty("Caption", &TButton::SetCaption));
 
 #include "classes/ClassInfo.h"
 #include "classes/Component.h"
@@ -28,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+/// A pointer to a component class, which a layout writes as a component's name.
 template <class T>
 constexpr bool IsComponentPointer
     = std::conjunction_v<std::is_pointer<T>, std::is_base_of<TComponent, std::remove_pointer_t<T>>>;
@@ -37,11 +36,13 @@ template <class T>
 constexpr bool IsCreatableComponent = std::conjunction_v<std::is_base_of<TComponent, T>,
     std::negation<std::is_abstract<T>>, std::is_constructible<T, TComponent*>>;
 
+/// True for std::function types, which a layout binds to a published method.
 template <class T> struct TIsFunction : std::false_type {
 };
 template <class R, class... A> struct TIsFunction<std::function<R(A...)>> : std::true_type {
 };
 
+/// The description of class T with parent class Parent, able to create T when a layout can.
 template <class T, class Parent> TClassInfo MakeClassInfo(std::string name)
 {
     TClassInfo::TFactory factory = nullptr;
@@ -119,6 +120,7 @@ void AssignStoredValue(const TStoredValue& value, TLoadContext& context, Assign 
     }
 }
 
+/// A value property, set through setter.
 template <class C, class V> TPropertyInfo PublishedProperty(std::string name, void (C::*setter)(V))
 {
     return { std::move(name),
@@ -188,6 +190,7 @@ template <class C, class O> TPropertyInfo PublishedObject(std::string name, O& (
             } };
 }
 
+/// A form's field that holds the owned component of the same name.
 template <class C, class T> TFieldInfo PublishedField(std::string name, T* C::*field)
 {
     return { std::move(name), &T::StaticClassInfo(),
@@ -201,6 +204,7 @@ template <class C, class T> TFieldInfo PublishedField(std::string name, T* C::*f
         [field](TComponent& root) { dynamic_cast<C&>(root).*field = nullptr; } };
 }
 
+/// A form's method, which a layout binds to an event property by name.
 template <class C, class... A>
 TMethodInfo PublishedMethod(std::string name, void (C::*method)(A...))
 {

@@ -6,20 +6,22 @@
 
 #pragma once
 
+/// The state of a table: closed, browsing, or editing a record or a new one.
 enum class TDataSetState { dsInactive, dsBrowse, dsEdit, dsInsert };
 
 /// What a table tells its data sources and, through them, the data links.
 enum class TDataEvent {
-    deFieldChange, // a field of the current record was written
-    deRecordChange, // the current record's values changed
-    deDataSetChange, // anything may have changed: show everything again
-    deDataSetScroll, // another record is current
-    deLayoutChange, // the fields changed
-    deUpdateState, // the state changed, or the table opened or closed
-    deUpdateRecord, // controls: write what the user typed into the fields
-    deCheckBrowseMode, // the table is about to leave the current record
+    deFieldChange, ///< a field of the current record was written
+    deRecordChange, ///< the current record's values changed
+    deDataSetChange, ///< anything may have changed: show everything again
+    deDataSetScroll, ///< another record is current
+    deLayoutChange, ///< the fields changed
+    deUpdateState, ///< the state changed, or the table opened or closed
+    deUpdateRecord, ///< controls: write what the user typed into the fields
+    deCheckBrowseMode, ///< the table is about to leave the current record
 };
 
+/// True in edit and insert states, where the edit buffer is in use.
 inline bool IsEditingState(TDataSetState state)
 {
     return state == TDataSetState::dsEdit || state == TDataSetState::dsInsert;

@@ -24,8 +24,11 @@ public:
     TDataLink(const TDataLink&) = delete;
     TDataLink& operator=(const TDataLink&) = delete;
 
+    /// The data source the link is bound to, or null.
     TDataSource* DataSource() const { return m_dataSource; }
+    /// Binds the link to dataSource, leaving its old one.
     void SetDataSource(TDataSource* dataSource);
+    /// The data source's table, or null.
     TDataSet* DataSet() const;
     /// Bound to an enabled data source whose table is open.
     bool Active() const { return m_active; }
@@ -37,13 +40,21 @@ public:
     void UpdateRecord();
 
 protected:
+    /// Called when Active changes.
     virtual void ActiveChanged() { }
+    /// Called when Editing changes.
     virtual void EditingChanged() { }
+    /// Called when a field of the current record changed, or with null for the whole record.
     virtual void RecordChanged(TField*) { }
+    /// Called when anything may have changed; shows the whole record again by default.
     virtual void DataSetChanged() { RecordChanged(nullptr); }
+    /// Called when the table moved by the given distance to another record.
     virtual void DataSetScrolled(int) { DataSetChanged(); }
+    /// Called when the table's fields changed.
     virtual void LayoutChanged() { DataSetChanged(); }
+    /// Called when the control should write what the user typed into the field.
     virtual void UpdateData() { }
+    /// Called before the table leaves the current record.
     virtual void CheckBrowseMode() { }
 
 private:

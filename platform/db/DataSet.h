@@ -37,28 +37,40 @@ class TField;
 /// while editing posts a modified record first and cancels an untouched one.
 class TDataSet : public TComponent {
 public:
+    /// Makes a closed table.
     explicit TDataSet(TComponent* owner);
     /// A subclass closes the table in its own destructor, while it still has its rows.
     ~TDataSet() override;
 
+    /// The class's description for stored layouts: its name, parent and what it publishes.
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
+    /// True while the table is open; false by default.
     bool Active() const { return m_state != TDataSetState::dsInactive; }
     /// While loading a layout, opening waits for Loaded.
     void SetActive(bool active);
+    /// Opens the table, as SetActive(true).
     void Open() { SetActive(true); }
+    /// Closes the table, as SetActive(false).
     void Close() { SetActive(false); }
+    /// Whether the table is closed, browsing, editing or inserting.
     TDataSetState State() const { return m_state; }
 
+    /// The persistent fields as attached or, while open without any, one field per column.
     const std::vector<TField*>& Fields() const { return m_fields; }
+    /// The field of that name, ignoring case, or null.
     TField* FindField(std::string_view fieldName) const;
     /// Raises "Field 'X' not found" when there is none.
     TField& FieldByName(std::string_view fieldName) const;
 
+    /// Moves to the first record.
     void First();
+    /// Moves to the last record.
     void Last();
+    /// Moves to the next record, or sets Eof at the last.
     void Next() { MoveBy(1); }
+    /// Moves to the prior record, or sets Bof at the first.
     void Prior() { MoveBy(-1); }
     /// Returns how far it moved.
     int MoveBy(int distance);
@@ -67,18 +79,26 @@ public:
     int RecNo() const;
     /// Posted records: an inserted record counts once it is posted.
     int RecordCount() const;
+    /// True when a move ran into the first record.
     bool Bof() const { return m_bof; }
+    /// True when a move ran into the last record.
     bool Eof() const { return m_eof; }
+    /// True when the table holds no posted record.
     bool IsEmpty() const { return RecordCount() == 0; }
 
     /// A new, empty record before the current one.
     void Insert();
+    /// A new, empty record after the last one.
     void Append();
     /// Editing an empty table inserts.
     void Edit();
+    /// Writes the edited or inserted record into the table and returns to browsing.
     void Post();
+    /// Drops the edit, or the inserted record, and returns to browsing.
     void Cancel();
+    /// Deletes the current record; while inserting, cancels the new one instead.
     void Delete();
+    /// Reads the rows again from where the table keeps them.
     void Refresh();
     /// Appends a record with these values for the fields in order and posts
     /// it, refreshing the controls once; a failure before the post leaves no
@@ -91,12 +111,15 @@ public:
     void UpdateRecord();
     /// A field was written since editing began.
     bool Modified() const { return m_modified; }
+    /// True when the table takes edits, inserts and deletes.
     virtual bool CanModify() const { return true; }
 
     /// Nested. While disabled, controls hear only state changes; enabling the
     /// last level refreshes them once.
     void DisableControls();
+    /// Undoes one DisableControls.
     void EnableControls();
+    /// True between DisableControls and the EnableControls that matches it.
     bool ControlsDisabled() const { return m_disableCount > 0; }
 
     void Loaded() override;
@@ -105,13 +128,21 @@ public:
 protected:
     /// What a table engine supplies. InternalOpen returns the columns.
     virtual TFieldDefs InternalOpen() = 0;
+    /// Lets go of the rows.
     virtual void InternalClose() = 0;
+    /// The number of rows.
     virtual std::size_t InternalRecordCount() const = 0;
+    /// One value of a row, by column.
     virtual TFieldValue InternalValue(std::size_t record, std::size_t column) const = 0;
+    /// All the values of a row, one per column.
     virtual void InternalReadRecord(std::size_t record, std::span<TFieldValue> values) const = 0;
+    /// Inserts a row with these values before the row at record, or at the end.
     virtual void InternalInsert(std::size_t record, std::span<const TFieldValue> values) = 0;
+    /// Replaces the values of a row.
     virtual void InternalUpdate(std::size_t record, std::span<const TFieldValue> values) = 0;
+    /// Removes a row.
     virtual void InternalDelete(std::size_t record) = 0;
+    /// Reads the rows again; may raise when there is nowhere to read them from.
     virtual void InternalRefresh() = 0;
 
     /// Failures of this table, in the "Name: message" form.

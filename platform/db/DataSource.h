@@ -21,25 +21,32 @@ class TField;
 /// that it lost its data before any removal notice reaches it.
 class TDataSource : public TComponent {
 public:
+    /// Makes a source with no table.
     explicit TDataSource(TComponent* owner);
     ~TDataSource() override;
 
+    /// The class's description for stored layouts: its name, parent and what it publishes.
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
+    /// The table whose events the source passes on, or null.
     TDataSet* DataSet() const { return m_dataSet; }
+    /// Joins the source to dataSet, leaving its old table.
     void SetDataSet(TDataSet* dataSet);
     /// Typing in a control starts editing; true by default.
     bool AutoEdit() const { return m_autoEdit; }
+    /// Lets typing in a control start editing, or not.
     void SetAutoEdit(bool autoEdit) { m_autoEdit = autoEdit; }
     /// A disabled source shows its links an inactive table; true by default.
     bool Enabled() const { return m_enabled; }
+    /// Enables or disables the source; its links hear the change.
     void SetEnabled(bool enabled);
     /// The table's state, or inactive when there is none or it is disabled.
     TDataSetState State() const;
     /// Starts editing the table when AutoEdit allows and it is browsing.
     void Edit();
 
+    /// The links bound to the source, in the order they were bound.
     const std::vector<TDataLink*>& DataLinks() const { return m_dataLinks; }
 
     void BeforeDestruction() override { DetachLinks(); }

@@ -13,8 +13,10 @@
 /// time when there is one, or DisplayFormat's pattern for display.
 class TDateTimeField : public TField {
 public:
+    /// Makes a field bound to no table.
     using TField::TField;
 
+    /// The class's description for stored layouts: its name, parent and what it publishes.
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
@@ -25,6 +27,7 @@ public:
 
     /// A FormatDateTime pattern; empty by default.
     const std::string& DisplayFormat() const { return m_displayFormat; }
+    /// Sets the pattern the field is displayed by; the controls show it again.
     void SetDisplayFormat(std::string_view displayFormat);
 
 protected:

@@ -27,15 +27,20 @@ using TFieldGetTextEvent
 /// numbers, date-times and text.
 class TField : public TComponent {
 public:
+    /// Makes a field bound to no table.
     explicit TField(TComponent* owner);
     /// Closes an open table first: its fields cannot change while it is open.
     ~TField() override;
 
+    /// The class's description for stored layouts: its name, parent and what it publishes.
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
+    /// The field's kind.
     virtual TFieldType DataType() const = 0;
+    /// The name of the column the field shows; empty by default.
     const std::string& FieldName() const { return m_fieldName; }
+    /// Sets the column's name; raises while the table is open.
     void SetFieldName(std::string_view fieldName);
     /// The field's name for people, such as a screen reader's name of the
     /// control that shows it; the field name unless set.
@@ -43,45 +48,63 @@ public:
     {
         return m_displayLabel.empty() ? m_fieldName : m_displayLabel;
     }
+    /// Sets the name for people; empty gives the field name back.
     void SetDisplayLabel(const std::string& displayLabel);
+    /// The table the field belongs to, or null.
     TDataSet* DataSet() const { return m_dataSet; }
     /// Attaches the field to a closed table, after its other fields.
     void SetDataSet(TDataSet* dataSet);
     /// The position among the table's fields, or -1.
     int Index() const;
 
+    /// False by default; posting a record whose required field is empty raises.
     bool Required() const { return m_required; }
+    /// Sets Required.
     void SetRequired(bool required) { m_required = required; }
+    /// False by default; a read-only field cannot be written.
     bool ReadOnly() const { return m_readOnly; }
+    /// Sets ReadOnly; the controls show the change.
     void SetReadOnly(bool readOnly);
     /// Not read-only, and bound to a table that can be modified.
     bool CanModify() const;
 
+    /// The current record's value, or empty when there is none or it is empty.
     TFieldValue Value() const;
     /// Checks the value against the kind before it is written.
     void SetValue(TFieldValue value);
+    /// True when the value is empty.
     bool IsNull() const { return !Value().has_value(); }
+    /// Empties the value.
     void Clear() { SetValue(std::nullopt); }
 
     /// An empty field reads as 0 or an empty text. A kind that has no such
     /// reading or writing raises "Cannot access field 'X' as type Y".
     virtual double AsFloat() const;
+    /// Writes the value as a number.
     void SetAsFloat(double value) { SetValue(value); }
+    /// The value as a whole number.
     virtual int AsInteger() const;
+    /// Writes the value as a whole number.
     virtual void SetAsInteger(int value);
+    /// The value as a date-time.
     virtual TDateTime AsDateTime() const;
+    /// Writes the value as a date-time.
     virtual void SetAsDateTime(TDateTime value);
     /// The value in its plain text form; an empty text empties the field.
     std::string AsString() const;
+    /// Writes the value from its plain text form.
     virtual void SetAsString(std::string_view text) = 0;
 
     /// The text for editing and for display: OnGetText's when it is assigned.
     std::string Text() const { return TextFor(false); }
+    /// The text for display: OnGetText's when it is assigned.
     std::string DisplayText() const { return TextFor(true); }
     /// Converts typed text by the field's own conversion.
     void SetText(std::string_view text) { SetAsString(text); }
 
+    /// Gives the field's text instead of its own conversion; unassigned by default.
     TFieldGetTextEvent OnGetText;
+    /// Assigns OnGetText; the controls show the field again.
     void SetOnGetText(TFieldGetTextEvent onGetText);
 
     /// A field block inside a table's block in a layout belongs to that table.
@@ -92,6 +115,7 @@ protected:
     virtual std::string GetText(double value, bool displayText) const = 0;
     /// The value as the kind stores it; raises when it does not fit.
     virtual double CheckValue(double value) const { return value; }
+    /// Raises "Cannot access field 'X' as type Y" for a reading or writing the kind lacks.
     [[noreturn]] void AccessError(std::string_view typeName) const;
     /// Tells the controls that the field shows differently now.
     void PropertyChanged();

@@ -13,9 +13,12 @@
 
 /// One column of a table's structure.
 struct TFieldDef {
+    /// The column's name.
     std::string Name;
+    /// The column's kind.
     TFieldType DataType { TFieldType::ftFloat };
 
+    /// Same name and kind.
     bool operator==(const TFieldDef&) const = default;
 };
 

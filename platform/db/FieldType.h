@@ -17,6 +17,7 @@ class TField;
 /// a row in FieldType.cpp's table and a row in the table packet's.
 enum class TFieldType { ftInteger, ftFloat, ftDateTime };
 
+/// The number of kinds, for tables kept in TFieldType's order.
 inline constexpr int FieldTypeCount = static_cast<int>(TFieldType::ftDateTime) + 1;
 
 /// The kind's name as a layout and an error message write it: "ftFloat".

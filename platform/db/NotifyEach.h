@@ -20,6 +20,7 @@ public:
     TAliveFlag& operator=(const TAliveFlag&) = delete;
     ~TAliveFlag() { *m_alive = false; }
 
+    /// A flag that stays true while the object lives, for a loop to check.
     std::shared_ptr<const bool> Watch() const { return m_alive; }
 
 private:

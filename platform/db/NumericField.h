@@ -13,8 +13,10 @@
 /// 32 bits raises instead of wrapping.
 class TNumericField : public TField {
 public:
+    /// Makes a field bound to no table.
     using TField::TField;
 
+    /// The class's description for stored layouts: its name, parent and what it publishes.
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
@@ -27,6 +29,7 @@ class TIntegerField : public TNumericField {
 public:
     using TNumericField::TNumericField;
 
+    /// The class's description for stored layouts: its name, parent and what it publishes.
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
@@ -43,6 +46,7 @@ class TFloatField : public TNumericField {
 public:
     using TNumericField::TNumericField;
 
+    /// The class's description for stored layouts: its name, parent and what it publishes.
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 

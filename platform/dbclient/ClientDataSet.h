@@ -22,9 +22,11 @@ class TRowStore;
 /// table, nothing applies them, and a refresh fails.
 class TClientDataSet : public TDataSet {
 public:
+    /// Makes a closed table with no field definitions.
     explicit TClientDataSet(TComponent* owner);
     ~TClientDataSet() override;
 
+    /// The class's description for stored layouts: its name, parent and what it publishes.
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
@@ -32,14 +34,18 @@ public:
     /// name of its own, ignoring case; the setter raises and keeps the old
     /// definitions otherwise.
     const TFieldDefs& FieldDefs() const { return m_fieldDefs; }
+    /// Sets the columns that CreateDataSet makes.
     void SetFieldDefs(TFieldDefs fieldDefs);
     /// Whether a layout keeps the field definitions; it changes nothing here.
     bool StoreDefs() const { return m_storeDefs; }
+    /// Sets StoreDefs.
     void SetStoreDefs(bool storeDefs) { m_storeDefs = storeDefs; }
     /// The stored form of an empty table: a 32-bit little-endian byte count,
     /// then the packet. Checked when it is set; an open table reopens with it.
     void SetData(const std::vector<std::uint8_t>& data);
+    /// Opens an empty table with the columns of FieldDefs; raises when there are none.
     void CreateDataSet();
+    /// The number of pending changes; 0 by default.
     int ChangeCount() const { return m_changeCount; }
 
 protected:

@@ -18,6 +18,7 @@ class TRaiseSite {
 public:
     [[gnu::noinline]] TRaiseSite();
 
+    /// The address of the code that made this site.
     const void* Address() const { return m_address; }
 
 private:
@@ -29,9 +30,12 @@ private:
 /// same from run to run whatever address the module is loaded at.
 class Exception : public std::exception {
 public:
+    /// An exception with the user-facing message, raised where site says.
     explicit Exception(std::string message, TRaiseSite site = {});
 
+    /// The user-facing message.
     const std::string& Message() const { return m_message; }
+    /// The dynamic class's name, such as "EConvertError".
     std::string ClassName() const;
     /// File name of the executable or library that raised it, without its folder.
     std::string RaiseModule() const;
@@ -39,6 +43,7 @@ public:
     /// loader cannot tell which module holds it.
     std::uintptr_t RaiseOffset() const;
 
+    /// The message, for code that knows only std::exception.
     const char* what() const noexcept override { return m_message.c_str(); }
 
 private:
@@ -49,6 +54,7 @@ private:
 /// A text or value that cannot be converted, such as a typed date that is no date.
 class EConvertError : public Exception {
 public:
+    /// An error with message, raised where site says.
     explicit EConvertError(std::string message, TRaiseSite site = {});
 };
 
@@ -56,12 +62,14 @@ public:
 /// before the application is initialized.
 class EInvalidOperation : public Exception {
 public:
+    /// An error with message, raised where site says.
     explicit EInvalidOperation(std::string message, TRaiseSite site = {});
 };
 
 /// A failure of a table, field or data link.
 class EDatabaseError : public Exception {
 public:
+    /// An error with message, raised where site says.
     explicit EDatabaseError(std::string message, TRaiseSite site = {});
     /// Names the component as "Name: message"; an unnamed component adds nothing.
     EDatabaseError(std::string_view componentName, std::string_view message, TRaiseSite site = {});

@@ -20,4 +20,5 @@
 /// value DecodeDateTime rejects.
 std::string FormatDateTime(
     std::string_view format, TDateTime value, const TFormatSettings& settings);
+/// The same with the program-wide FormatSettings().
 std::string FormatDateTime(std::string_view format, TDateTime value);

@@ -11,8 +11,11 @@
 /// How dates and times are written and read. The separators are strings so that a
 /// locale's multi-byte UTF-8 separator works.
 struct TFormatSettings {
+    /// The date's pattern, in FormatDateTime's letters.
     std::string ShortDateFormat;
+    /// What "/" stands for in a pattern, and what separates a typed date's numbers.
     std::string DateSeparator;
+    /// What ":" stands for in a pattern, and what separates a typed time's numbers.
     std::string TimeSeparator;
 
     /// "yyyy/MM/dd" with "/" and ":": for text that must read the same whatever
@@ -20,6 +23,7 @@ struct TFormatSettings {
     static TFormatSettings YearFirst();
 };
 
+/// The order in which a date's day, month and year are written.
 enum class TDateOrder { DayMonthYear, MonthDayYear, YearMonthDay };
 
 /// The order of the first d, m and y letters of ShortDateFormat, outside quotes.

@@ -17,4 +17,5 @@
 /// one. An optional time of hours[:minutes[:seconds]] follows after blanks.
 /// Raises EConvertError "'text' is not a valid date and time" for anything else.
 TDateTime StrToDateTime(std::string_view text, const TFormatSettings& settings);
+/// The same with the program-wide FormatSettings().
 TDateTime StrToDateTime(std::string_view text);

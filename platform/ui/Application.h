@@ -57,6 +57,7 @@ public:
     /// normal close. Initialize may be called again afterwards.
     int Run();
 
+    /// The first form created, or null.
     TForm* MainForm() const { return m_mainForm; }
     /// The executable's file name without its folder, cut at its first dot.
     std::string Title() const;

@@ -17,4 +17,5 @@ enum class TColor { clBtnFace, clWindow, clWindowText };
 
 /// The names a layout writes them by.
 const std::vector<std::pair<std::string, TColor>>& ColorNames();
+/// The colour's value in the desktop's current palette.
 QColor ToQColor(TColor color);

@@ -25,14 +25,19 @@ class TDBLineEdit;
 /// back the field's text.
 class TDBEdit : public TWinControl {
 public:
+    /// Makes an empty edit bound to nothing.
     explicit TDBEdit(TComponent* owner);
     ~TDBEdit() override;
 
+    /// The class's description for stored layouts: its name, parent and what it publishes.
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
+    /// The data source whose table the edit shows, or null.
     TDataSource* DataSource() const { return m_link.DataSource(); }
+    /// Binds the edit to dataSource's table.
     void SetDataSource(TDataSource* dataSource);
+    /// The name of the field the edit shows; empty by default.
     const std::string& DataField() const { return m_link.FieldName(); }
     /// Raises when the open table has no field of that name.
     void SetDataField(const std::string& dataField);

@@ -39,16 +39,21 @@ enum class TNavigateBtn {
 /// of 2", "New record", "No records", or nothing without an open table.
 class TDBNavigator : public TWinControl {
 public:
+    /// Makes a navigator bound to nothing, all its buttons off.
     explicit TDBNavigator(TComponent* owner);
     ~TDBNavigator() override;
 
+    /// The class's description for stored layouts: its name, parent and what it publishes.
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
+    /// The data source whose table the buttons work on, or null.
     TDataSource* DataSource() const;
+    /// Binds the navigator to dataSource's table.
     void SetDataSource(TDataSource* dataSource);
     /// Whether Delete asks "Delete record?" first; true by default.
     bool ConfirmDelete() const { return m_confirmDelete; }
+    /// Sets ConfirmDelete.
     void SetConfirmDelete(bool confirmDelete) { m_confirmDelete = confirmDelete; }
 
     /// Runs the button's operation on the table, as pressing it does, and
@@ -57,6 +62,7 @@ public:
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;
+    /// Shares the new width among the buttons.
     void BoundsChanged() override;
 
 private:

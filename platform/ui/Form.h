@@ -24,17 +24,23 @@ class TFormWindow;
 /// and an exception it raises is shown and swallowed.
 class TForm : public TWinControl {
 public:
+    /// Makes a hidden, empty form; CreateForm also reads its layout.
     explicit TForm(TComponent* owner);
     ~TForm() override;
 
+    /// The class's description for stored layouts: its name, parent and what it publishes.
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
+    /// The window's title; empty by default.
     const std::string& Caption() const { return m_caption; }
+    /// Sets the window's title.
     void SetCaption(const std::string& caption);
     /// clBtnFace by default.
     TColor Color() const { return m_color; }
+    /// Sets the background colour.
     void SetColor(TColor color);
+    /// The form's font, which its controls use.
     TFont& Font() { return m_font; }
     /// Read from the layout and ignored: OnCreate always runs once
     /// construction is complete.
@@ -42,8 +48,11 @@ public:
     /// The 96-dpi metrics the layout was designed at. Qt's device-independent
     /// pixels scale the form on other displays, so they are only kept.
     int PixelsPerInch() const { return m_pixelsPerInch; }
+    /// Keeps the layout's PixelsPerInch.
     void SetPixelsPerInch(int pixelsPerInch) { m_pixelsPerInch = pixelsPerInch; }
+    /// The layout's text height in pixels, kept as PixelsPerInch is.
     int TextHeight() const { return m_textHeight; }
+    /// Keeps the layout's TextHeight.
     void SetTextHeight(int textHeight) { m_textHeight = textHeight; }
 
     /// Reads the layout stored as the Qt resource ":/forms/<class name>".
@@ -51,15 +60,20 @@ public:
     /// Runs OnCreate; the application calls it after reading the layout.
     void AfterConstruction();
 
+    /// Shows the window.
     void Show();
+    /// Closes the window, as its close button does.
     void Close();
     /// Closing this form's window ends the application's event loop.
     void SetClosesApplication(bool closesApplication) { m_closesApplication = closesApplication; }
 
+    /// Runs once the layout is read; unassigned by default.
     TNotifyEvent OnCreate;
 
 protected:
+    /// Moves and resizes the window's frame.
     void BoundsChanged() override;
+    /// Shows or hides the window.
     void VisibleChanged() override;
 
 private:

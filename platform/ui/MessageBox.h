@@ -21,9 +21,13 @@ enum class TMessageKind {
     ApplicationError,
 };
 
+/// One box: its kind, its title and its text.
 struct TMessage {
+    /// Which icon and buttons the box has.
     TMessageKind Kind { TMessageKind::Plain };
+    /// The box's title.
     std::string Caption;
+    /// The box's text.
     std::string Text;
 };
 

@@ -15,8 +15,10 @@ class QProgressBar;
 /// empty range (Min = Max) draws an empty bar.
 class TProgressBar : public TWinControl {
 public:
+    /// Makes an empty bar with the range 0 to 100.
     explicit TProgressBar(TComponent* owner);
 
+    /// The class's description for stored layouts: its name, parent and what it publishes.
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
@@ -30,6 +32,7 @@ public:
     void SetMax(int max);
     /// 0 by default.
     int Position() const { return m_position; }
+    /// Sets the position, taken within Min..Max.
     void SetPosition(int position);
 
 protected:

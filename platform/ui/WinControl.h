@@ -23,9 +23,11 @@ class TWinControl : public TControl {
 public:
     ~TWinControl() override;
 
+    /// The class's description for stored layouts: its name, parent and what it publishes.
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
+    /// The control's Qt widget, which the control owns.
     QWidget* Widget() const { return m_widget; }
     /// The controls it holds, in the order they were inserted.
     const std::vector<TControl*>& Controls() const { return m_controls; }
@@ -37,11 +39,14 @@ public:
     void SetTabOrder(int tabOrder);
     /// Whether Tab stops here; by default, whether the widget kind takes focus from Tab.
     bool TabStop() const { return m_tabStop; }
+    /// Sets whether Tab stops here.
     void SetTabStop(bool tabStop);
 
     /// Visible and enabled up to the window, and taking the focus.
     bool CanFocus() const;
+    /// True when the control has the keyboard focus.
     bool Focused() const;
+    /// Gives the control the keyboard focus.
     void SetFocus();
     /// The first control inside, in tab order at every level, that Tab stops at.
     TWinControl* FirstTabStop() const;
@@ -49,6 +54,7 @@ public:
     /// What a screen reader calls the control when the form names it; empty
     /// by default, which leaves the control's own name for it.
     const std::string& AccessibleName() const { return m_accessibleName; }
+    /// Sets the name a screen reader calls the control; empty gives the default back.
     void SetAccessibleName(const std::string& accessibleName);
 
 protected:
@@ -63,9 +69,13 @@ protected:
         return new TWidget(std::forward<TArgs>(args)...);
     }
 
+    /// Moves and resizes the widget.
     void BoundsChanged() override;
+    /// Shows or hides the widget.
     void VisibleChanged() override;
+    /// Enables or disables the widget.
     void EnabledChanged() override;
+    /// Puts the widget into the new parent's widget.
     void ParentChanged() override;
     /// The name a screen reader gives the control while the form gives none.
     void SetDefaultAccessibleName(const std::string& accessibleName);
