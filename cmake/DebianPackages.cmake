@@ -53,6 +53,7 @@ set(CPACK_DBPROGRESS_MULTI_ARCH libdbprogress-dev=same libdbprogress-doc=foreign
 # documentation folder. The copyright file is Debian's machine-readable form
 # of LICENSE: its copyright line and its text, where Debian names the MIT
 # licence Expat.
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
 file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE license_lines)
 list(FILTER license_lines INCLUDE REGEX "^Copyright ")
 string(REGEX REPLACE "^Copyright " "" copyright "${license_lines}")
