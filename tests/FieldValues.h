@@ -9,25 +9,36 @@
 
 #include <bit>
 #include <cstdint>
+#include <ostream>
 #include <sstream>
 #include <string>
 
-// Equal when both are empty or both hold the same bits: -0.0 and 0.0 differ,
-// and so do NaNs of different payloads, which the table keeps as they are.
+// Equal when both are empty, the same text, or numbers of the same bits:
+// -0.0 and 0.0 differ, and so do NaNs of different payloads, which the table
+// keeps as they are.
 inline bool SameValue(const TFieldValue& a, const TFieldValue& b)
 {
-    if (a.has_value() != b.has_value())
-        return false;
-    return !a || std::bit_cast<std::uint64_t>(*a) == std::bit_cast<std::uint64_t>(*b);
+    if (a.IsNumber() && b.IsNumber())
+        return std::bit_cast<std::uint64_t>(a.Number()) == std::bit_cast<std::uint64_t>(b.Number());
+    return a == b;
 }
 
-// "empty", or the value with every digit a double holds, and its bits.
+// "empty", a text in quotes, or a number with every digit a double holds, and its bits.
 inline std::string Show(const TFieldValue& value)
 {
-    if (!value)
+    if (value.IsNull())
         return "empty";
+    if (value.IsText())
+        return "'" + value.Text() + "' (" + std::to_string(value.Text().size()) + " bytes)";
     std::ostringstream out;
     out.precision(17);
-    out << *value << " (bits " << std::hex << std::bit_cast<std::uint64_t>(*value) << ")";
+    out << value.Number() << " (bits " << std::hex << std::bit_cast<std::uint64_t>(value.Number())
+        << ")";
     return out.str();
+}
+
+// How gtest prints a value in a failed comparison.
+inline void PrintTo(const TFieldValue& value, std::ostream* out)
+{
+    *out << Show(value);
 }

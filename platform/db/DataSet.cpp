@@ -7,6 +7,7 @@
 #include "db/DataSource.h"
 #include "db/Field.h"
 #include "db/NotifyEach.h"
+#include "db/StringField.h"
 #include "rtl/Exception.h"
 #include "rtl/SameText.h"
 
@@ -125,6 +126,9 @@ void TDataSet::BindFields(const TFieldDefs& columns)
                 DatabaseError("Field '" + columns[column].Name + "' is of an unknown type");
             m_defaultFields.push_back(field);
             field->m_fieldName = columns[column].Name;
+            // A persistent text field keeps its own Size.
+            if (auto* text = dynamic_cast<TStringField*>(field))
+                text->SetSize(columns[column].Size);
             field->m_dataSet = this;
             m_fields.push_back(field);
             bind(*field, column);
@@ -232,7 +236,7 @@ void TDataSet::BeginInsert(std::size_t position)
 {
     CheckCanModify();
     m_insertAt = position;
-    m_buffer.assign(m_columnCount, std::nullopt);
+    m_buffer.assign(m_columnCount, TFieldValue());
     m_modified = false;
     m_bof = m_eof = false;
     SetState(TDataSetState::dsInsert);
@@ -264,7 +268,7 @@ void TDataSet::Post()
 void TDataSet::PostRecord()
 {
     for (auto* field : m_fields) {
-        if (field->Required() && !m_buffer[field->m_column])
+        if (field->Required() && m_buffer[field->m_column].IsNull())
             DatabaseError("Field '" + field->FieldName() + "' must have a value");
     }
     if (m_state == TDataSetState::dsInsert) {
@@ -446,7 +450,7 @@ TFieldValue TDataSet::FieldValue(const TField& field) const
     if (IsEditingState(m_state))
         return m_buffer[field.m_column];
     if (!Active() || IsEmpty())
-        return std::nullopt;
+        return {};
     return InternalValue(m_current, field.m_column);
 }
 
@@ -455,7 +459,7 @@ void TDataSet::SetFieldValue(TField& field, TFieldValue value)
     CheckEditing();
     if (field.ReadOnly())
         DatabaseError("Field '" + field.FieldName() + "' cannot be modified");
-    m_buffer[field.m_column] = value;
+    m_buffer[field.m_column] = std::move(value);
     m_modified = true;
     DataEvent(TDataEvent::deFieldChange, &field);
 }

@@ -33,16 +33,17 @@ void TDateTimeField::SetDisplayFormat(std::string_view displayFormat)
     PropertyChanged();
 }
 
-std::string TDateTimeField::GetText(double value, bool displayText) const
+std::string TDateTimeField::GetText(const TFieldValue& value, bool displayText) const
 {
+    double dateTime = value.Number();
     if (displayText && !m_displayFormat.empty())
-        return FormatDateTime(m_displayFormat, value);
-    double dayFraction = std::fabs(value - std::trunc(value));
+        return FormatDateTime(m_displayFormat, dateTime);
+    double dayFraction = std::fabs(dateTime - std::trunc(dateTime));
     return FormatDateTime(
-        FormatSettings().ShortDateFormat + (dayFraction > 0 ? " hh:nn:ss" : ""), value);
+        FormatSettings().ShortDateFormat + (dayFraction > 0 ? " hh:nn:ss" : ""), dateTime);
 }
 
-double TDateTimeField::CheckValue(double value) const
+double TDateTimeField::CheckNumber(double value) const
 {
     // Decoding raises for NaN and for dates outside the years 1 to 9999, which
     // no text could show.

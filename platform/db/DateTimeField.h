@@ -31,8 +31,8 @@ public:
     void SetDisplayFormat(std::string_view displayFormat);
 
 protected:
-    std::string GetText(double value, bool displayText) const override;
-    double CheckValue(double value) const override;
+    std::string GetText(const TFieldValue& value, bool displayText) const override;
+    double CheckNumber(double value) const override;
 
 private:
     std::string m_displayFormat;

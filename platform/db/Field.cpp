@@ -99,21 +99,29 @@ bool TField::CanModify() const
 
 TFieldValue TField::Value() const
 {
-    return m_dataSet ? m_dataSet->FieldValue(*this) : std::nullopt;
+    return m_dataSet ? m_dataSet->FieldValue(*this) : TFieldValue();
 }
 
 void TField::SetValue(TFieldValue value)
 {
     if (!m_dataSet)
         throw EDatabaseError(Name(), "Field '" + m_fieldName + "' has no dataset");
-    if (value)
-        value = CheckValue(*value);
-    m_dataSet->SetFieldValue(*this, value);
+    if (value.IsNumber())
+        value = CheckNumber(value.Number());
+    else if (value.IsText())
+        CheckText(value.Text());
+    m_dataSet->SetFieldValue(*this, std::move(value));
+}
+
+void TField::CheckText(std::string_view) const
+{
+    AccessError("String");
 }
 
 double TField::AsFloat() const
 {
-    return Value().value_or(0);
+    auto value = Value();
+    return value.IsNumber() ? value.Number() : 0;
 }
 
 int TField::AsInteger() const
@@ -136,10 +144,20 @@ void TField::SetAsDateTime(TDateTime)
     AccessError("DateTime");
 }
 
+bool TField::AsBoolean() const
+{
+    AccessError("Boolean");
+}
+
+void TField::SetAsBoolean(bool)
+{
+    AccessError("Boolean");
+}
+
 std::string TField::AsString() const
 {
     auto value = Value();
-    return value ? GetText(*value, false) : std::string();
+    return value.IsNull() ? std::string() : GetText(value, false);
 }
 
 void TField::SetOnGetText(TFieldGetTextEvent onGetText)
@@ -156,7 +174,7 @@ std::string TField::TextFor(bool displayText) const
         return text;
     }
     auto value = Value();
-    return value ? GetText(*value, displayText) : text;
+    return value.IsNull() ? text : GetText(value, displayText);
 }
 
 void TField::AccessError(std::string_view typeName) const

@@ -24,7 +24,7 @@ using TFieldGetTextEvent
 /// One column of a table as seen in the current record. Reading gives the
 /// current record's value (empty when there is none); writing needs the table
 /// in edit or insert state. The kinds below convert the value to and from
-/// numbers, date-times and text.
+/// numbers, date-times, yes/no values and text.
 class TField : public TComponent {
 public:
     /// Makes a field bound to no table.
@@ -70,15 +70,16 @@ public:
 
     /// The current record's value, or empty when there is none or it is empty.
     TFieldValue Value() const;
-    /// Checks the value against the kind before it is written.
+    /// Checks the value against the kind before it is written: a text for a
+    /// text field, a number for the others.
     void SetValue(TFieldValue value);
     /// True when the value is empty.
-    bool IsNull() const { return !Value().has_value(); }
+    bool IsNull() const { return Value().IsNull(); }
     /// Empties the value.
     void Clear() { SetValue(std::nullopt); }
 
-    /// An empty field reads as 0 or an empty text. A kind that has no such
-    /// reading or writing raises "Cannot access field 'X' as type Y".
+    /// An empty field reads as 0, False or an empty text. A kind that has no
+    /// such reading or writing raises "Cannot access field 'X' as type Y".
     virtual double AsFloat() const;
     /// Writes the value as a number.
     void SetAsFloat(double value) { SetValue(value); }
@@ -90,7 +91,12 @@ public:
     virtual TDateTime AsDateTime() const;
     /// Writes the value as a date-time.
     virtual void SetAsDateTime(TDateTime value);
-    /// The value in its plain text form; an empty text empties the field.
+    /// The value as a yes/no.
+    virtual bool AsBoolean() const;
+    /// Writes the value as a yes/no.
+    virtual void SetAsBoolean(bool value);
+    /// The value in its plain text form. An empty text empties the field,
+    /// except in a text field, where it is a value of its own.
     std::string AsString() const;
     /// Writes the value from its plain text form.
     virtual void SetAsString(std::string_view text) = 0;
@@ -112,9 +118,11 @@ public:
 
 protected:
     /// The text of a value that is not empty, without OnGetText.
-    virtual std::string GetText(double value, bool displayText) const = 0;
-    /// The value as the kind stores it; raises when it does not fit.
-    virtual double CheckValue(double value) const { return value; }
+    virtual std::string GetText(const TFieldValue& value, bool displayText) const = 0;
+    /// A number as the kind stores it; raises when it does not fit.
+    virtual double CheckNumber(double value) const { return value; }
+    /// Raises for a text the kind does not take; only a text field takes any.
+    virtual void CheckText(std::string_view text) const;
     /// Raises "Cannot access field 'X' as type Y" for a reading or writing the kind lacks.
     [[noreturn]] void AccessError(std::string_view typeName) const;
     /// Tells the controls that the field shows differently now.

@@ -17,6 +17,8 @@ struct TFieldDef {
     std::string Name;
     /// The column's kind.
     TFieldType DataType { TFieldType::ftFloat };
+    // For a text, the most characters it takes, 0 for no limit; 0 for the other kinds.
+    int Size { 0 };
 
     /// Same name and kind.
     bool operator==(const TFieldDef&) const = default;
@@ -24,3 +26,8 @@ struct TFieldDef {
 
 /// A table's columns, in order.
 using TFieldDefs = std::vector<TFieldDef>;
+
+// What is wrong with a column's Size for its kind, to follow the column's
+// name in an error message ("has Size -1; a text takes ..."); empty when
+// nothing is.
+std::string SizeFault(const TFieldDef& def);

@@ -3,8 +3,10 @@
 
 #include "db/FieldType.h"
 
+#include "db/BooleanField.h"
 #include "db/DateTimeField.h"
 #include "db/NumericField.h"
+#include "db/StringField.h"
 #include "rtl/EnumTable.h"
 #include "rtl/SameText.h"
 
@@ -28,6 +30,8 @@ constexpr TFieldKind FieldKinds[] = {
     { TFieldType::ftInteger, "ftInteger", Create<TIntegerField> },
     { TFieldType::ftFloat, "ftFloat", Create<TFloatField> },
     { TFieldType::ftDateTime, "ftDateTime", Create<TDateTimeField> },
+    { TFieldType::ftString, "ftString", Create<TStringField> },
+    { TFieldType::ftBoolean, "ftBoolean", Create<TBooleanField> },
 };
 
 static_assert(RowsFollowTheEnum<TFieldKind>(FieldKinds, &TFieldKind::Type, FieldTypeCount),

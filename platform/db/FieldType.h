@@ -9,16 +9,24 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 
 class TComponent;
 class TField;
 
 /// The kinds of value a table column holds. A new kind is its field class,
-/// a row in FieldType.cpp's table and a row in the table packet's.
-enum class TFieldType { ftInteger, ftFloat, ftDateTime };
+/// a row in FieldType.cpp's table, a row in the table packet's and a row in
+/// the row engine's.
+enum class TFieldType { ftInteger, ftFloat, ftDateTime, ftString, ftBoolean };
 
 /// The number of kinds, for tables kept in TFieldType's order.
-inline constexpr int FieldTypeCount = static_cast<int>(TFieldType::ftDateTime) + 1;
+inline constexpr int FieldTypeCount = static_cast<int>(TFieldType::ftBoolean) + 1;
+
+/// The most characters a text column can be declared to take (its Size; 0
+/// means no limit). A table packet gives a column's width in 16 bits, at four
+/// bytes, the most UTF-8 needs, a character.
+inline constexpr int MaxStringSize = 0xFFFF / 4;
 
 /// The kind's name as a layout and an error message write it: "ftFloat".
 std::string_view FieldTypeName(TFieldType type);
@@ -29,6 +37,60 @@ std::string FieldTypeNames();
 /// A new field of the kind's class, owned by owner; null for a value that is no kind.
 TField* CreateField(TFieldType type, TComponent* owner);
 
-/// A column's value in one record: empty, or a number. Every kind fits a double
-/// exactly: a date-time is a day count and an integer has 32 bits.
-using TFieldValue = std::optional<double>;
+/// A column's value in one record: empty, a number or a UTF-8 text. Every
+/// number kind fits a double exactly (a date-time is a day count and an
+/// integer has 32 bits), and a yes/no is the number 1 or 0, so `true` is a
+/// value as it stands. Empty differs from 0, from "" and from False.
+class TFieldValue {
+public:
+    /// The empty value.
+    TFieldValue() = default;
+    /// The empty value, as std::nullopt writes it.
+    TFieldValue(std::nullopt_t) { }
+    /// A number of any arithmetic type, so that 0 reads as a number rather
+    /// than as a null text.
+    template <class T>
+        requires std::is_arithmetic_v<T>
+    TFieldValue(T number)
+        : m_value(static_cast<double>(number))
+    {
+    }
+    /// Empty or the number, as a number read from elsewhere may be.
+    TFieldValue(std::optional<double> number)
+    {
+        if (number)
+            m_value = *number;
+    }
+    /// A text.
+    TFieldValue(std::string text)
+        : m_value(std::move(text))
+    {
+    }
+    /// A text.
+    TFieldValue(std::string_view text)
+        : m_value(std::string(text))
+    {
+    }
+    /// A text.
+    TFieldValue(const char* text)
+        : m_value(std::string(text))
+    {
+    }
+
+    /// True for the empty value.
+    bool IsNull() const { return m_value.index() == 0; }
+    /// True for a number.
+    bool IsNumber() const { return m_value.index() == 1; }
+    /// True for a text.
+    bool IsText() const { return m_value.index() == 2; }
+    /// The number; only for a value that is one.
+    double Number() const { return std::get<double>(m_value); }
+    /// The text; only for a value that is one.
+    const std::string& Text() const { return std::get<std::string>(m_value); }
+
+    /// Both empty, or the same number or text.
+    bool operator==(const TFieldValue&) const = default;
+
+private:
+    std::variant<std::monostate, double, std::string> m_value;
+};

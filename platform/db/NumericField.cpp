@@ -41,7 +41,7 @@ template <class T> TFieldValue ReadNumber(std::string_view text, std::string_vie
 {
     auto number = TrimBlanks(text);
     if (number.empty())
-        return std::nullopt;
+        return {};
     if (number.size() > 1 && number.front() == '+' && number[1] != '-' && number[1] != '+')
         number.remove_prefix(1);
     T value {};
@@ -81,12 +81,12 @@ void TIntegerField::SetAsString(std::string_view text)
     SetValue(ReadNumber<long long>(text, "integer"));
 }
 
-std::string TIntegerField::GetText(double value, bool) const
+std::string TIntegerField::GetText(const TFieldValue& value, bool) const
 {
-    return std::to_string(static_cast<long long>(value));
+    return std::to_string(static_cast<long long>(value.Number()));
 }
 
-double TIntegerField::CheckValue(double value) const
+double TIntegerField::CheckNumber(double value) const
 {
     auto rounded = RoundToInteger(value);
     if (!rounded)
@@ -107,7 +107,7 @@ void TFloatField::SetAsString(std::string_view text)
     SetValue(ReadNumber<double>(text, "floating point"));
 }
 
-std::string TFloatField::GetText(double value, bool) const
+std::string TFloatField::GetText(const TFieldValue& value, bool) const
 {
-    return FloatText(value);
+    return FloatText(value.Number());
 }

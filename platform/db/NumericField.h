@@ -37,8 +37,8 @@ public:
     void SetAsString(std::string_view text) override;
 
 protected:
-    std::string GetText(double value, bool displayText) const override;
-    double CheckValue(double value) const override;
+    std::string GetText(const TFieldValue& value, bool displayText) const override;
+    double CheckNumber(double value) const override;
 };
 
 /// 8-byte IEEE doubles, infinities and NaN included.
@@ -56,5 +56,5 @@ public:
 
 protected:
     /// 15 significant digits, so 1.1 reads back as "1.1".
-    std::string GetText(double value, bool displayText) const override;
+    std::string GetText(const TFieldValue& value, bool displayText) const override;
 };

@@ -35,7 +35,7 @@ TFieldType ReadFieldType(const TStoredValue& value)
     throw EReadError("expected " + FieldTypeNames() + " as DataType");
 }
 
-TFieldDef ReadFieldDef(const TStoredItem& item)
+TFieldDef ReadFieldDef(const TStoredItem& item, TLoadContext& context)
 {
     TFieldDef def;
     for (auto& property : item.Properties) {
@@ -45,24 +45,28 @@ TFieldDef ReadFieldDef(const TStoredItem& item)
             def.Name = property.Value.Text;
         } else if (SameText(property.Name, "DataType")) {
             def.DataType = ReadFieldType(property.Value);
+        } else if (SameText(property.Name, "Size")) {
+            AssignStoredValue<int>(property.Value, context, [&](int size) { def.Size = size; });
         } else {
             throw EReadError("a field definition has no property " + property.Name);
         }
     }
     if (def.Name.empty())
         throw EReadError("a field definition needs a Name");
+    if (auto fault = SizeFault(def); !fault.empty())
+        throw EReadError("field definition '" + def.Name + "' " + fault);
     return def;
 }
 
 TPropertyInfo FieldDefsProperty()
 {
     return { "FieldDefs",
-        [](TPersistent& instance, const TStoredValue& value, TLoadContext&) {
+        [](TPersistent& instance, const TStoredValue& value, TLoadContext& context) {
             if (value.Kind != TStoredValue::TKind::Items)
                 throw EReadError("expected a list of field definitions");
             TFieldDefs defs;
             for (auto& item : value.Items)
-                defs.push_back(ReadFieldDef(item));
+                defs.push_back(ReadFieldDef(item, context));
             dynamic_cast<TClientDataSet&>(instance).SetFieldDefs(std::move(defs));
         },
         {} };
@@ -142,7 +146,10 @@ TFieldDefs TClientDataSet::InternalOpen()
 {
     if (!m_packetColumns)
         DatabaseError("Missing data provider or data packet");
-    m_rows = std::make_unique<TRowStore>(m_packetColumns->size());
+    std::vector<TFieldType> types;
+    for (auto& column : *m_packetColumns)
+        types.push_back(column.DataType);
+    m_rows = std::make_unique<TRowStore>(types);
     m_changeCount = 0;
     m_fieldDefs = *m_packetColumns;
     return m_fieldDefs;

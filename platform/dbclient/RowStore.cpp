@@ -3,10 +3,14 @@
 
 #include "dbclient/RowStore.h"
 
+#include "rtl/EnumTable.h"
+
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -14,75 +18,153 @@ namespace {
 // that moving half a block for an insert stays a few microseconds.
 constexpr std::size_t BlockBytes = 64 * 1024;
 
-TFieldValue ReadValue(const std::byte* row, std::size_t columnCount, std::size_t column)
+// A text's place in a row: its length byte and up to InlineTextBytes of it,
+// or the LongText mark with the length and address of its own allocation.
+constexpr std::size_t TextSlotBytes = 24;
+constexpr std::size_t InlineTextBytes = TextSlotBytes - 1;
+constexpr std::uint8_t LongText = 0xFF;
+constexpr std::size_t LongLengthAt = 8;
+constexpr std::size_t LongAddressAt = 16;
+static_assert(InlineTextBytes < LongText);
+static_assert(LongAddressAt + sizeof(char*) <= TextSlotBytes);
+
+enum class TStorage { Number, Flag, Text };
+
+struct TKindStorage {
+    TFieldType Type;
+    TStorage Storage;
+    std::size_t Width;
+};
+
+constexpr TKindStorage KindStorages[] = {
+    { TFieldType::ftInteger, TStorage::Number, sizeof(double) },
+    { TFieldType::ftFloat, TStorage::Number, sizeof(double) },
+    { TFieldType::ftDateTime, TStorage::Number, sizeof(double) },
+    { TFieldType::ftString, TStorage::Text, TextSlotBytes },
+    { TFieldType::ftBoolean, TStorage::Flag, 1 },
+};
+
+static_assert(RowsFollowTheEnum<TKindStorage>(KindStorages, &TKindStorage::Type, FieldTypeCount),
+    "one row per TFieldType, in its order");
+
+const TKindStorage& StorageOf(TFieldType type)
 {
-    const std::byte* present = row + columnCount * sizeof(double);
-    if ((present[column / 8] & std::byte(1 << column % 8)) == std::byte(0))
-        return std::nullopt;
-    double value;
-    std::memcpy(&value, row + column * sizeof(double), sizeof value);
+    auto* kind = RowOf<TKindStorage>(KindStorages, type);
+    assert(kind);
+    return *kind;
+}
+
+template <class T> T Load(const std::byte* at)
+{
+    T value;
+    std::memcpy(&value, at, sizeof value);
     return value;
+}
+
+template <class T> void Store(std::byte* at, T value)
+{
+    std::memcpy(at, &value, sizeof value);
+}
+
+std::string_view TextIn(const std::byte* slot)
+{
+    auto length = Load<std::uint8_t>(slot);
+    if (length != LongText)
+        return { reinterpret_cast<const char*>(slot + 1), length };
+    return { Load<const char*>(slot + LongAddressAt), Load<std::size_t>(slot + LongLengthAt) };
+}
+
+void FreeText(std::byte* slot)
+{
+    if (Load<std::uint8_t>(slot) == LongText)
+        delete[] Load<char*>(slot + LongAddressAt);
 }
 
 } // namespace
 
-TRowStore::TRowStore(std::size_t columnCount)
-    : m_columnCount(columnCount)
-    , m_rowSize(columnCount * sizeof(double) + (columnCount + 7) / 8)
-    // Rows of no columns take no bytes; very wide rows still share a block.
-    , m_blockRows(std::max<std::size_t>(BlockBytes / std::max<std::size_t>(m_rowSize, 1), 4))
+TRowStore::TRowStore(std::span<const TFieldType> columnTypes)
 {
+    std::size_t offset = 0;
+    for (auto type : columnTypes) {
+        if (StorageOf(type).Storage == TStorage::Text)
+            m_textColumns.push_back(m_columns.size());
+        m_columns.push_back({ type, offset });
+        offset += StorageOf(type).Width;
+    }
+    m_rowSize = offset + (m_columns.size() + 7) / 8;
+    // Rows of no columns take no bytes; very wide rows still share a block.
+    m_blockRows = std::max<std::size_t>(BlockBytes / std::max<std::size_t>(m_rowSize, 1), 4);
+    m_scratch.resize(m_rowSize);
+}
+
+TRowStore::~TRowStore()
+{
+    if (m_textColumns.empty())
+        return;
+    for (std::size_t block = 0; block < m_blocks.size(); ++block) {
+        for (std::size_t index = 0; index < m_blocks[block].Count; ++index)
+            FreeTexts(RowBytes(block, index));
+    }
 }
 
 TFieldValue TRowStore::Value(std::size_t row, std::size_t column) const
 {
-    assert(column < m_columnCount);
+    assert(column < m_columns.size());
     std::size_t block = FindBlock(row);
-    return ReadValue(RowBytes(block, row - m_blocks[block].Start), m_columnCount, column);
+    return Decode(RowBytes(block, row - m_blocks[block].Start), column);
 }
 
 void TRowStore::ReadRow(std::size_t row, std::span<TFieldValue> values) const
 {
-    assert(values.size() == m_columnCount);
+    assert(values.size() == m_columns.size());
     std::size_t block = FindBlock(row);
     const std::byte* bytes = RowBytes(block, row - m_blocks[block].Start);
-    for (std::size_t column = 0; column < m_columnCount; ++column)
-        values[column] = ReadValue(bytes, m_columnCount, column);
+    for (std::size_t column = 0; column < m_columns.size(); ++column)
+        values[column] = Decode(bytes, column);
 }
 
 void TRowStore::WriteRow(std::size_t row, std::span<const TFieldValue> values)
 {
+    EncodeScratch(values);
     std::size_t block = FindBlock(row);
-    Encode(RowBytes(block, row - m_blocks[block].Start), values);
+    std::byte* bytes = RowBytes(block, row - m_blocks[block].Start);
+    FreeTexts(bytes);
+    std::memcpy(bytes, m_scratch.data(), m_rowSize);
 }
 
 void TRowStore::Insert(std::size_t row, std::span<const TFieldValue> values)
 {
     assert(row <= m_count);
+    EncodeScratch(values);
     std::size_t block;
     std::optional<std::size_t> splitLeft;
-    if (row == m_count) {
-        // Appends fill the last block and then start a new one, never split.
-        if (m_blocks.empty() || m_blocks.back().Count == m_blockRows) {
-            m_blocks.push_back(NewBlock());
-            m_blocks.back().Start = m_count;
+    try {
+        if (row == m_count) {
+            // Appends fill the last block and then start a new one, never split.
+            if (m_blocks.empty() || m_blocks.back().Count == m_blockRows) {
+                m_blocks.push_back(NewBlock());
+                m_blocks.back().Start = m_count;
+            }
+            block = m_blocks.size() - 1;
+        } else {
+            block = FindBlock(row);
+            if (m_blocks[block].Count == m_blockRows) {
+                Split(block);
+                splitLeft = block;
+                if (row >= m_blocks[block + 1].Start)
+                    ++block;
+            }
         }
-        block = m_blocks.size() - 1;
-    } else {
-        block = FindBlock(row);
-        if (m_blocks[block].Count == m_blockRows) {
-            Split(block);
-            splitLeft = block;
-            if (row >= m_blocks[block + 1].Start)
-                ++block;
-        }
+    } catch (...) {
+        FreeTexts(m_scratch.data());
+        throw;
     }
 
     TBlock& target = m_blocks[block];
     std::size_t index = row - target.Start;
     std::byte* at = RowBytes(block, index);
     std::memmove(at + m_rowSize, at, (target.Count - index) * m_rowSize);
-    Encode(at, values);
+    std::memcpy(at, m_scratch.data(), m_rowSize);
     ++target.Count;
     ++m_count;
     Renumber(block + 1);
@@ -102,6 +184,7 @@ void TRowStore::Delete(std::size_t row)
     TBlock& target = m_blocks[block];
     std::size_t index = row - target.Start;
     std::byte* at = RowBytes(block, index);
+    FreeTexts(at);
     std::memmove(at, at + m_rowSize, (target.Count - index - 1) * m_rowSize);
     --target.Count;
     --m_count;
@@ -140,17 +223,70 @@ std::byte* TRowStore::RowBytes(std::size_t block, std::size_t index) const
     return m_blocks[block].Bytes.get() + index * m_rowSize;
 }
 
-void TRowStore::Encode(std::byte* row, std::span<const TFieldValue> values) const
+TFieldValue TRowStore::Decode(const std::byte* row, std::size_t column) const
 {
-    assert(values.size() == m_columnCount);
-    std::byte* present = row + m_columnCount * sizeof(double);
-    std::memset(row, 0, m_rowSize);
-    for (std::size_t column = 0; column < m_columnCount; ++column) {
-        if (!values[column])
-            continue;
-        std::memcpy(row + column * sizeof(double), &*values[column], sizeof(double));
-        present[column / 8] |= std::byte(1 << column % 8);
+    const std::byte* present = row + m_rowSize - (m_columns.size() + 7) / 8;
+    if ((present[column / 8] & std::byte(1 << column % 8)) == std::byte(0))
+        return {};
+    const std::byte* at = row + m_columns[column].Offset;
+    switch (StorageOf(m_columns[column].Type).Storage) {
+    case TStorage::Number:
+        return Load<double>(at);
+    case TStorage::Flag:
+        return Load<std::uint8_t>(at);
+    case TStorage::Text:
+        return TextIn(at);
     }
+    return {};
+}
+
+void TRowStore::EncodeScratch(std::span<const TFieldValue> values)
+{
+    assert(values.size() == m_columns.size());
+    std::byte* row = m_scratch.data();
+    std::byte* present = row + m_rowSize - (m_columns.size() + 7) / 8;
+    std::memset(row, 0, m_rowSize);
+    try {
+        for (std::size_t column = 0; column < m_columns.size(); ++column) {
+            const TFieldValue& value = values[column];
+            if (value.IsNull())
+                continue;
+            std::byte* at = row + m_columns[column].Offset;
+            switch (StorageOf(m_columns[column].Type).Storage) {
+            case TStorage::Number:
+                Store(at, value.Number());
+                break;
+            case TStorage::Flag:
+                assert(value.Number() == 0 || value.Number() == 1);
+                Store<std::uint8_t>(at, value.Number() != 0);
+                break;
+            case TStorage::Text: {
+                const std::string& text = value.Text();
+                if (text.size() <= InlineTextBytes) {
+                    Store(at, static_cast<std::uint8_t>(text.size()));
+                    std::memcpy(at + 1, text.data(), text.size());
+                    break;
+                }
+                auto* bytes = new char[text.size()];
+                std::memcpy(bytes, text.data(), text.size());
+                Store(at, LongText);
+                Store(at + LongLengthAt, text.size());
+                Store(at + LongAddressAt, bytes);
+                break;
+            }
+            }
+            present[column / 8] |= std::byte(1 << column % 8);
+        }
+    } catch (...) {
+        FreeTexts(row);
+        throw;
+    }
+}
+
+void TRowStore::FreeTexts(std::byte* row) const
+{
+    for (auto column : m_textColumns)
+        FreeText(row + m_columns[column].Offset);
 }
 
 TRowStore::TBlock TRowStore::NewBlock() const

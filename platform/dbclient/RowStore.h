@@ -10,25 +10,34 @@
 #include <span>
 #include <vector>
 
-// Rows of a fixed number of columns, each value empty or a double.
+// Rows of a fixed set of columns, each value empty or of its column's kind.
 //
-// Rows are packed bytes in blocks of about 64 KB: a row is its column count of
-// doubles followed by a bitmap of the columns that hold a value. A million
-// records then cost a few hundred allocations instead of one each, and an
-// insert or a delete moves the rest of one block, never the rest of the table.
-// A full block splits in two; two neighbours that would fit in one are merged,
-// so blocks stay more than half full on average. The last block found is
-// remembered, which makes a cursor walking row by row find each row in
+// Rows are packed bytes in blocks of about 64 KB: a row is its columns' values
+// side by side, each as wide as its kind needs (a number 8 bytes, a yes/no 1,
+// a text 24), followed by a bitmap of the columns that hold a value. A text
+// of up to 23 bytes lies in the row itself; a longer one is allocated on its
+// own and the row holds its length and address. A million records then cost
+// a few hundred allocations instead of one each, an edit rewrites one row,
+// and an insert or a delete moves the rest of one block, never the rest of the
+// table: a long text moves with its row as its address, never as its bytes.
+// A full block splits in two; two neighbours that would fit in one are
+// merged, so blocks stay more than half full on average. The last block found
+// is remembered, which makes a cursor walking row by row find each row in
 // constant time; other rows are found by binary search over the blocks.
 class TRowStore {
 public:
-    explicit TRowStore(std::size_t columnCount);
+    explicit TRowStore(std::span<const TFieldType> columnTypes);
+    // Frees the long texts.
+    ~TRowStore();
+    TRowStore(const TRowStore&) = delete;
+    TRowStore& operator=(const TRowStore&) = delete;
 
-    std::size_t ColumnCount() const { return m_columnCount; }
+    std::size_t ColumnCount() const { return m_columns.size(); }
     std::size_t Count() const { return m_count; }
 
     TFieldValue Value(std::size_t row, std::size_t column) const;
-    // Every values span holds ColumnCount() values.
+    // Every values span holds ColumnCount() values, each empty or of its
+    // column's kind: a number, a text for a text column, 1 or 0 for a yes/no.
     void ReadRow(std::size_t row, std::span<TFieldValue> values) const;
     void WriteRow(std::size_t row, std::span<const TFieldValue> values);
     // row == Count() appends.
@@ -36,6 +45,11 @@ public:
     void Delete(std::size_t row);
 
 private:
+    struct TColumn {
+        TFieldType Type;
+        std::size_t Offset;
+    };
+
     struct TBlock {
         std::unique_ptr<std::byte[]> Bytes;
         // The table's row index of the block's first row.
@@ -45,17 +59,22 @@ private:
 
     std::size_t FindBlock(std::size_t row) const;
     std::byte* RowBytes(std::size_t block, std::size_t index) const;
-    void Encode(std::byte* row, std::span<const TFieldValue> values) const;
+    TFieldValue Decode(const std::byte* row, std::size_t column) const;
+    // Encodes into m_scratch, so that a failed allocation leaves the rows as they were.
+    void EncodeScratch(std::span<const TFieldValue> values);
+    void FreeTexts(std::byte* row) const;
     TBlock NewBlock() const;
     void Split(std::size_t block);
     void MergeWithNeighbours(std::size_t block);
     void MergeIntoPrevious(std::size_t block);
     void Renumber(std::size_t fromBlock);
 
-    std::size_t m_columnCount;
+    std::vector<TColumn> m_columns;
+    std::vector<std::size_t> m_textColumns;
     std::size_t m_rowSize;
     std::size_t m_blockRows;
     std::size_t m_count { 0 };
     std::vector<TBlock> m_blocks;
+    std::vector<std::byte> m_scratch;
     mutable std::size_t m_lastBlock { 0 };
 };

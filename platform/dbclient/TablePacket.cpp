@@ -28,18 +28,25 @@ constexpr std::size_t MaxNameLength = 0xFF;
 // The header gives where row data starts in 16 bits.
 constexpr std::size_t MaxDataOffset = 0xFFFF;
 
-// How the packet stores each field kind: its type code and its width in bytes.
+// How the packet stores each field kind: its type code and its width in
+// bytes, which for a sized kind is per character of the column's Size.
 struct TColumnKind {
     TFieldType Type;
     std::uint16_t Code;
     std::uint16_t Width;
+    bool Sized { false };
 };
 
 constexpr std::array<TColumnKind, FieldTypeCount> ColumnKinds { {
     { TFieldType::ftInteger, 1, 4 },
     { TFieldType::ftFloat, 4, 8 },
     { TFieldType::ftDateTime, 8, 8 },
+    { TFieldType::ftString, 9, 4, true },
+    { TFieldType::ftBoolean, 3, 1 },
 } };
+
+static_assert(ColumnKinds[static_cast<int>(TFieldType::ftString)].Width * MaxStringSize <= 0xFFFF,
+    "the largest text's width fits the packet's 16 bits");
 
 static_assert(RowsFollowTheEnum<TColumnKind>(ColumnKinds, &TColumnKind::Type, FieldTypeCount),
     "one row per TFieldType, in its order");
@@ -90,6 +97,12 @@ std::string HexBytes(std::span<const std::uint8_t> bytes)
 std::string Column(std::size_t column)
 {
     return "column " + std::to_string(column);
+}
+
+// For faults found once the column's name is known to be good.
+std::string Column(std::size_t column, std::string_view name)
+{
+    return Column(column) + " ('" + std::string(name) + "')";
 }
 
 // Case-insensitive like SameText, so names differing only in case collide.
@@ -263,7 +276,11 @@ private:
         if (!kind)
             Fail(Column(column) + " has type code " + std::to_string(code)
                 + ", which is not a known type");
-        if (width != kind->Width)
+        if (kind->Sized && width % kind->Width != 0)
+            Fail(Column(column, name) + " has width " + std::to_string(width) + ", but an "
+                + std::string(FieldTypeName(kind->Type)) + " column is "
+                + std::to_string(kind->Width) + " bytes wide a character");
+        if (!kind->Sized && width != kind->Width)
             Fail(Column(column) + " has width " + std::to_string(width) + ", but an "
                 + std::string(FieldTypeName(kind->Type)) + " value is "
                 + std::to_string(kind->Width) + " bytes wide");
@@ -273,7 +290,8 @@ private:
         if (properties != 0)
             Fail(Column(column) + " has " + Count(properties, "property", "properties")
                 + "; columns with properties cannot be read");
-        return { std::string(name), kind->Type };
+        int size = kind->Sized ? static_cast<int>(width / kind->Width) : 0;
+        return { std::string(name), kind->Type, size };
     }
 
     std::span<const std::uint8_t> m_packet;
@@ -318,6 +336,8 @@ std::vector<std::uint8_t> WriteTablePacket(const TFieldDefs& columns, std::strin
                 Column(i + 1) + " has field type "
                     + std::to_string(static_cast<int>(columns[i].DataType))
                     + ", which it cannot hold");
+        if (auto fault = SizeFault(columns[i]); !fault.empty())
+            Fail(tableName, Column(i + 1, columns[i].Name) + " " + fault);
         dataOffset += 1 + columns[i].Name.size() + 8;
     }
     if (dataOffset > MaxDataOffset)
@@ -338,7 +358,7 @@ std::vector<std::uint8_t> WriteTablePacket(const TFieldDefs& columns, std::strin
         auto kind = KindOfType(column.DataType);
         packet.push_back(static_cast<std::uint8_t>(column.Name.size()));
         packet.insert(packet.end(), column.Name.begin(), column.Name.end());
-        PutWord(packet, kind->Width);
+        PutWord(packet, kind->Sized ? kind->Width * column.Size : kind->Width);
         PutWord(packet, kind->Code);
         PutWord(packet, 0);
         PutWord(packet, 0);

@@ -24,6 +24,16 @@ inline constexpr std::size_t MaxTablePacketSize = 1 << 20;
 //     code, attribute flags and property count;
 //     16-bit table property count.
 //
+// Type codes and widths in bytes, by kind:
+//
+//     ftInteger   1, width 4
+//     ftFloat     4, width 8
+//     ftDateTime  8, width 8
+//     ftBoolean   3, width 1
+//     ftString    9, width 4 per character of its Size (UTF-8 takes up to
+//                 four bytes a character), 0 for a text of no limit; the
+//                 16-bit width so holds a Size up to MaxStringSize.
+//
 // Only packets without rows, flags or properties are read and written.
 // Failures raise EDatabaseError named after the table.
 

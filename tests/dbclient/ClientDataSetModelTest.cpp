@@ -221,7 +221,7 @@ struct TModel {
 // A date-time field takes only the years 1 to 9999.
 bool ValidDate(const TFieldValue& value)
 {
-    return !value || (*value >= MinDateTime && *value <= MaxDateTime);
+    return value.IsNull() || (value.Number() >= MinDateTime && value.Number() <= MaxDateTime);
 }
 
 class TSequence {

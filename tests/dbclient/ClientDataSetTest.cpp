@@ -175,10 +175,10 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ClientDataSetBadLayoutTest,
 TEST(ClientDataSetLayoutTest, ADataTypeOfNoKindNamesTheKinds)
 {
     auto layout = Layout();
-    layout.replace(layout.find("ftFloat"), 7, "ftString");
+    layout.replace(layout.find("ftFloat"), 7, "ftWideString");
     TTableForm form(nullptr);
     EXPECT_THAT(ErrorOf([&] { ReadComponentLayout(form, layout); }),
-        HasSubstr("expected ftInteger, ftFloat or ftDateTime as DataType"));
+        HasSubstr("expected ftInteger, ftFloat, ftDateTime, ftString or ftBoolean as DataType"));
     EXPECT_TRUE(form.Components().empty());
 }
 

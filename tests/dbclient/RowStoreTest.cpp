@@ -21,6 +21,11 @@ using TRow = std::vector<TFieldValue>;
 constexpr double Inf = std::numeric_limits<double>::infinity();
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
 
+std::vector<TFieldType> Floats(std::size_t columns)
+{
+    return std::vector(columns, TFieldType::ftFloat);
+}
+
 // One row read both ways, whole and by column.
 testing::AssertionResult RowIs(
     const TRowStore& store, std::size_t row, std::span<const TFieldValue> expected)
@@ -58,7 +63,7 @@ TEST(RowStoreTest, KeepsEveryValueExactly)
     const TRow row { std::nullopt, NaN, -0.0, 0.0, Inf, -Inf,
         std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::max(),
         std::bit_cast<double>(std::uint64_t { 0x7ff8'dead'beef'0001 }) };
-    TRowStore store(row.size());
+    TRowStore store(Floats(row.size()));
     store.Insert(0, row);
     EXPECT_TRUE(RowIs(store, 0, row));
 
@@ -73,7 +78,7 @@ TEST(RowStoreTest, ColumnCountsAroundTheBitmapBytes)
 {
     for (std::size_t columns : { 0, 1, 7, 8, 9, 17 }) {
         SCOPED_TRACE(testing::Message() << columns << " columns");
-        TRowStore store(columns);
+        TRowStore store(Floats(columns));
         EXPECT_EQ(store.ColumnCount(), columns);
         std::vector<TRow> expected;
         for (std::size_t row = 0; row < 5; ++row) {
@@ -91,7 +96,7 @@ TEST(RowStoreTest, ColumnCountsAroundTheBitmapBytes)
 
 TEST(RowStoreTest, InsertsAtBothEndsAndInTheMiddle)
 {
-    TRowStore store(2);
+    TRowStore store(Floats(2));
     std::vector<TRow> expected;
     struct TStep {
         std::size_t row;
@@ -108,7 +113,7 @@ TEST(RowStoreTest, InsertsAtBothEndsAndInTheMiddle)
 
 TEST(RowStoreTest, EmptiedStoreIsReusable)
 {
-    TRowStore store(2);
+    TRowStore store(Floats(2));
     // Enough rows for several blocks.
     for (std::size_t row = 0; row < 20'000; ++row)
         store.Insert(row, TRow { static_cast<double>(row), std::nullopt });
@@ -124,7 +129,7 @@ TEST(RowStoreTest, EmptiedStoreIsReusable)
 
 TEST(RowStoreTest, CursorWalksBothWaysAcrossBlocks)
 {
-    TRowStore store(1);
+    TRowStore store(Floats(1));
     constexpr std::size_t Rows = 30'000;
     for (std::size_t row = 0; row < Rows; ++row)
         store.Insert(row, TRow { static_cast<double>(row) });
@@ -164,7 +169,7 @@ TEST(RowStoreTest, RandomEditsMatchAPlainVector)
         return static_cast<std::uint32_t>(made.size() - 1);
     };
 
-    TRowStore store(Columns);
+    TRowStore store(Floats(Columns));
     std::vector<std::uint32_t> expected;
     int step = 0;
     auto at = [&] { return testing::Message() << "seed " << Seed << ", step " << step; };

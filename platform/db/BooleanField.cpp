@@ -1,0 +1,44 @@
+#include "db/BooleanField.h"
+
+#include "classes/Published.h"
+#include "rtl/Exception.h"
+#include "rtl/SameText.h"
+#include "rtl/TrimBlanks.h"
+
+#include <cstdio>
+
+const TClassInfo& TBooleanField::StaticClassInfo()
+{
+    static const TClassInfo info = MakeClassInfo<TBooleanField, TField>("TBooleanField");
+    return info;
+}
+
+void TBooleanField::SetAsString(std::string_view text)
+{
+    auto typed = TrimBlanks(text);
+    if (typed.empty())
+        return Clear();
+    if (SameText(typed, "True") || typed == "1")
+        return SetValue(true);
+    if (SameText(typed, "False") || typed == "0")
+        return SetValue(false);
+    throw EConvertError("'" + std::string(text) + "' is not a valid value for field '" + FieldName()
+        + "'; it takes True, False, 1 or 0");
+}
+
+std::string TBooleanField::GetText(const TFieldValue& value, bool) const
+{
+    return value.Number() != 0 ? "True" : "False";
+}
+
+double TBooleanField::CheckNumber(double value) const
+{
+    if (value != 0 && value != 1) {
+        char number[32];
+        std::snprintf(number, sizeof number, "%.15g", value);
+        throw EConvertError(std::string(number) + " is not a valid value for field '" + FieldName()
+            + "'; it takes 1 (True) or 0 (False)");
+    }
+    // -0 is False as well, and is stored as 0.
+    return value != 0 ? 1 : 0;
+}

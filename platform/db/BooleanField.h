@@ -1,0 +1,22 @@
+#pragma once
+
+#include "db/Field.h"
+
+// Yes/no values, held as the number 1 or 0. They show as "True" and "False",
+// and are typed as those in any case or as "1" and "0".
+class TBooleanField : public TField {
+public:
+    using TField::TField;
+
+    static const TClassInfo& StaticClassInfo();
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+    TFieldType DataType() const override { return TFieldType::ftBoolean; }
+    bool AsBoolean() const override { return AsFloat() != 0; }
+    void SetAsBoolean(bool value) override { SetValue(value); }
+    void SetAsString(std::string_view text) override;
+
+protected:
+    std::string GetText(const TFieldValue& value, bool displayText) const override;
+    double CheckNumber(double value) const override;
+};

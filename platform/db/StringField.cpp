@@ -1,0 +1,74 @@
+#include "db/StringField.h"
+
+#include "classes/Published.h"
+#include "rtl/Exception.h"
+#include "rtl/Utf8.h"
+
+#include <cstdio>
+
+namespace {
+
+// Enough of a text to recognise it by in an error message.
+constexpr std::size_t QuotedCharacters = 20;
+
+std::string Quoted(std::string_view text)
+{
+    auto start = FirstCodePoints(text, QuotedCharacters);
+    return "'" + std::string(start) + (start.size() < text.size() ? "\u2026'" : "'");
+}
+
+} // namespace
+
+const TClassInfo& TStringField::StaticClassInfo()
+{
+    static const TClassInfo info
+        = MakeClassInfo<TStringField, TField>("TStringField")
+              .AddProperty(PublishedProperty("Size", &TStringField::SetSize));
+    return info;
+}
+
+double TStringField::AsFloat() const
+{
+    AccessError("Float");
+}
+
+void TStringField::SetSize(int size)
+{
+    if (m_size == size)
+        return;
+    if (size < 0 || size > MaxStringSize)
+        throw EDatabaseError(Name(),
+            "Field '" + FieldName() + "' cannot take a Size of " + std::to_string(size)
+                + "; a Size is 0 (no limit) to " + std::to_string(MaxStringSize) + " characters");
+    m_size = size;
+    PropertyChanged();
+}
+
+std::string TStringField::GetText(const TFieldValue& value, bool) const
+{
+    return value.Text();
+}
+
+double TStringField::CheckNumber(double) const
+{
+    AccessError("Float");
+}
+
+void TStringField::CheckText(std::string_view text) const
+{
+    if (auto invalid = FindInvalidUtf8(text)) {
+        char byte[8];
+        std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[*invalid]));
+        throw EConvertError("Field '" + FieldName() + "' takes UTF-8 text; byte " + byte
+            + " at position " + std::to_string(*invalid + 1) + " of the text is not UTF-8");
+    }
+    if (m_size == 0)
+        return;
+    // No character takes less than a byte, so a short text needs no counting.
+    if (text.size() <= static_cast<std::size_t>(m_size))
+        return;
+    if (auto length = CodePointCount(text); length > static_cast<std::size_t>(m_size))
+        throw EDatabaseError(Name(),
+            "Field '" + FieldName() + "' takes at most " + std::to_string(m_size) + " characters; "
+                + Quoted(text) + " has " + std::to_string(length));
+}

@@ -1,0 +1,84 @@
+#include "rtl/Utf8.h"
+
+namespace {
+
+bool IsContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+// How many bytes the sequence led by lead takes, and the range its second
+// byte must lie in, which rules out overlong forms, surrogates and code
+// points above U+10FFFF; a length of 0 for a byte no sequence starts with.
+struct TSequence {
+    std::size_t Length;
+    unsigned char SecondMin;
+    unsigned char SecondMax;
+};
+
+TSequence SequenceOf(unsigned char lead)
+{
+    if (lead < 0x80)
+        return { 1, 0, 0 };
+    if (lead >= 0xC2 && lead <= 0xDF)
+        return { 2, 0x80, 0xBF };
+    if (lead == 0xE0)
+        return { 3, 0xA0, 0xBF };
+    if (lead == 0xED)
+        return { 3, 0x80, 0x9F };
+    if (lead >= 0xE1 && lead <= 0xEF)
+        return { 3, 0x80, 0xBF };
+    if (lead == 0xF0)
+        return { 4, 0x90, 0xBF };
+    if (lead >= 0xF1 && lead <= 0xF3)
+        return { 4, 0x80, 0xBF };
+    if (lead == 0xF4)
+        return { 4, 0x80, 0x8F };
+    return { 0, 0, 0 };
+}
+
+} // namespace
+
+std::optional<std::size_t> FindInvalidUtf8(std::string_view text)
+{
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        auto lead = static_cast<unsigned char>(text[pos]);
+        if (lead < 0x80) {
+            ++pos;
+            continue;
+        }
+        auto sequence = SequenceOf(lead);
+        if (sequence.Length == 0)
+            return pos;
+        if (text.size() - pos < sequence.Length)
+            return pos;
+        for (std::size_t i = 1; i < sequence.Length; ++i) {
+            auto byte = static_cast<unsigned char>(text[pos + i]);
+            bool fits = i == 1 ? byte >= sequence.SecondMin && byte <= sequence.SecondMax
+                               : IsContinuation(byte);
+            if (!fits)
+                return pos;
+        }
+        pos += sequence.Length;
+    }
+    return std::nullopt;
+}
+
+std::size_t CodePointCount(std::string_view text)
+{
+    std::size_t count = 0;
+    for (char c : text)
+        count += !IsContinuation(static_cast<unsigned char>(c));
+    return count;
+}
+
+std::string_view FirstCodePoints(std::string_view text, std::size_t count)
+{
+    std::size_t pos = 0;
+    for (std::size_t seen = 0; pos < text.size(); ++pos) {
+        if (!IsContinuation(static_cast<unsigned char>(text[pos])) && seen++ == count)
+            break;
+    }
+    return text.substr(0, pos);
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string_view>
+
+// Where the first sequence of text that is not well-formed UTF-8 starts,
+// counted in bytes from 0; none for valid text. Overlong forms, surrogates and code
+// points beyond U+10FFFF are not well formed.
+std::optional<std::size_t> FindInvalidUtf8(std::string_view text);
+
+// The number of code points in valid UTF-8.
+std::size_t CodePointCount(std::string_view text);
+
+// The first count code points of valid UTF-8, or all of it when it has fewer.
+std::string_view FirstCodePoints(std::string_view text, std::size_t count);
