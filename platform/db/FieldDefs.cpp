@@ -1,15 +1,15 @@
 #include "db/FieldDefs.h"
 
-std::string SizeFault(const TFieldDef& def)
+std::string SizeFault(TFieldType type, long long size)
 {
-    if (def.DataType == TFieldType::ftString) {
-        if (def.Size >= 0 && def.Size <= MaxStringSize)
+    if (type == TFieldType::ftString) {
+        if (size >= 0 && size <= MaxStringSize)
             return {};
-        return "has Size " + std::to_string(def.Size) + "; a text takes 0 (no limit) to "
+        return "has Size " + std::to_string(size) + "; a text takes 0 (no limit) to "
             + std::to_string(MaxStringSize) + " characters";
     }
-    if (def.Size == 0)
+    if (size == 0)
         return {};
-    return "has Size " + std::to_string(def.Size) + ", but an "
-        + std::string(FieldTypeName(def.DataType)) + " takes none";
+    return "has Size " + std::to_string(size) + ", but an " + std::string(FieldTypeName(type))
+        + " takes none";
 }

@@ -27,7 +27,7 @@ struct TFieldDef {
 /// A table's columns, in order.
 using TFieldDefs = std::vector<TFieldDef>;
 
-// What is wrong with a column's Size for its kind, to follow the column's
+// What is wrong with a Size for a column of the kind, to follow the column's
 // name in an error message ("has Size -1; a text takes ..."); empty when
-// nothing is.
-std::string SizeFault(const TFieldDef& def);
+// nothing is. Wider than the Size itself, for sizes as a layout writes them.
+std::string SizeFault(TFieldType type, long long size);

@@ -38,6 +38,7 @@ TFieldType ReadFieldType(const TStoredValue& value)
 TFieldDef ReadFieldDef(const TStoredItem& item, TLoadContext& context)
 {
     TFieldDef def;
+    long long size = 0;
     for (auto& property : item.Properties) {
         if (SameText(property.Name, "Name")) {
             if (property.Value.Kind != TStoredValue::TKind::String)
@@ -46,15 +47,17 @@ TFieldDef ReadFieldDef(const TStoredItem& item, TLoadContext& context)
         } else if (SameText(property.Name, "DataType")) {
             def.DataType = ReadFieldType(property.Value);
         } else if (SameText(property.Name, "Size")) {
-            AssignStoredValue<int>(property.Value, context, [&](int size) { def.Size = size; });
+            AssignStoredValue<long long>(
+                property.Value, context, [&](long long value) { size = value; });
         } else {
             throw EReadError("a field definition has no property " + property.Name);
         }
     }
     if (def.Name.empty())
         throw EReadError("a field definition needs a Name");
-    if (auto fault = SizeFault(def); !fault.empty())
+    if (auto fault = SizeFault(def.DataType, size); !fault.empty())
         throw EReadError("field definition '" + def.Name + "' " + fault);
+    def.Size = static_cast<int>(size);
     return def;
 }
 

@@ -283,7 +283,7 @@ private:
         if (!kind->Sized && width != kind->Width)
             Fail(Column(column) + " has width " + std::to_string(width) + ", but an "
                 + std::string(FieldTypeName(kind->Type)) + " value is "
-                + std::to_string(kind->Width) + " bytes wide");
+                + Count(kind->Width, "byte", "bytes") + " wide");
         if (flags != 0)
             Fail(Column(column) + " has attribute flags " + Hex(flags, 4)
                 + "; only columns without flags can be read");
@@ -336,7 +336,7 @@ std::vector<std::uint8_t> WriteTablePacket(const TFieldDefs& columns, std::strin
                 Column(i + 1) + " has field type "
                     + std::to_string(static_cast<int>(columns[i].DataType))
                     + ", which it cannot hold");
-        if (auto fault = SizeFault(columns[i]); !fault.empty())
+        if (auto fault = SizeFault(columns[i].DataType, columns[i].Size); !fault.empty())
             Fail(tableName, Column(i + 1, columns[i].Name) + " " + fault);
         dataOffset += 1 + columns[i].Name.size() + 8;
     }

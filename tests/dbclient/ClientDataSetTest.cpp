@@ -10,9 +10,12 @@
 
 #include "classes/LayoutReader.h"
 #include "classes/Published.h"
+#include "db/BooleanField.h"
 #include "db/DataLink.h"
 #include "db/DateTimeField.h"
 #include "db/NumericField.h"
+#include "db/StringField.h"
+#include "dbclient/TablePacket.h"
 #include "rtl/Exception.h"
 #include "rtl/FormatDateTime.h"
 
@@ -180,6 +183,174 @@ TEST(ClientDataSetLayoutTest, ADataTypeOfNoKindNamesTheKinds)
     EXPECT_THAT(ErrorOf([&] { ReadComponentLayout(form, layout); }),
         HasSubstr("expected ftInteger, ftFloat, ftDateTime, ftString or ftBoolean as DataType"));
     EXPECT_TRUE(form.Components().empty());
+}
+
+class TOrdersForm : public TComponent {
+public:
+    using TComponent::TComponent;
+
+    static const TClassInfo& StaticClassInfo()
+    {
+        static const TClassInfo info
+            = MakeClassInfo<TOrdersForm, TComponent>("TOrdersForm")
+                  .AddField(PublishedField("Orders", &TOrdersForm::Orders))
+                  .AddField(PublishedField("OrdersProduct", &TOrdersForm::OrdersProduct))
+                  .AddField(PublishedField("OrdersPaid", &TOrdersForm::OrdersPaid));
+        return info;
+    }
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+    TClientDataSet* Orders { nullptr };
+    TStringField* OrdersProduct { nullptr };
+    TBooleanField* OrdersPaid { nullptr };
+};
+
+// A table of a product name and a yes/no, as a form stores it; "@DEFS@",
+// "@DATA@" and "@FIELDS@" mark where cases put their own.
+const std::string OrdersLayout = R"(object Form1: TOrdersForm
+  object Orders: TClientDataSet
+    Active = True
+    FieldDefs = <@DEFS@>
+    Data = {@DATA@}
+@FIELDS@  end
+end
+)";
+
+const std::string OrdersDefs = R"(
+      item
+        Name = 'Product'
+        DataType = ftString
+        Size = 40
+      end
+      item
+        Name = 'Paid'
+        DataType = ftBoolean
+      end)";
+
+const std::string OrdersData = "37000000 9619E0BD 01000000 18000000 0200 00000000 03000000 3700"
+                               " 07 50726F64756374 A000 0900 0000 0000"
+                               " 04 50616964 0100 0300 0000 0000 0000";
+
+const std::string OrdersFields = R"(    object OrdersProduct: TStringField
+      FieldName = 'Product'
+      Size = 40
+    end
+    object OrdersPaid: TBooleanField
+      FieldName = 'Paid'
+    end
+)";
+
+std::vector<std::uint8_t> FromHex(std::string hex)
+{
+    std::erase(hex, ' ');
+    std::vector<std::uint8_t> bytes;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes.push_back(static_cast<std::uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+std::string OrdersLayoutWith(const std::string& defs = OrdersDefs,
+    const std::string& data = OrdersData, const std::string& fields = OrdersFields)
+{
+    std::string text = OrdersLayout;
+    text.replace(text.find("@DEFS@"), 6, defs);
+    text.replace(text.find("@DATA@"), 6, data);
+    text.replace(text.find("@FIELDS@"), 8, fields);
+    return text;
+}
+
+TEST(ClientDataSetLayoutTest, TextAndYesNoFieldsFromALayout)
+{
+    TOrdersForm form(nullptr);
+    ReadComponentLayout(form, OrdersLayoutWith());
+    auto& table = *form.Orders;
+    ASSERT_TRUE(table.Active());
+    EXPECT_EQ(table.FieldDefs(),
+        (TFieldDefs {
+            { "Product", TFieldType::ftString, 40 }, { "Paid", TFieldType::ftBoolean } }));
+    ASSERT_EQ(table.Fields().size(), 2u);
+    EXPECT_EQ(table.Fields()[0], form.OrdersProduct);
+    EXPECT_EQ(form.OrdersProduct->Size(), 40);
+
+    table.AppendRecord({ "Blue pens", true });
+    EXPECT_EQ(form.OrdersProduct->AsString(), "Blue pens");
+    EXPECT_EQ(form.OrdersPaid->Text(), "True");
+    EXPECT_EQ(WriteStoredData(table.FieldDefs(), table.Name()), FromHex(OrdersData))
+        << "the packet it was read from";
+}
+
+class OrdersBadLayoutTest : public testing::TestWithParam<TBadLayoutCase> { };
+
+// Fields holds the field definitions here.
+TEST_P(OrdersBadLayoutTest, FailsLoadingAndLeavesNothingBehind)
+{
+    auto& c = GetParam();
+    TOrdersForm form(nullptr);
+    EXPECT_THAT(ErrorOf([&] { ReadComponentLayout(form, OrdersLayoutWith(c.Fields, c.Data)); }),
+        HasSubstr(c.Error));
+    EXPECT_TRUE(form.Components().empty());
+    EXPECT_EQ(form.Orders, nullptr);
+}
+
+std::string WithSize(const std::string& size)
+{
+    auto defs = OrdersDefs;
+    defs.replace(defs.find("40"), 2, size);
+    return defs;
+}
+
+std::string WithPaidSize()
+{
+    auto defs = OrdersDefs;
+    defs.replace(defs.find("ftBoolean"), 9, "ftBoolean\n        Size = 1");
+    return defs;
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, OrdersBadLayoutTest,
+    testing::Values(
+        TBadLayoutCase { "NegativeSize", WithSize("-1"), OrdersData,
+            "Error reading Orders.FieldDefs: field definition 'Product' has Size -1; a text "
+            "takes 0 (no limit) to 16383 characters" },
+        TBadLayoutCase { "AbsurdSize", WithSize("4000000000"), OrdersData,
+            "field definition 'Product' has Size 4000000000; a text takes 0 (no limit) to 16383 "
+            "characters" },
+        TBadLayoutCase { "SizeBeyondTheLargest", WithSize("16384"), OrdersData,
+            "field definition 'Product' has Size 16384; a text takes 0 (no limit) to 16383 "
+            "characters" },
+        TBadLayoutCase { "SizeNotANumber", WithSize("'40'"), OrdersData,
+            "Error reading Orders.FieldDefs: expected a whole number" },
+        TBadLayoutCase { "SizeOfAYesNo", WithPaidSize(), OrdersData,
+            "field definition 'Paid' has Size 1, but an ftBoolean takes none" },
+        TBadLayoutCase { "TextWidthOfNoWholeCharacters", OrdersDefs,
+            "37000000 9619E0BD 01000000 18000000 0200 00000000 03000000 3700"
+            " 07 50726F64756374 A100 0900 0000 0000"
+            " 04 50616964 0100 0300 0000 0000 0000",
+            "Error reading Orders.Data: Orders: Table packet column 1 ('Product') has width "
+            "161, but an ftString column is 4 bytes wide a character" }),
+    CaseName());
+
+TEST(ClientDataSetLayoutTest, AFieldSizeOutOfRangeLeavesNothingBehind)
+{
+    auto fields = OrdersFields;
+    fields.replace(fields.find("40"), 2, "-5");
+    TOrdersForm form(nullptr);
+    EXPECT_THAT(ErrorOf([&] {
+        ReadComponentLayout(form, OrdersLayoutWith(OrdersDefs, OrdersData, fields));
+    }),
+        HasSubstr("Error reading OrdersProduct.Size: OrdersProduct: Field 'Product' cannot take a "
+                  "Size of -5; a Size is 0 (no limit) to 16383 characters"));
+    EXPECT_TRUE(form.Components().empty());
+}
+
+TEST(ClientDataSetTest, ATextColumnOfABadSizeKeepsTheTableClosed)
+{
+    TClientDataSet table(nullptr);
+    table.SetName("Orders");
+    table.SetFieldDefs({ { "Product", TFieldType::ftString, -1 } });
+    EXPECT_EQ(ErrorOf([&] { table.CreateDataSet(); }),
+        "Orders: Table packet column 1 ('Product') has Size -1; a text takes 0 (no limit) to "
+        "16383 characters");
+    EXPECT_FALSE(table.Active());
 }
 
 TEST(ClientDataSetTest, OpeningNeedsAPacket)

@@ -104,7 +104,14 @@ INSTANTIATE_TEST_SUITE_P(Engine, TablePacketLiteralTest,
     testing::Values(TLiteralPacketCase { "DateAndFloat", GoodColumns, GoodPacket },
         TLiteralPacketCase { "Integer", { { "ID", ftInteger } },
             { 0x96, 0x19, 0xE0, 0xBD, 1, 0, 0, 0, 24, 0, 0, 0, 1, 0, 0, 0, 0, 0, 3, 0, 0, 0, 37, 0,
-                2, 'I', 'D', 4, 0, 1, 0, 0, 0, 0, 0, 0, 0 } }),
+                2, 'I', 'D', 4, 0, 1, 0, 0, 0, 0, 0, 0, 0 } },
+        TLiteralPacketCase { "TextsAndYesNo",
+            { { "Product", ftString, 40 }, { "Note", ftString }, { "Paid", ftBoolean } },
+            { 0x96, 0x19, 0xE0, 0xBD, 1, 0, 0, 0, 24, 0, 0, 0, 3, 0, 0, 0, 0, 0, 3, 0, 0, 0, 68, 0,
+                7, 'P', 'r', 'o', 'd', 'u', 'c', 't', 160, 0, 9, 0, 0, 0, 0,
+                0, // 4 bytes a character
+                4, 'N', 'o', 't', 'e', 0, 0, 9, 0, 0, 0, 0, 0, // no limit
+                4, 'P', 'a', 'i', 'd', 1, 0, 3, 0, 0, 0, 0, 0, 0, 0 } }),
     CaseName());
 
 TEST(TablePacketTest, StoredDataIsTheByteCountThenThePacket)
@@ -142,6 +149,9 @@ INSTANTIATE_TEST_SUITE_P(Tables, TablePacketRoundTripTest,
     testing::Values(TRoundTripCase { "TwoColumns", GoodColumns },
         TRoundTripCase { "SingleInteger", { { "Count", ftInteger } } },
         TRoundTripCase { "ManyColumns", ManyColumns() },
+        TRoundTripCase { "TextSizes",
+            { { "Code", ftString, 1 }, { "Name", ftString, 40 }, { "Memo", ftString },
+                { "Largest", ftString, MaxStringSize }, { "Flag", ftBoolean } } },
         TRoundTripCase { "OddNames",
             { { " ", ftFloat }, { "~!'\"{}", ftDateTime }, { std::string(255, 'n'), ftInteger },
                 { "Dates 2", ftDateTime } } }),
@@ -184,6 +194,8 @@ TEST_P(TablePacketErrorTest, NamesTheTableAndTheFault)
 std::vector<TBadPacketCase> BadPackets()
 {
     auto twoDates = WriteTablePacket({ { "Date1", ftDateTime }, { "Date2", ftFloat } }, TableName);
+    auto textAndFlag
+        = WriteTablePacket({ { "Product", ftString, 40 }, { "Paid", ftBoolean } }, TableName);
     return {
         { "Empty", {}, "is 0 bytes long, too short for its 24-byte header" },
         { "ShortOfHeader", Cut(12), "is 12 bytes long, too short for its 24-byte header" },
@@ -240,6 +252,14 @@ std::vector<TBadPacketCase> BadPackets()
             "column 1 has width 4, but an ftDateTime value is 8 bytes wide" },
         { "IntegerCodeFloatWidth", Patched(49, { 1 }),
             "column 2 has width 8, but an ftInteger value is 4 bytes wide" },
+        { "TextWidthNotWholeCharacters", Patched(32, { 161 }, textAndFlag),
+            "column 1 ('Product') has width 161, but an ftString column is 4 bytes wide a "
+            "character" },
+        { "TextWidthOddAndHuge", Patched(32, { 0xFF, 0xFF }, textAndFlag),
+            "column 1 ('Product') has width 65535, but an ftString column is 4 bytes wide a "
+            "character" },
+        { "YesNoWidth", Patched(45, { 2 }, textAndFlag),
+            "column 2 has width 2, but an ftBoolean value is 1 byte wide" },
         { "Flags", Patched(35, { 0x01 }),
             "column 1 has attribute flags 0x0100; only columns without flags can be read" },
         { "ColumnProperty", Patched(36, { 1 }),
@@ -335,7 +355,13 @@ INSTANTIATE_TEST_SUITE_P(Faults, TablePacketWriterErrorTest,
         TBadColumnsCase { "LongName", { { std::string(256, 'x'), ftFloat } },
             "column 1 has a name of 256 bytes; at most 255 fit" },
         TBadColumnsCase { "UnknownType", { { "A", static_cast<TFieldType>(7) } },
-            "column 1 has field type 7, which it cannot hold" }),
+            "column 1 has field type 7, which it cannot hold" },
+        TBadColumnsCase { "NegativeTextSize", { { "A", ftFloat }, { "Product", ftString, -1 } },
+            "column 2 ('Product') has Size -1; a text takes 0 (no limit) to 16383 characters" },
+        TBadColumnsCase { "TextSizeTooLarge", { { "Product", ftString, MaxStringSize + 1 } },
+            "column 1 ('Product') has Size 16384; a text takes 0 (no limit) to 16383 characters" },
+        TBadColumnsCase { "SizeOfANumber", { { "Price", ftFloat, 8 } },
+            "column 1 ('Price') has Size 8, but an ftFloat takes none" }),
     CaseName());
 
 } // namespace
