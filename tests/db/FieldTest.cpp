@@ -1,14 +1,17 @@
 // SPDX-FileCopyrightText: 2026 The dbprogress developers
 // SPDX-License-Identifier: MIT
 
-// Field values, conversions and texts over the program's two-column table.
+// Field values, conversions and texts over the program's two-column table,
+// and over a table of texts and yes/no values.
 
 #include "../CaseName.h"
 #include "../ErrorOf.h"
+#include "../FieldValues.h"
 #include "../dbclient/TestTable.h"
 
 #include "db/DateTimeField.h"
 #include "db/NumericField.h"
+#include "db/StringField.h"
 #include "rtl/Exception.h"
 #include "rtl/FormatSettings.h"
 
@@ -18,6 +21,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -272,6 +276,169 @@ TEST(IntegerFieldTest, StoresWholeNumbersOf32Bits)
         "3000000000 is not a valid value for field 'Count'. The allowed range is -2147483648 to "
         "2147483647");
     EXPECT_EQ(t.Count().AsInteger(), -17);
+}
+
+// A new record of a text of at most four characters, a text of no limit and a yes/no.
+struct TKindsTable {
+    TKindsTable()
+    {
+        Table.SetName("Orders");
+        Table.SetFieldDefs({ { "Product", TFieldType::ftString, 4 },
+            { "Note", TFieldType::ftString }, { "Paid", TFieldType::ftBoolean } });
+        Table.CreateDataSet();
+        Table.Append();
+    }
+    TField& Field(std::string_view name) { return Table.FieldByName(name); }
+
+    TClientDataSet Table { nullptr };
+};
+
+class KindTypedTextTest : public testing::TestWithParam<TTypedCase> { };
+
+TEST_P(KindTypedTextTest, ConvertsOrRefusesAndKeepsWhatItTook)
+{
+    auto& c = GetParam();
+    TKindsTable t;
+    auto& field = t.Field(c.FieldName);
+    field.SetText("0");
+    auto before = field.Value();
+    EXPECT_EQ(ErrorOf([&] { field.SetText(c.Text); }), c.Error);
+    EXPECT_EQ(field.Value(), *c.Error ? before : c.Expected);
+    t.Table.Post();
+    EXPECT_EQ(field.Value(), *c.Error ? before : c.Expected) << "as the table keeps it";
+}
+
+const std::string LongNote(300, 'n');
+
+const TTypedCase KindTypedCases[] = {
+    { "Text", "Product", "Pen", "Pen" },
+    { "TextKeepsItsBlanks", "Product", " a ", " a " },
+    { "EmptyTextIsAValue", "Product", "", "" },
+    { "TwoByteCharactersAtTheLimit", "Product", "\u00e4\u00f6\u00fc\u00df",
+        "\u00e4\u00f6\u00fc\u00df" },
+    { "ThreeByteCharactersBelowTheLimit", "Product", "\u65e5\u672c", "\u65e5\u672c" },
+    { "EmojiAtTheLimit", "Product", "\U0001F600\U0001F600\U0001F600\U0001F600",
+        "\U0001F600\U0001F600\U0001F600\U0001F600" },
+    { "OneOverTheLimit", "Product", "Pens!", {},
+        "Field 'Product' takes at most 4 characters; 'Pens!' has 5" },
+    { "EmojiOverTheLimit", "Product", "\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600", {},
+        "Field 'Product' takes at most 4 characters; "
+        "'\U0001F600\U0001F600\U0001F600\U0001F600\U0001F600' has 5" },
+    { "FarOverTheLimitIsQuotedShort", "Product", "Ballpoint pens, blue, box of 10", {},
+        "Field 'Product' takes at most 4 characters; 'Ballpoint pens, blue\u2026' has 31" },
+    { "NoLimit", "Note", LongNote.c_str(), LongNote },
+    { "NotUtf8", "Product", "ab\xFF", {},
+        "Field 'Product' takes UTF-8 text; byte 0xFF at position 3 of the text is not UTF-8" },
+    { "CutSequence", "Note", "a\xE6\x97", {},
+        "Field 'Note' takes UTF-8 text; byte 0xE6 at position 2 of the text is not UTF-8" },
+    { "OverlongSlash", "Note", "\xC0\xAF", {},
+        "Field 'Note' takes UTF-8 text; byte 0xC0 at position 1 of the text is not UTF-8" },
+    { "Surrogate", "Note", "\xED\xA0\x80", {},
+        "Field 'Note' takes UTF-8 text; byte 0xED at position 1 of the text is not UTF-8" },
+    { "BeyondUnicode", "Note", "\xF4\x90\x80\x80", {},
+        "Field 'Note' takes UTF-8 text; byte 0xF4 at position 1 of the text is not UTF-8" },
+    { "True", "Paid", "True", true },
+    { "FalseInAnyCase", "Paid", "fALSE", false },
+    { "One", "Paid", " 1 ", true },
+    { "Zero", "Paid", "0", false },
+    { "EmptyYesNo", "Paid", "  ", std::nullopt },
+    { "Yes", "Paid", "yes", {},
+        "'yes' is not a valid value for field 'Paid'; it takes True, False, 1 or 0" },
+    { "Two", "Paid", "2", {},
+        "'2' is not a valid value for field 'Paid'; it takes True, False, 1 or 0" },
+    { "TrueAndMore", "Paid", "Truex", {},
+        "'Truex' is not a valid value for field 'Paid'; it takes True, False, 1 or 0" },
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, KindTypedTextTest, testing::ValuesIn(KindTypedCases), CaseName());
+
+TEST(FieldKindsTest, EmptyIsNeitherAnEmptyTextNorFalse)
+{
+    TKindsTable t;
+    auto& product = t.Field("Product");
+    auto& paid = t.Field("Paid");
+    auto values = [&] { return std::pair(product.IsNull(), paid.IsNull()); };
+    EXPECT_EQ(values(), std::pair(true, true)) << "a new record";
+    EXPECT_EQ(product.AsString(), "");
+    EXPECT_FALSE(paid.AsBoolean());
+    EXPECT_EQ(paid.Text(), "");
+
+    product.SetAsString("");
+    paid.SetAsBoolean(false);
+    t.Table.Post();
+    EXPECT_EQ(values(), std::pair(false, false)) << "posted";
+    EXPECT_EQ(product.AsString(), "");
+    EXPECT_EQ(paid.Text(), "False");
+
+    t.Table.Edit();
+    product.Clear();
+    paid.Clear();
+    t.Table.Post();
+    EXPECT_EQ(values(), std::pair(true, true)) << "cleared";
+}
+
+TEST(FieldKindsTest, AppendRecordTakesTextsAndYesNoValues)
+{
+    TKindsTable t;
+    t.Table.Cancel();
+    t.Table.AppendRecord({ "Pen", LongNote, true });
+    t.Table.AppendRecord({ std::string("Ink"), std::nullopt, false });
+    EXPECT_EQ(t.Field("Product").AsString(), "Ink");
+    EXPECT_TRUE(t.Field("Note").IsNull());
+    EXPECT_EQ(t.Field("Paid").DisplayText(), "False");
+    t.Table.Prior();
+    EXPECT_EQ(t.Field("Note").AsString(), LongNote);
+    EXPECT_TRUE(t.Field("Paid").AsBoolean());
+    EXPECT_EQ(t.Field("Paid").Value(), 1);
+    EXPECT_EQ(t.Field("Paid").DisplayText(), "True");
+}
+
+TEST(FieldKindsTest, EachKindRefusesWhatItDoesNotHold)
+{
+    TKindsTable t;
+    TTestTable numbers;
+    numbers.Table->Append();
+    const std::pair<std::function<void()>, const char*> cases[] = {
+        { [&] { t.Field("Product").SetAsFloat(1); },
+            "Cannot access field 'Product' as type Float" },
+        { [&] { (void)t.Field("Product").AsFloat(); },
+            "Cannot access field 'Product' as type Float" },
+        { [&] { (void)t.Field("Product").AsInteger(); },
+            "Cannot access field 'Product' as type Integer" },
+        { [&] { (void)t.Field("Product").AsBoolean(); },
+            "Cannot access field 'Product' as type Boolean" },
+        { [&] { t.Field("Paid").SetValue("True"); }, "Cannot access field 'Paid' as type String" },
+        { [&] { t.Field("Paid").SetValue(2.5); },
+            "2.5 is not a valid value for field 'Paid'; it takes 1 (True) or 0 (False)" },
+        { [&] { (void)t.Field("Paid").AsDateTime(); },
+            "Cannot access field 'Paid' as type DateTime" },
+        { [&] { numbers.Numberic().SetValue("2.5"); },
+            "Cannot access field 'Numberic' as type String" },
+        { [&] { numbers.Date1().SetAsBoolean(true); },
+            "Cannot access field 'Date1' as type Boolean" },
+    };
+    for (auto& [action, error] : cases) {
+        EXPECT_EQ(ErrorOf(action), error);
+    }
+    EXPECT_TRUE(t.Field("Product").IsNull());
+    EXPECT_TRUE(t.Field("Paid").IsNull());
+    EXPECT_TRUE(numbers.Numberic().IsNull());
+}
+
+TEST(StringFieldTest, SizeComesFromTheColumnAndStaysInRange)
+{
+    TKindsTable t;
+    auto& product = dynamic_cast<TStringField&>(t.Field("Product"));
+    EXPECT_EQ(product.Size(), 4);
+    EXPECT_EQ(dynamic_cast<TStringField&>(t.Field("Note")).Size(), 0);
+    for (int size : { -1, MaxStringSize + 1 }) {
+        EXPECT_EQ(ErrorOf([&] { product.SetSize(size); }),
+            "Field 'Product' cannot take a Size of " + std::to_string(size)
+                + "; a Size is 0 (no limit) to 16383 characters");
+    }
+    product.SetSize(MaxStringSize);
+    product.SetText(std::string(MaxStringSize, 'x'));
+    EXPECT_EQ(product.AsString().size(), std::size_t { MaxStringSize });
 }
 
 } // namespace
