@@ -3,15 +3,19 @@
 
 // Long random sequences of table operations, each applied both to the table
 // and to a plain model of what it should do; after every step the two must
-// agree on state, position, flags, counts and the values shown. A failure
+// agree on state, position, flags, counts and the values shown. The table
+// holds a text and a yes/no beside the program's date and number. A failure
 // names the seed and the step. MODEL_TEST_RUNS=<n> runs n seeds instead of
 // the default few.
 
 #include "../FieldValues.h"
-#include "TestTable.h"
 
 #include "db/DataSet.h"
+#include "db/DataSource.h"
+#include "db/Field.h"
 #include "db/FieldDataLink.h"
+#include "dbclient/ClientDataSet.h"
+#include "rtl/DateTime.h"
 #include "rtl/Exception.h"
 
 #include <gtest/gtest.h>
@@ -30,9 +34,38 @@
 
 namespace {
 
-using TRow = std::array<TFieldValue, 2>;
 constexpr std::size_t DateColumn = 0;
 constexpr std::size_t NumberColumn = 1;
+constexpr std::size_t ProductColumn = 2;
+constexpr std::size_t PaidColumn = 3;
+constexpr std::size_t Columns = 4;
+using TRow = std::array<TFieldValue, Columns>;
+
+// Eight characters of a product take up to 32 bytes, more than a row holds
+// itself, so its texts live both in the rows and out of them.
+struct TMixedTable {
+    TMixedTable()
+    {
+        Table->SetName("ClientDataSet1");
+        Table->SetFieldDefs(
+            { { "Date1", TFieldType::ftDateTime }, { "Numberic", TFieldType::ftFloat },
+                { "Product", TFieldType::ftString, 8 }, { "Paid", TFieldType::ftBoolean } });
+        Table->CreateDataSet();
+        Source->SetDataSet(Table);
+    }
+
+    TField& Field(std::size_t column) const { return *Table->Fields()[column]; }
+
+    TComponent Form { nullptr };
+    TClientDataSet* Table { new TClientDataSet(&Form) };
+    TDataSource* Source { new TDataSource(&Form) };
+};
+
+// A value the table takes, or refuses when Valid is false.
+struct TCandidate {
+    TFieldValue Value;
+    bool Valid;
+};
 
 // What the table should do, written as plainly as possible.
 struct TModel {
@@ -229,11 +262,11 @@ public:
     explicit TSequence(unsigned seed)
         : m_random(seed)
     {
-        // Controls on both fields read what they show at every data change,
+        // Controls on every field read what they show at every data change,
         // so every state and position is also seen through the links.
-        for (auto [link, name] :
-            { std::pair { &m_dateLink, "Date1" }, { &m_numberLink, "Numberic" } }) {
-            link->SetFieldName(name);
+        for (std::size_t column = 0; column < Columns; ++column) {
+            auto* link = &m_links[column];
+            link->SetFieldName(m_table.Field(column).FieldName());
             link->SetDataSource(m_table.Source);
             link->OnDataChange = [link](TObject*) {
                 if (link->Field())
@@ -285,6 +318,35 @@ private:
         default:
             return std::uniform_real_distribution<double>(-1e6, 1e6)(m_random);
         }
+    }
+
+    TCandidate RandomProduct()
+    {
+        static const std::array<TCandidate, 9> products { {
+            { std::nullopt, true },
+            { "", true },
+            { "Pen", true },
+            { "\u00e4\u00f6\u00fc", true },
+            { "\U0001F58A\U0001F58A\U0001F58A\U0001F58A\U0001F58A\U0001F58A\U0001F58A"
+              "\U0001F58A",
+                true },
+            { "Notebook", true },
+            { "Notebooks", false },
+            { "\u65e5\u672c\u65e5\u672c\u65e5\u672c\u65e5\u672c\u65e5", false },
+            { "Pen\xFF", false },
+        } };
+        return products[static_cast<std::size_t>(Below(static_cast<int>(products.size())))];
+    }
+
+    TCandidate RandomPaid()
+    {
+        static const std::array<TCandidate, 4> paid { {
+            { std::nullopt, true },
+            { true, true },
+            { false, true },
+            { 2, false },
+        } };
+        return paid[static_cast<std::size_t>(Below(static_cast<int>(paid.size())))];
     }
 
     // Runs one table call, noting whether it raised a platform error, and
@@ -346,27 +408,26 @@ private:
             operation = "Delete";
             return Apply([&] { table.Delete(); }, !m_model.Delete());
         case 10: {
-            TRow values { RandomDate(), RandomNumber() };
-            operation = "AppendRecord(" + Show(values[0]) + ", " + Show(values[1]) + ")";
+            auto product = RandomProduct();
+            auto paid = RandomPaid();
+            TRow values { RandomDate(), RandomNumber(), product.Value, paid.Value };
+            operation = "AppendRecord(" + Show(values[0]) + ", " + Show(values[1]) + ", "
+                + Show(values[2]) + ", " + Show(values[3]) + ")";
             return Apply(
                 [&] {
-                    table.AppendRecord({ values[0], values[1] });
+                    table.AppendRecord({ values[0], values[1], values[2], values[3] });
                 },
-                !m_model.AppendRecord(values, ValidDate(values[0])));
+                !m_model.AppendRecord(values, ValidDate(values[0]) && product.Valid && paid.Valid));
         }
-        case 11:
-        case 12: {
+        case 11: {
             auto value = RandomDate();
-            operation = "Date1 = " + Show(value);
-            return Apply([&] { m_table.Date1().SetValue(value); },
-                !(ValidDate(value) && m_model.Write(DateColumn, value)));
+            return Write(operation, DateColumn, { value, ValidDate(value) });
         }
-        case 13: {
-            auto value = RandomNumber();
-            operation = "Numberic = " + Show(value);
-            return Apply(
-                [&] { m_table.Numberic().SetValue(value); }, !m_model.Write(NumberColumn, value));
-        }
+        case 12:
+            return Write(operation, NumberColumn, { RandomNumber(), true });
+        case 13:
+            return Below(2) ? Write(operation, ProductColumn, RandomProduct())
+                            : Write(operation, PaidColumn, RandomPaid());
         case 14:
             return WriteText(operation);
         default:
@@ -377,6 +438,14 @@ private:
         }
     }
 
+    bool Write(std::string& operation, std::size_t column, const TCandidate& candidate)
+    {
+        auto& field = m_table.Field(column);
+        operation = field.FieldName() + " = " + Show(candidate.Value);
+        return Apply([&] { field.SetValue(candidate.Value); },
+            !(candidate.Valid && m_model.Write(column, candidate.Value)));
+    }
+
     bool WriteText(std::string& operation)
     {
         struct TTypedText {
@@ -385,16 +454,22 @@ private:
             TFieldValue Value;
             bool Valid;
         };
-        static const std::array<TTypedText, 6> texts { {
+        static const std::array<TTypedText, 12> texts { {
             { DateColumn, "2003/03/03 00:00:00", 37683.0, true },
             { DateColumn, "2014/06/17 12:00", 41807.5, true },
             { DateColumn, "", std::nullopt, true },
             { DateColumn, "2003/02/30", std::nullopt, false },
             { NumberColumn, " 2.5 ", 2.5, true },
             { NumberColumn, "2,5", std::nullopt, false },
+            { ProductColumn, "", "", true },
+            { ProductColumn, " Ink ", " Ink ", true },
+            { ProductColumn, "Ink cartridge", std::nullopt, false },
+            { PaidColumn, "true", true, true },
+            { PaidColumn, "", std::nullopt, true },
+            { PaidColumn, "maybe", std::nullopt, false },
         } };
         auto& typed = texts[static_cast<std::size_t>(Below(static_cast<int>(texts.size())))];
-        auto& field = typed.Column == DateColumn ? m_table.Date1() : m_table.Numberic();
+        auto& field = m_table.Field(typed.Column);
         operation = field.FieldName() + ".Text = '" + typed.Text + "'";
         return Apply([&] { field.SetText(typed.Text); },
             !(typed.Valid && m_model.Write(typed.Column, typed.Value)));
@@ -413,7 +488,7 @@ private:
                 m_scanProblem = "the table has more records than the model";
                 break;
             }
-            for (std::size_t column : { DateColumn, NumberColumn }) {
+            for (std::size_t column = 0; column < Columns; ++column) {
                 auto value = table.Fields()[column]->Value();
                 if (!SameValue(value, m_model.Rows[record][column]))
                     m_scanProblem = "record " + std::to_string(record + 1) + " holds " + Show(value)
@@ -457,7 +532,7 @@ private:
             problem << "Modified " << table.Modified() << ", expected " << m_model.Modified;
         else {
             auto shown = m_model.Shown();
-            for (std::size_t column : { DateColumn, NumberColumn }) {
+            for (std::size_t column = 0; column < Columns; ++column) {
                 auto value = table.Fields()[column]->Value();
                 if (!SameValue(value, shown[column]))
                     problem << table.Fields()[column]->FieldName() << " shows " << Show(value)
@@ -468,9 +543,8 @@ private:
     }
 
     std::mt19937 m_random;
-    TTestTable m_table;
-    TFieldDataLink m_dateLink;
-    TFieldDataLink m_numberLink;
+    TMixedTable m_table;
+    std::array<TFieldDataLink, Columns> m_links;
     TModel m_model;
     bool m_raised { false };
     std::string m_scanProblem;

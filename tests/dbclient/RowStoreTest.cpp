@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: MIT
 
 #include "dbclient/RowStore.h"
+#include "../CaseName.h"
 #include "../FieldValues.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,35 @@ TEST(RowStoreTest, KeepsEveryValueExactly)
     EXPECT_TRUE(RowIs(store, 0, swapped));
 }
 
+TEST(RowStoreTest, KeepsEveryKindExactly)
+{
+    using enum TFieldType;
+    const std::vector<TFieldType> columns { ftString, ftBoolean, ftString, ftInteger, ftString,
+        ftBoolean, ftString };
+    const std::string ownRoom(23, 'r');
+    const std::string pastIt(24, 'p');
+    const std::string withNul("a\0b", 3);
+    const std::vector<TRow> rows {
+        { "", false, ownRoom, -7, pastIt, true, withNul },
+        { std::nullopt, std::nullopt, std::string(5000, 'x'), 0, std::nullopt, false, "" },
+        { "\u65e5\u672c\U0001F600", true, std::nullopt, std::nullopt, "", std::nullopt,
+            std::string(100, '\0') },
+    };
+    TRowStore store(columns);
+    for (auto& row : rows)
+        store.Insert(store.Count(), row);
+    EXPECT_TRUE(RowsAre(store, rows));
+
+    // Rewrites turn long texts short, short ones long and values empty, and back.
+    std::vector<TRow> rewritten { rows[2], rows[0], rows[1] };
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        store.WriteRow(row, rewritten[row]);
+    EXPECT_TRUE(RowsAre(store, rewritten));
+    store.Delete(1);
+    rewritten.erase(rewritten.begin() + 1);
+    EXPECT_TRUE(RowsAre(store, rewritten));
+}
+
 TEST(RowStoreTest, ColumnCountsAroundTheBitmapBytes)
 {
     for (std::size_t columns : { 0, 1, 7, 8, 9, 17 }) {
@@ -142,17 +172,58 @@ TEST(RowStoreTest, CursorWalksBothWaysAcrossBlocks)
         ASSERT_EQ(store.Value(row, 0), static_cast<double>(row));
 }
 
+// A text of a length drawn around the 23 bytes a row holds itself: empty, a
+// row's own, just past it, far past it; multi-byte characters and NULs
+// included, as the store takes bytes as they come.
+std::string RandomText(std::mt19937& random)
+{
+    static const std::size_t Lengths[] = { 0, 1, 5, 22, 23, 24, 25, 40, 100, 1000 };
+    auto length
+        = Lengths[std::uniform_int_distribution<std::size_t>(0, std::size(Lengths) - 1)(random)];
+    static const std::string Pieces[] = { "a", "Z", " ", std::string(1, '\0'), "\u00e4", "\u65e5" };
+    std::string text;
+    while (text.size() < length)
+        text
+            += Pieces[std::uniform_int_distribution<std::size_t>(0, std::size(Pieces) - 1)(random)];
+    text.resize(length);
+    return text;
+}
+
+TFieldValue RandomValue(TFieldType type, std::mt19937& random)
+{
+    auto below = [&](std::size_t bound) {
+        return std::uniform_int_distribution<std::size_t>(0, bound - 1)(random);
+    };
+    if (below(4) == 0)
+        return {};
+    switch (type) {
+    case TFieldType::ftString:
+        return RandomText(random);
+    case TFieldType::ftBoolean:
+        return below(2);
+    default:
+        return static_cast<double>(below(1'000'000)) - 500'000.0;
+    }
+}
+
+struct TRandomEditsCase : TCase {
+    std::vector<TFieldType> Columns;
+};
+
+class RowStoreRandomTest : public testing::TestWithParam<TRandomEditsCase> { };
+
 // Random edits at random places, checked against a plain vector of rows. The
 // row count climbs well past a block's capacity and falls back to nothing, so
-// blocks split, merge and disappear along the way.
-TEST(RowStoreTest, RandomEditsMatchAPlainVector)
+// blocks split, merge and disappear along the way, carrying long texts with
+// them.
+TEST_P(RowStoreRandomTest, RandomEditsMatchAPlainVector)
 {
     constexpr std::uint32_t Seed = 20240611;
     // Raise for a longer run.
     constexpr int Rounds = 1;
     constexpr std::size_t PeakRows = 16'000;
-    constexpr std::size_t Columns = 5;
     constexpr int FullCheckEvery = 8192;
+    const auto& columns = GetParam().Columns;
 
     std::mt19937 random(Seed);
     auto below = [&](std::size_t bound) {
@@ -160,16 +231,15 @@ TEST(RowStoreTest, RandomEditsMatchAPlainVector)
     };
     // The reference keeps every row it makes and moves only their indexes
     // around, which keeps it cheap at tens of thousands of rows.
-    std::vector<std::array<TFieldValue, Columns>> made;
+    std::vector<TRow> made;
     auto makeRow = [&] {
-        std::array<TFieldValue, Columns>& values = made.emplace_back();
-        for (TFieldValue& value : values)
-            if (below(4) != 0)
-                value = static_cast<double>(below(1'000'000)) - 500'000.0;
+        TRow& values = made.emplace_back();
+        for (auto type : columns)
+            values.push_back(RandomValue(type, random));
         return static_cast<std::uint32_t>(made.size() - 1);
     };
 
-    TRowStore store(Floats(Columns));
+    TRowStore store(columns);
     std::vector<std::uint32_t> expected;
     int step = 0;
     auto at = [&] { return testing::Message() << "seed " << Seed << ", step " << step; };
@@ -230,5 +300,12 @@ TEST(RowStoreTest, RandomEditsMatchAPlainVector)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Columns, RowStoreRandomTest,
+    testing::Values(TRandomEditsCase { "Numbers", Floats(5) },
+        TRandomEditsCase { "MixedKinds",
+            { TFieldType::ftInteger, TFieldType::ftString, TFieldType::ftBoolean,
+                TFieldType::ftDateTime, TFieldType::ftString } }),
+    CaseName());
 
 } // namespace
