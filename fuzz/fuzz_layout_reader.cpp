@@ -10,9 +10,11 @@
 #include "../tests/classes/TestForm.h"
 
 #include "classes/LayoutReader.h"
+#include "db/BooleanField.h"
 #include "db/DataSource.h"
 #include "db/DateTimeField.h"
 #include "db/NumericField.h"
+#include "db/StringField.h"
 #include "dbclient/ClientDataSet.h"
 
 #include <cstdlib>
@@ -27,6 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RegisterClass(TDateTimeField::StaticClassInfo());
     RegisterClass(TFloatField::StaticClassInfo());
     RegisterClass(TIntegerField::StaticClassInfo());
+    RegisterClass(TStringField::StaticClassInfo());
+    RegisterClass(TBooleanField::StaticClassInfo());
     g_loaded.clear();
     TTestForm form(nullptr);
     bool failed = false;
