@@ -454,7 +454,7 @@ TFieldValue TDataSet::FieldValue(const TField& field) const
     return InternalValue(m_current, field.m_column);
 }
 
-void TDataSet::SetFieldValue(TField& field, TFieldValue value)
+void TDataSet::SetFieldValue(TField& field, TFieldValue&& value)
 {
     CheckEditing();
     if (field.ReadOnly())

@@ -170,7 +170,7 @@ private:
     void SetEmptyFlags();
 
     TFieldValue FieldValue(const TField& field) const;
-    void SetFieldValue(TField& field, TFieldValue value);
+    void SetFieldValue(TField& field, TFieldValue&& value);
     void AttachField(TField* field);
     void DetachField(TField* field);
     void AttachDataSource(TDataSource* dataSource);

@@ -6,11 +6,12 @@
 
 #pragma once
 
+#include <cassert>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <variant>
 
 class TComponent;
 class TField;
@@ -40,57 +41,127 @@ TField* CreateField(TFieldType type, TComponent* owner);
 /// A column's value in one record: empty, a number or a UTF-8 text. Every
 /// number kind fits a double exactly (a date-time is a day count and an
 /// integer has 32 bits), and a yes/no is the number 1 or 0, so `true` is a
-/// value as it stands. Empty differs from 0, from "" and from False.
+/// value as it stands. Empty differs from 0, from "" and from False. Numbers
+/// copy as plainly as a double does, as tables of numbers copy them at every
+/// field they write.
 class TFieldValue {
 public:
     /// The empty value.
-    TFieldValue() = default;
+    TFieldValue() { }
     /// The empty value, as std::nullopt writes it.
     TFieldValue(std::nullopt_t) { }
     /// A number of any arithmetic type, so that 0 reads as a number rather
     /// than as a null text.
     template <class T>
-        requires std::is_arithmetic_v<T>
-    TFieldValue(T number)
-        : m_value(static_cast<double>(number))
+    requires std::is_arithmetic_v<T> TFieldValue(T number)
+        : m_number(static_cast<double>(number))
+        , m_kind(TKind::Number)
     {
     }
     /// Empty or the number, as a number read from elsewhere may be.
     TFieldValue(std::optional<double> number)
     {
         if (number)
-            m_value = *number;
+            *this = *number;
     }
     /// A text.
     TFieldValue(std::string text)
-        : m_value(std::move(text))
+        : m_text(std::move(text))
+        , m_kind(TKind::Text)
     {
     }
     /// A text.
     TFieldValue(std::string_view text)
-        : m_value(std::string(text))
+        : TFieldValue(std::string(text))
     {
     }
     /// A text.
     TFieldValue(const char* text)
-        : m_value(std::string(text))
+        : TFieldValue(std::string(text))
     {
     }
+    /// A copy of other.
+    TFieldValue(const TFieldValue& other) { *this = other; }
+    /// Takes other's value; a text leaves other's unspecified.
+    TFieldValue(TFieldValue&& other) noexcept { *this = std::move(other); }
+    /// Becomes a copy of other.
+    TFieldValue& operator=(const TFieldValue& other);
+    /// Takes other's value; a text leaves other's unspecified.
+    TFieldValue& operator=(TFieldValue&& other) noexcept;
+    ~TFieldValue() { Reset(); }
 
     /// True for the empty value.
-    bool IsNull() const { return m_value.index() == 0; }
+    bool IsNull() const { return m_kind == TKind::Null; }
     /// True for a number.
-    bool IsNumber() const { return m_value.index() == 1; }
+    bool IsNumber() const { return m_kind == TKind::Number; }
     /// True for a text.
-    bool IsText() const { return m_value.index() == 2; }
+    bool IsText() const { return m_kind == TKind::Text; }
     /// The number; only for a value that is one.
-    double Number() const { return std::get<double>(m_value); }
+    double Number() const
+    {
+        assert(IsNumber());
+        return m_number;
+    }
     /// The text; only for a value that is one.
-    const std::string& Text() const { return std::get<std::string>(m_value); }
+    const std::string& Text() const
+    {
+        assert(IsText());
+        return m_text;
+    }
 
     /// Both empty, or the same number or text.
-    bool operator==(const TFieldValue&) const = default;
+    bool operator==(const TFieldValue& other) const;
 
 private:
-    std::variant<std::monostate, double, std::string> m_value;
+    enum class TKind : unsigned char { Null, Number, Text };
+
+    void Reset()
+    {
+        if (IsText())
+            m_text.~basic_string();
+        m_kind = TKind::Null;
+    }
+
+    union {
+        double m_number { 0 };
+        std::string m_text;
+    };
+    TKind m_kind { TKind::Null };
 };
+
+inline TFieldValue& TFieldValue::operator=(const TFieldValue& other)
+{
+    if (IsText() && other.IsText()) {
+        m_text = other.m_text;
+        return *this;
+    }
+    Reset();
+    if (other.IsText())
+        new (&m_text) std::string(other.m_text);
+    else
+        m_number = other.m_number;
+    m_kind = other.m_kind;
+    return *this;
+}
+
+inline TFieldValue& TFieldValue::operator=(TFieldValue&& other) noexcept
+{
+    if (IsText() && other.IsText()) {
+        m_text = std::move(other.m_text);
+        return *this;
+    }
+    Reset();
+    if (other.IsText())
+        new (&m_text) std::string(std::move(other.m_text));
+    else
+        m_number = other.m_number;
+    m_kind = other.m_kind;
+    return *this;
+}
+
+inline bool TFieldValue::operator==(const TFieldValue& other) const
+{
+    if (m_kind != other.m_kind)
+        return false;
+    return IsNull() || (IsNumber() ? m_number == other.m_number : m_text == other.m_text);
+}

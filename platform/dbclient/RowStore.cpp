@@ -28,32 +28,6 @@ constexpr std::size_t LongAddressAt = 16;
 static_assert(InlineTextBytes < LongText);
 static_assert(LongAddressAt + sizeof(char*) <= TextSlotBytes);
 
-enum class TStorage { Number, Flag, Text };
-
-struct TKindStorage {
-    TFieldType Type;
-    TStorage Storage;
-    std::size_t Width;
-};
-
-constexpr TKindStorage KindStorages[] = {
-    { TFieldType::ftInteger, TStorage::Number, sizeof(double) },
-    { TFieldType::ftFloat, TStorage::Number, sizeof(double) },
-    { TFieldType::ftDateTime, TStorage::Number, sizeof(double) },
-    { TFieldType::ftString, TStorage::Text, TextSlotBytes },
-    { TFieldType::ftBoolean, TStorage::Flag, 1 },
-};
-
-static_assert(RowsFollowTheEnum<TKindStorage>(KindStorages, &TKindStorage::Type, FieldTypeCount),
-    "one row per TFieldType, in its order");
-
-const TKindStorage& StorageOf(TFieldType type)
-{
-    auto* kind = RowOf<TKindStorage>(KindStorages, type);
-    assert(kind);
-    return *kind;
-}
-
 template <class T> T Load(const std::byte* at)
 {
     T value;
@@ -82,19 +56,43 @@ void FreeText(std::byte* slot)
 
 } // namespace
 
+TRowStore::TStorage TRowStore::StorageOf(TFieldType type)
+{
+    struct TKindStorage {
+        TFieldType Type;
+        TStorage Storage;
+    };
+    static constexpr TKindStorage KindStorages[] = {
+        { TFieldType::ftInteger, TStorage::Number },
+        { TFieldType::ftFloat, TStorage::Number },
+        { TFieldType::ftDateTime, TStorage::Number },
+        { TFieldType::ftString, TStorage::Text },
+        { TFieldType::ftBoolean, TStorage::Flag },
+    };
+    static_assert(
+        RowsFollowTheEnum<TKindStorage>(KindStorages, &TKindStorage::Type, FieldTypeCount),
+        "one row per TFieldType, in its order");
+    auto* kind = RowOf<TKindStorage>(KindStorages, type);
+    assert(kind);
+    return kind->Storage;
+}
+
 TRowStore::TRowStore(std::span<const TFieldType> columnTypes)
 {
     std::size_t offset = 0;
     for (auto type : columnTypes) {
-        if (StorageOf(type).Storage == TStorage::Text)
+        auto storage = StorageOf(type);
+        if (storage == TStorage::Text)
             m_textColumns.push_back(m_columns.size());
-        m_columns.push_back({ type, offset });
-        offset += StorageOf(type).Width;
+        m_columns.push_back({ storage, offset });
+        offset += storage == TStorage::Number ? sizeof(double)
+            : storage == TStorage::Flag       ? 1
+                                              : TextSlotBytes;
     }
+    m_presentOffset = offset;
     m_rowSize = offset + (m_columns.size() + 7) / 8;
     // Rows of no columns take no bytes; very wide rows still share a block.
     m_blockRows = std::max<std::size_t>(BlockBytes / std::max<std::size_t>(m_rowSize, 1), 4);
-    m_scratch.resize(m_rowSize);
 }
 
 TRowStore::~TRowStore()
@@ -125,46 +123,43 @@ void TRowStore::ReadRow(std::size_t row, std::span<TFieldValue> values) const
 
 void TRowStore::WriteRow(std::size_t row, std::span<const TFieldValue> values)
 {
-    EncodeScratch(values);
+    if (!m_textColumns.empty())
+        CopyLongTexts(values);
     std::size_t block = FindBlock(row);
     std::byte* bytes = RowBytes(block, row - m_blocks[block].Start);
     FreeTexts(bytes);
-    std::memcpy(bytes, m_scratch.data(), m_rowSize);
+    Encode(bytes, values);
 }
 
 void TRowStore::Insert(std::size_t row, std::span<const TFieldValue> values)
 {
     assert(row <= m_count);
-    EncodeScratch(values);
+    if (!m_textColumns.empty())
+        CopyLongTexts(values);
     std::size_t block;
     std::optional<std::size_t> splitLeft;
-    try {
-        if (row == m_count) {
-            // Appends fill the last block and then start a new one, never split.
-            if (m_blocks.empty() || m_blocks.back().Count == m_blockRows) {
-                m_blocks.push_back(NewBlock());
-                m_blocks.back().Start = m_count;
-            }
-            block = m_blocks.size() - 1;
-        } else {
-            block = FindBlock(row);
-            if (m_blocks[block].Count == m_blockRows) {
-                Split(block);
-                splitLeft = block;
-                if (row >= m_blocks[block + 1].Start)
-                    ++block;
-            }
+    if (row == m_count) {
+        // Appends fill the last block and then start a new one, never split.
+        if (m_blocks.empty() || m_blocks.back().Count == m_blockRows) {
+            m_blocks.push_back(NewBlock());
+            m_blocks.back().Start = m_count;
         }
-    } catch (...) {
-        FreeTexts(m_scratch.data());
-        throw;
+        block = m_blocks.size() - 1;
+    } else {
+        block = FindBlock(row);
+        if (m_blocks[block].Count == m_blockRows) {
+            Split(block);
+            splitLeft = block;
+            if (row >= m_blocks[block + 1].Start)
+                ++block;
+        }
     }
 
     TBlock& target = m_blocks[block];
     std::size_t index = row - target.Start;
     std::byte* at = RowBytes(block, index);
     std::memmove(at + m_rowSize, at, (target.Count - index) * m_rowSize);
-    std::memcpy(at, m_scratch.data(), m_rowSize);
+    Encode(at, values);
     ++target.Count;
     ++m_count;
     Renumber(block + 1);
@@ -225,11 +220,11 @@ std::byte* TRowStore::RowBytes(std::size_t block, std::size_t index) const
 
 TFieldValue TRowStore::Decode(const std::byte* row, std::size_t column) const
 {
-    const std::byte* present = row + m_rowSize - (m_columns.size() + 7) / 8;
+    const std::byte* present = row + m_presentOffset;
     if ((present[column / 8] & std::byte(1 << column % 8)) == std::byte(0))
         return {};
     const std::byte* at = row + m_columns[column].Offset;
-    switch (StorageOf(m_columns[column].Type).Storage) {
+    switch (m_columns[column].Storage) {
     case TStorage::Number:
         return Load<double>(at);
     case TStorage::Flag:
@@ -240,46 +235,62 @@ TFieldValue TRowStore::Decode(const std::byte* row, std::size_t column) const
     return {};
 }
 
-void TRowStore::EncodeScratch(std::span<const TFieldValue> values)
+void TRowStore::CopyLongTexts(std::span<const TFieldValue> values)
 {
     assert(values.size() == m_columns.size());
-    std::byte* row = m_scratch.data();
-    std::byte* present = row + m_rowSize - (m_columns.size() + 7) / 8;
-    std::memset(row, 0, m_rowSize);
-    try {
-        for (std::size_t column = 0; column < m_columns.size(); ++column) {
-            const TFieldValue& value = values[column];
-            if (value.IsNull())
-                continue;
-            std::byte* at = row + m_columns[column].Offset;
-            switch (StorageOf(m_columns[column].Type).Storage) {
-            case TStorage::Number:
-                Store(at, value.Number());
-                break;
-            case TStorage::Flag:
-                assert(value.Number() == 0 || value.Number() == 1);
-                Store<std::uint8_t>(at, value.Number() != 0);
-                break;
-            case TStorage::Text: {
-                const std::string& text = value.Text();
-                if (text.size() <= InlineTextBytes) {
-                    Store(at, static_cast<std::uint8_t>(text.size()));
-                    std::memcpy(at + 1, text.data(), text.size());
-                    break;
-                }
-                auto* bytes = new char[text.size()];
-                std::memcpy(bytes, text.data(), text.size());
+    m_longTexts.clear();
+    for (auto column : m_textColumns) {
+        const TFieldValue& value = values[column];
+        if (value.IsNull() || value.Text().size() <= InlineTextBytes)
+            continue;
+        const std::string& text = value.Text();
+        m_longTexts.push_back(std::make_unique_for_overwrite<char[]>(text.size()));
+        std::memcpy(m_longTexts.back().get(), text.data(), text.size());
+    }
+}
+
+void TRowStore::Encode(std::byte* row, std::span<const TFieldValue> values)
+{
+    std::byte* present = row + m_presentOffset;
+    auto longText = m_longTexts.begin();
+    // Byte stores may alias anything, so the columns are read through a local
+    // pointer that the compiler need not load again after each of them.
+    const TColumn* columns = m_columns.data();
+    for (std::size_t column = 0; column < values.size(); ++column) {
+        if (column % 8 == 0)
+            present[column / 8] = std::byte(0);
+        const TFieldValue& value = values[column];
+        auto [storage, offset] = columns[column];
+        std::byte* at = row + offset;
+        // An empty column's bytes are never read, except a text's first, which
+        // tells whether the row owns a copy of a long text.
+        if (value.IsNull()) {
+            if (storage == TStorage::Text)
+                Store<std::uint8_t>(at, 0);
+            continue;
+        }
+        switch (storage) {
+        case TStorage::Number:
+            Store(at, value.Number());
+            break;
+        case TStorage::Flag:
+            assert(value.Number() == 0 || value.Number() == 1);
+            Store<std::uint8_t>(at, value.Number() != 0);
+            break;
+        case TStorage::Text: {
+            const std::string& text = value.Text();
+            if (text.size() <= InlineTextBytes) {
+                Store(at, static_cast<std::uint8_t>(text.size()));
+                std::memcpy(at + 1, text.data(), text.size());
+            } else {
                 Store(at, LongText);
                 Store(at + LongLengthAt, text.size());
-                Store(at + LongAddressAt, bytes);
-                break;
+                Store(at + LongAddressAt, (longText++)->release());
             }
-            }
-            present[column / 8] |= std::byte(1 << column % 8);
+            break;
         }
-    } catch (...) {
-        FreeTexts(row);
-        throw;
+        }
+        present[column / 8] |= std::byte(1 << column % 8);
     }
 }
 

@@ -45,8 +45,11 @@ public:
     void Delete(std::size_t row);
 
 private:
+    // How a column's values lie in a row.
+    enum class TStorage { Number, Flag, Text };
+
     struct TColumn {
-        TFieldType Type;
+        TStorage Storage;
         std::size_t Offset;
     };
 
@@ -59,9 +62,12 @@ private:
 
     std::size_t FindBlock(std::size_t row) const;
     std::byte* RowBytes(std::size_t block, std::size_t index) const;
+    static TStorage StorageOf(TFieldType type);
     TFieldValue Decode(const std::byte* row, std::size_t column) const;
-    // Encodes into m_scratch, so that a failed allocation leaves the rows as they were.
-    void EncodeScratch(std::span<const TFieldValue> values);
+    // Copies the texts too long for a row before any row changes, so that a
+    // failed allocation changes nothing; Encode then takes them.
+    void CopyLongTexts(std::span<const TFieldValue> values);
+    void Encode(std::byte* row, std::span<const TFieldValue> values);
     void FreeTexts(std::byte* row) const;
     TBlock NewBlock() const;
     void Split(std::size_t block);
@@ -71,10 +77,12 @@ private:
 
     std::vector<TColumn> m_columns;
     std::vector<std::size_t> m_textColumns;
+    // Where the bitmap of the columns that hold a value starts in a row.
+    std::size_t m_presentOffset;
     std::size_t m_rowSize;
     std::size_t m_blockRows;
     std::size_t m_count { 0 };
     std::vector<TBlock> m_blocks;
-    std::vector<std::byte> m_scratch;
+    std::vector<std::unique_ptr<char[]>> m_longTexts;
     mutable std::size_t m_lastBlock { 0 };
 };
