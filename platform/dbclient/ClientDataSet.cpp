@@ -124,6 +124,8 @@ void TClientDataSet::SetFieldDefs(TFieldDefs fieldDefs)
             DatabaseError("Field " + std::to_string(i + 1) + " has no name");
         if (!names.insert(name).second)
             DatabaseError("Duplicate field name '" + name + "'");
+        if (auto fault = SizeFault(fieldDefs[i].DataType, fieldDefs[i].Size); !fault.empty())
+            DatabaseError("Field '" + name + "' " + fault);
     }
     m_fieldDefs = std::move(fieldDefs);
 }

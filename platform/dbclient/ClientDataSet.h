@@ -31,8 +31,8 @@ public:
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
     /// Opening from Data replaces them with the packet's columns. Each needs a
-    /// name of its own, ignoring case; the setter raises and keeps the old
-    /// definitions otherwise.
+    /// name of its own, ignoring case, and a Size its kind takes; the setter
+    /// raises and keeps the old definitions otherwise.
     const TFieldDefs& FieldDefs() const { return m_fieldDefs; }
     /// Sets the columns that CreateDataSet makes.
     void SetFieldDefs(TFieldDefs fieldDefs);

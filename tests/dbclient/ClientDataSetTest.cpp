@@ -342,14 +342,28 @@ TEST(ClientDataSetLayoutTest, AFieldSizeOutOfRangeLeavesNothingBehind)
     EXPECT_TRUE(form.Components().empty());
 }
 
-TEST(ClientDataSetTest, ATextColumnOfABadSizeKeepsTheTableClosed)
+TEST(ClientDataSetTest, ASizeItsKindDoesNotTakeIsRefusedWhereItIsGiven)
 {
     TClientDataSet table(nullptr);
     table.SetName("Orders");
-    table.SetFieldDefs({ { "Product", TFieldType::ftString, -1 } });
+    const std::pair<TFieldDef, const char*> cases[] = {
+        { { "Product", TFieldType::ftString, -1 },
+            "Orders: Field 'Product' has Size -1; a text takes 0 (no limit) to 16383 characters" },
+        { { "Product", TFieldType::ftString, MaxStringSize + 1 },
+            "Orders: Field 'Product' has Size 16384; a text takes 0 (no limit) to 16383 "
+            "characters" },
+        { { "Quantity", TFieldType::ftInteger, 4 },
+            "Orders: Field 'Quantity' has Size 4, but an ftInteger takes none" },
+    };
+    for (auto& [def, error] : cases) {
+        EXPECT_EQ(ErrorOf([&] {
+            table.SetFieldDefs({ { "ID", TFieldType::ftInteger }, def });
+        }),
+            error);
+        EXPECT_TRUE(table.FieldDefs().empty());
+    }
     EXPECT_EQ(ErrorOf([&] { table.CreateDataSet(); }),
-        "Orders: Table packet column 1 ('Product') has Size -1; a text takes 0 (no limit) to "
-        "16383 characters");
+        "Orders: No fields defined; cannot create dataset");
     EXPECT_FALSE(table.Active());
 }
 
