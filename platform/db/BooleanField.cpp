@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
 #include "db/BooleanField.h"
 
 #include "classes/Published.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
 #include "db/FieldDefs.h"
 
 std::string SizeFault(TFieldType type, long long size)

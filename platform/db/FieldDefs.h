@@ -17,17 +17,17 @@ struct TFieldDef {
     std::string Name;
     /// The column's kind.
     TFieldType DataType { TFieldType::ftFloat };
-    // For a text, the most characters it takes, 0 for no limit; 0 for the other kinds.
+    /// For a text, the most characters it takes, 0 for no limit; 0 for the other kinds.
     int Size { 0 };
 
-    /// Same name and kind.
+    /// Same name, kind and size.
     bool operator==(const TFieldDef&) const = default;
 };
 
 /// A table's columns, in order.
 using TFieldDefs = std::vector<TFieldDef>;
 
-// What is wrong with a Size for a column of the kind, to follow the column's
-// name in an error message ("has Size -1; a text takes ..."); empty when
-// nothing is. Wider than the Size itself, for sizes as a layout writes them.
+/// What is wrong with a Size for a column of the kind, to follow the column's
+/// name in an error message ("has Size -1; a text takes ..."); empty when
+/// nothing is. Wider than the Size itself, for sizes as a layout writes them.
 std::string SizeFault(TFieldType type, long long size);

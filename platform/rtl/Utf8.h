@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 #include <cstddef>
