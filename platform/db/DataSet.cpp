@@ -126,7 +126,7 @@ void TDataSet::BindFields(const TFieldDefs& columns)
                 DatabaseError("Field '" + columns[column].Name + "' is of an unknown type");
             m_defaultFields.push_back(field);
             field->m_fieldName = columns[column].Name;
-            // A persistent text field keeps its own Size.
+            // A default text field takes its column's Size; a persistent one keeps its own.
             if (auto* text = dynamic_cast<TStringField*>(field))
                 text->SetSize(columns[column].Size);
             field->m_dataSet = this;
