@@ -63,7 +63,7 @@ TRowStore::TStorage TRowStore::StorageOf(TFieldType type)
         TStorage Storage;
     };
     static constexpr TKindStorage KindStorages[] = {
-        { TFieldType::ftInteger, TStorage::Number },
+        { TFieldType::ftInteger, TStorage::Integer },
         { TFieldType::ftFloat, TStorage::Number },
         { TFieldType::ftDateTime, TStorage::Number },
         { TFieldType::ftString, TStorage::Text },
@@ -86,6 +86,7 @@ TRowStore::TRowStore(std::span<const TFieldType> columnTypes)
             m_textColumns.push_back(m_columns.size());
         m_columns.push_back({ storage, offset });
         offset += storage == TStorage::Number ? sizeof(double)
+            : storage == TStorage::Integer    ? sizeof(std::int32_t)
             : storage == TStorage::Flag       ? 1
                                               : TextSlotBytes;
     }
@@ -227,6 +228,8 @@ TFieldValue TRowStore::Decode(const std::byte* row, std::size_t column) const
     switch (m_columns[column].Storage) {
     case TStorage::Number:
         return Load<double>(at);
+    case TStorage::Integer:
+        return Load<std::int32_t>(at);
     case TStorage::Flag:
         return Load<std::uint8_t>(at);
     case TStorage::Text:
@@ -272,6 +275,10 @@ void TRowStore::Encode(std::byte* row, std::span<const TFieldValue> values)
         switch (storage) {
         case TStorage::Number:
             Store(at, value.Number());
+            break;
+        case TStorage::Integer:
+            assert(value.Number() == static_cast<std::int32_t>(value.Number()));
+            Store(at, static_cast<std::int32_t>(value.Number()));
             break;
         case TStorage::Flag:
             assert(value.Number() == 0 || value.Number() == 1);

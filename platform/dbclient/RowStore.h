@@ -13,8 +13,9 @@
 // Rows of a fixed set of columns, each value empty or of its column's kind.
 //
 // Rows are packed bytes in blocks of about 64 KB: a row is its columns' values
-// side by side, each as wide as its kind needs (a number 8 bytes, a yes/no 1,
-// a text 24), followed by a bitmap of the columns that hold a value. A text
+// side by side, each as wide as its kind needs (a number 8 bytes, an integer
+// 4, a yes/no 1, a text 24), followed by a bitmap of the columns that hold a
+// value. A text
 // of up to 23 bytes lies in the row itself; a longer one is allocated on its
 // own and the row holds its length and address. A million records then cost
 // a few hundred allocations instead of one each, an edit rewrites one row,
@@ -37,7 +38,8 @@ public:
 
     TFieldValue Value(std::size_t row, std::size_t column) const;
     // Every values span holds ColumnCount() values, each empty or of its
-    // column's kind: a number, a text for a text column, 1 or 0 for a yes/no.
+    // column's kind: a number, a whole number of 32 bits for an integer
+    // column, a text for a text column, 1 or 0 for a yes/no.
     void ReadRow(std::size_t row, std::span<TFieldValue> values) const;
     void WriteRow(std::size_t row, std::span<const TFieldValue> values);
     // row == Count() appends.
@@ -46,7 +48,7 @@ public:
 
 private:
     // How a column's values lie in a row.
-    enum class TStorage { Number, Flag, Text };
+    enum class TStorage { Number, Integer, Flag, Text };
 
     struct TColumn {
         TStorage Storage;
