@@ -19,8 +19,9 @@ class TDataSource;
 /// changes. The position is the field's integer value, so a float rounds to
 /// the nearest whole number, halves to even, and an empty field counts as 0.
 /// A value beyond either end of the range shows that end; NaN shows Min. Any
-/// other field, a closed table or no field shows Min. While it has a data
-/// source, a change of Min or Max takes the value again within the new range.
+/// other field (a date-time, a text, a yes/no), a closed table or no field
+/// shows Min. While it has a data source, a change of Min or Max takes the
+/// value again within the new range.
 ///
 /// It tells the user in a plain message box when its data source goes away
 /// under it ("Data source set to nil"), and when a removal reaches it while

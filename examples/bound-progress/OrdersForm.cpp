@@ -14,6 +14,7 @@ const TClassInfo& TOrdersForm::StaticClassInfo()
               .AddField(PublishedField("OrdersTable", &TOrdersForm::OrdersTable))
               .AddField(PublishedField("OrdersSource", &TOrdersForm::OrdersSource))
               .AddField(PublishedField("OrdersNavigator", &TOrdersForm::OrdersNavigator))
+              .AddField(PublishedField("ProductEdit", &TOrdersForm::ProductEdit))
               .AddField(PublishedField("QuantityEdit", &TOrdersForm::QuantityEdit))
               .AddField(PublishedField("QuantityBar", &TOrdersForm::QuantityBar))
               .AddField(PublishedField("CloseButton", &TOrdersForm::CloseButton))
@@ -24,10 +25,11 @@ const TClassInfo& TOrdersForm::StaticClassInfo()
 
 void TOrdersForm::FormCreate(TObject*)
 {
-    // The layout gives the table its field; it starts empty, in memory.
+    // The layout gives the table its fields; it starts empty, in memory.
     OrdersTable->CreateDataSet();
-    for (double quantity : { 20.0, 45.0, 70.0 })
-        OrdersTable->AppendRecord({ quantity });
+    OrdersTable->AppendRecord({ "Green tea", 20.0 });
+    OrdersTable->AppendRecord({ "Espresso beans", 45.0 });
+    OrdersTable->AppendRecord({ "Cocoa powder", 70.0 });
 }
 
 void TOrdersForm::CloseButtonClick(TObject*)

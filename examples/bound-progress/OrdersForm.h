@@ -12,8 +12,9 @@
 
 #include "ZtProgr.h"
 
-// A few orders and their quantities: the navigator moves through them, the
-// edit changes the current one, and the bar shows its quantity out of 100.
+// A few orders, each a product and its quantity: the navigator moves through
+// them, the edits change the current one, and the bar shows its quantity out
+// of 100.
 // Everything on the form comes from OrdersForm.layout, which binds the
 // fields and handlers below by name.
 class TOrdersForm : public TForm {
@@ -26,6 +27,7 @@ public:
     TClientDataSet* OrdersTable { nullptr };
     TDataSource* OrdersSource { nullptr };
     TDBNavigator* OrdersNavigator { nullptr };
+    TDBEdit* ProductEdit { nullptr };
     TDBEdit* QuantityEdit { nullptr };
     TZtDbProgress* QuantityBar { nullptr };
     TButton* CloseButton { nullptr };

@@ -6,6 +6,7 @@
 #include "classes/Published.h"
 #include "db/DataSource.h"
 #include "db/Field.h"
+#include "db/StringField.h"
 #include "ui/EventGuard.h"
 
 #include <QFocusEvent>
@@ -139,6 +140,12 @@ void TDBEdit::SetDataSource(TDataSource* dataSource)
 void TDBEdit::SetDataField(const std::string& dataField)
 {
     m_link.SetFieldName(dataField);
+}
+
+int TDBEdit::MaxLength() const
+{
+    auto* text = dynamic_cast<const TStringField*>(m_link.Field());
+    return text ? text->Size() : 0;
 }
 
 void TDBEdit::Notification(TComponent* component, TOperation operation)

@@ -98,7 +98,7 @@ TEST(ZtDbProgressTest, FollowsTheCurrentRecord)
 }
 
 struct TValueCase : TCase {
-    std::optional<double> Value;
+    TFieldValue Value;
     int Min;
     int Max;
     int Position;
@@ -115,14 +115,14 @@ void PrintTo(const TValueCase& c, std::ostream* out)
 class ZtDbProgressValueTest : public testing::TestWithParam<TValueCase> { };
 
 // A table whose one column, Value, is of the given kind, holding one record
-// whose value is 1.
+// whose value is 1, or the text "1".
 struct TValueColumn {
     explicit TValueColumn(TFieldType kind)
     {
         Table->SetFieldDefs({ { "Value", kind } });
         Table->CreateDataSet();
         Source->SetDataSet(Table);
-        Table->AppendRecord({ 1.0 });
+        Table->AppendRecord({ kind == TFieldType::ftString ? TFieldValue("1") : TFieldValue(1) });
     }
 
     TField& Field() const { return Table->FieldByName("Value"); }
@@ -134,7 +134,7 @@ struct TValueColumn {
 
 // The value of a float or an integer field as it is edited, rounded halves
 // to even and kept within the bar's range; one no integer holds shows the end
-// it lies beyond.
+// it lies beyond. A text or a yes/no is no number and shows Min.
 TEST_P(ZtDbProgressValueTest, ShowsTheEditedValueWithinItsRange)
 {
     auto& c = GetParam();
@@ -183,7 +183,12 @@ INSTANTIATE_TEST_SUITE_P(Values, ZtDbProgressValueTest,
                 bar.SetMin(0);
             } },
         TValueCase { "EmptyRange", 70, 0, 100, 0, TFieldType::ftFloat,
-            [](TProgressBar& bar) { bar.SetMax(0); } }),
+            [](TProgressBar& bar) { bar.SetMax(0); } },
+        TValueCase { "NumberAsText", "42", 10, 100, 10, TFieldType::ftString },
+        TValueCase { "EmptyText", "", 10, 100, 10, TFieldType::ftString },
+        TValueCase { "Yes", true, 10, 100, 10, TFieldType::ftBoolean },
+        TValueCase { "No", false, 10, 100, 10, TFieldType::ftBoolean },
+        TValueCase { "EmptyYesNo", std::nullopt, 10, 100, 10, TFieldType::ftBoolean }),
     CaseName());
 
 TEST(ZtDbProgressTest, NonNumericFieldShowsMinOnEveryRecord)

@@ -369,6 +369,8 @@ class ProgramTest(unittest.TestCase):
     # The window the tests wait for, and its outer frame.
     caption = CAPTION
     frame = FRAME
+    # How the tests name the window's controls.
+    form_class = Form
 
     def __init_subclass__(cls, **kwargs):
         super().__init_subclass__(**kwargs)
@@ -411,7 +413,7 @@ class ProgramTest(unittest.TestCase):
             window = self.program.form(self.caption)
             if window is None or not x_windows(self.program.pid, self.caption):
                 return None
-            return Form(window)
+            return self.form_class(window)
 
         return wait_for(f"the window {self.caption!r}", probe, self.program.seen_boxes)
 

@@ -38,14 +38,19 @@ namespace {
 // tab order to take the focus. The form gives the edit the focus.
 struct TEditForm {
     explicit TEditForm(TTestTable& table)
+        : TEditForm(table.Source, "Date1")
+    {
+    }
+
+    TEditForm(TDataSource* source, const std::string& field)
     {
         Edit->SetName("DBEdit1");
         Edit->SetParent(Form.get());
         Edit->SetBounds(8, 8, 200, 24);
         Button->SetParent(Form.get());
         Button->SetBounds(8, 40, 80, 24);
-        Edit->SetDataSource(table.Source);
-        Edit->SetDataField("Date1");
+        Edit->SetDataSource(source);
+        Edit->SetDataField(field);
         Form->SetBounds(0, 0, 300, 100);
         Form->Show();
         Form->Widget()->activateWindow();
@@ -251,6 +256,89 @@ TEST(DBEditTest, EscGivesBackTheFieldsText)
     Tab(f);
     EXPECT_TRUE(f.Boxes.Shown.empty());
     EXPECT_EQ(t.Date1().Text(), "2014/06/17 12:00:00");
+}
+
+// An order with a text of at most five characters and a yes/no value.
+struct TOrderTable {
+    TOrderTable()
+    {
+        Table->SetName("Orders");
+        Table->SetFieldDefs({ { "Product", TFieldType::ftString, 5 },
+            { "Paid", TFieldType::ftBoolean }, { "Note", TFieldType::ftString } });
+        Table->CreateDataSet();
+        Source->SetDataSet(Table);
+        Table->AppendRecord({ "Tea", true, "" });
+    }
+
+    TComponent Form { nullptr };
+    TClientDataSet* Table { new TClientDataSet(&Form) };
+    TDataSource* Source { new TDataSource(&Form) };
+};
+
+struct TTypedCase : TCase {
+    const char* Field;
+    const char* Typed;
+    // What the field holds afterwards, as text.
+    std::string Stored;
+    // The error shown, or none when the field takes the text.
+    std::string Error {};
+};
+
+class DBEditTypedTest : public testing::TestWithParam<TTypedCase> { };
+
+// A text the field refuses stays in the edit with the focus, as a bad date does.
+TEST_P(DBEditTypedTest, WritesWhatTheFieldTakesAndKeepsWhatItRefuses)
+{
+    auto& c = GetParam();
+    TOrderTable t;
+    TEditForm f(t.Source, c.Field);
+    Type(f, c.Typed);
+    Tab(f);
+    auto& field = t.Table->FieldByName(c.Field);
+    EXPECT_EQ(field.AsString(), c.Stored);
+    if (c.Error.empty()) {
+        EXPECT_TRUE(f.Boxes.Shown.empty());
+        EXPECT_TRUE(f.Button->Focused());
+        EXPECT_FALSE(field.IsNull());
+        return;
+    }
+    ASSERT_EQ(f.Boxes.Shown.size(), 1u);
+    EXPECT_EQ(f.Boxes.Shown[0].Text, c.Error);
+    EXPECT_EQ(f.Shown(), c.Typed);
+    EXPECT_TRUE(f.Edit->Focused());
+    EXPECT_EQ(t.Table->State(), TDataSetState::dsEdit);
+}
+
+const TTypedCase TypedCases[] = {
+    { "TextBelowTheSize", "Product", "Cake", "Cake" },
+    { "TextAtTheSize", "Product", "Cocoa", "Cocoa" },
+    { "MultiByteTextAtTheSize", "Product", "日本の緑茶", "日本の緑茶" },
+    { "TextOverTheSize", "Product", "Coffee", "Tea",
+        "Field 'Product' takes at most 5 characters; 'Coffee' has 6." },
+    { "MultiByteTextOverTheSize", "Product", "日本の緑茶だ", "Tea",
+        "Field 'Product' takes at most 5 characters; '日本の緑茶だ' has 6." },
+    { "EmptyTextIsAText", "Product", "", "" },
+    { "LongTextWithoutASize", "Note", "A note longer than any inline room of a row",
+        "A note longer than any inline room of a row" },
+    { "No", "Paid", "false", "False" },
+    { "YesInCapitals", "Paid", "TRUE", "True" },
+    { "Zero", "Paid", "0", "False" },
+    { "NoYesNo", "Paid", "maybe", "True", "'maybe' is not a valid value for field 'Paid'; it takes True, False, 1 or 0." },
+};
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DBEditTypedTest, testing::ValuesIn(TypedCases), CaseName());
+
+TEST(DBEditTest, MaxLengthFollowsTheTextFieldsSize)
+{
+    TOrderTable t;
+    TEditForm f(t.Source, "Product");
+    EXPECT_EQ(f.Edit->MaxLength(), 5);
+    EXPECT_EQ(f.Shown(), "Tea");
+    f.Edit->SetDataField("Note");
+    EXPECT_EQ(f.Edit->MaxLength(), 0);
+    f.Edit->SetDataField("Paid");
+    EXPECT_EQ(f.Edit->MaxLength(), 0);
+    EXPECT_EQ(f.Shown(), "True");
 }
 
 // A failure's error box runs the event loop, where a timer or another window
