@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -79,10 +80,17 @@ void Type(TEditForm& f, const char* text)
 {
     f.Edit->SetFocus();
     f.Line().selectAll();
-    if (*text)
-        QTest::keyClicks(&f.Line(), text);
-    else
+    std::string_view typed(text);
+    if (typed.empty()) {
         QTest::keyClick(&f.Line(), Qt::Key_Backspace);
+    } else if (std::ranges::all_of(typed, [](char c) { return c > 0; })) {
+        QTest::keyClicks(&f.Line(), text);
+    } else {
+        // QTest maps only ASCII to keys; other characters come as an input
+        // method gives them, a key press with its text.
+        for (QChar c : QString::fromUtf8(text))
+            QTest::sendKeyEvent(QTest::Click, &f.Line(), Qt::Key_unknown, QString(c), {});
+    }
 }
 
 // Tabs to the button and lets the edit finish what it deferred.
