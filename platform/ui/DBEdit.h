@@ -41,9 +41,9 @@ public:
     const std::string& DataField() const { return m_link.FieldName(); }
     /// Raises when the open table has no field of that name.
     void SetDataField(const std::string& dataField);
-    // The most characters the field takes: a text field's Size, otherwise 0,
-    // no limit. A longer text is refused as it goes into the field, like any
-    // text the field rejects, so nothing typed or pasted is cut off unseen.
+    /// The most characters the field takes: a text field's Size, otherwise 0,
+    /// no limit. A longer text is refused as it goes into the field, like any
+    /// text the field rejects, so nothing typed or pasted is cut off unseen.
     int MaxLength() const;
 
 protected:
