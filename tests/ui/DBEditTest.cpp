@@ -331,7 +331,8 @@ const TTypedCase TypedCases[] = {
     { "No", "Paid", "false", "False" },
     { "YesInCapitals", "Paid", "TRUE", "True" },
     { "Zero", "Paid", "0", "False" },
-    { "NoYesNo", "Paid", "maybe", "True", "'maybe' is not a valid value for field 'Paid'; it takes True, False, 1 or 0." },
+    { "NoYesNo", "Paid", "maybe", "True",
+        "'maybe' is not a valid value for field 'Paid'; it takes True, False, 1 or 0." },
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DBEditTypedTest, testing::ValuesIn(TypedCases), CaseName());
