@@ -114,6 +114,15 @@ public:
     /// True when the table takes edits, inserts and deletes.
     virtual bool CanModify() const { return true; }
 
+    /// The changes not yet applied to where the rows came from; 0 for a table
+    /// that keeps no record of them.
+    virtual int ChangeCount() const { return 0; }
+    /// Sends the pending changes to where the rows came from and returns how
+    /// many records failed; a table with nowhere to send them does nothing.
+    virtual int ApplyUpdates([[maybe_unused]] int maxErrors) { return 0; }
+    /// Drops every pending change and gives back the rows as they were.
+    virtual void CancelUpdates() { }
+
     /// Nested. While disabled, controls hear only state changes; enabling the
     /// last level refreshes them once.
     void DisableControls();

@@ -46,7 +46,7 @@ public:
     /// Opens an empty table with the columns of FieldDefs; raises when there are none.
     void CreateDataSet();
     /// The number of pending changes; 0 by default.
-    int ChangeCount() const { return m_changeCount; }
+    int ChangeCount() const override { return m_changeCount; }
 
 protected:
     TFieldDefs InternalOpen() override;

@@ -1,0 +1,65 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
+/// \file
+/// TProvider, what a TClientDataSet fetches its rows from and applies its changes to.
+
+#pragma once
+
+#include "classes/Component.h"
+#include "db/FieldDefs.h"
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+/// How a record differs from the row the provider last gave.
+enum class TUpdateKind { ukModify, ukInsert, ukDelete };
+
+/// One record's change, as an apply sends it.
+struct TRecordUpdate {
+    /// Whether the record is new, changed or deleted.
+    TUpdateKind Kind { TUpdateKind::ukModify };
+    /// The values as fetched, one per column; empty for an insert.
+    std::span<const TFieldValue> Original;
+    /// The values now, one per column; empty for a delete. After an insert or
+    /// a modify the provider writes back what the database made of them
+    /// (generated keys, defaults).
+    std::span<TFieldValue> Current;
+};
+
+/// The other half of a table: where its rows come from and its changes go.
+/// A table names its provider by ProviderName among its owner's components.
+/// Every failure is an EDatabaseError whose message names what was wrong; a
+/// modify or delete that matches no row, or several, raises
+/// "Record changed by another user".
+class TProvider : public TComponent {
+public:
+    /// Makes a provider owned by owner.
+    using TComponent::TComponent;
+
+    /// Reads the rows: returns the columns, and hands each row to addRow in
+    /// order, one value per column.
+    virtual TFieldDefs Fetch(const std::function<void(std::span<const TFieldValue>)>& addRow) = 0;
+    /// The columns, by index among those fetched, that identify a record;
+    /// empty before a fetch or for a table without a key.
+    virtual std::vector<std::size_t> KeyColumns() const = 0;
+
+    /// Starts the one transaction that an apply runs in.
+    virtual void BeginApply() = 0;
+    /// Sends one change inside the transaction. A change that fails leaves
+    /// the transaction able to take the next one. keyOnly matches the record
+    /// on its key alone, overwriting what another user changed.
+    virtual void ApplyUpdate(const TRecordUpdate& update, bool keyOnly) = 0;
+    /// Makes the changes sent since BeginApply permanent.
+    virtual void CommitApply() = 0;
+    /// Drops the changes sent since BeginApply; never raises.
+    virtual void RollbackApply() noexcept = 0;
+
+    /// The database's row now for the record that was original when fetched,
+    /// found by its key; none when it has gone.
+    virtual std::optional<std::vector<TFieldValue>> CurrentRow(
+        std::span<const TFieldValue> original)
+        = 0;
+};
