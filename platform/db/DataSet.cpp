@@ -12,6 +12,7 @@
 #include "rtl/SameText.h"
 
 #include <algorithm>
+#include <cassert>
 #include <exception>
 
 TDataSet::TDataSet(TComponent* owner)
@@ -331,7 +332,20 @@ void TDataSet::SetEmptyFlags()
 void TDataSet::Refresh()
 {
     CheckBrowseMode();
-    InternalRefresh();
+    Resync(InternalRefresh(m_current));
+}
+
+void TDataSet::Resync(std::size_t record)
+{
+    assert(m_state == TDataSetState::dsBrowse);
+    auto count = InternalRecordCount();
+    if (record >= count && count > 0)
+        record = count - 1;
+    // An empty table had both flags set; one that has rows again has neither.
+    if (record != m_current || (m_bof && m_eof))
+        m_bof = m_eof = false;
+    m_current = record;
+    SetEmptyFlags();
     DataEvent(TDataEvent::deDataSetChange);
 }
 

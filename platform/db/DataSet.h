@@ -151,8 +151,12 @@ protected:
     virtual void InternalUpdate(std::size_t record, std::span<const TFieldValue> values) = 0;
     /// Removes a row.
     virtual void InternalDelete(std::size_t record) = 0;
-    /// Reads the rows again; may raise when there is nowhere to read them from.
-    virtual void InternalRefresh() = 0;
+    /// Reads the rows again and returns the record to make current, near
+    /// current; may raise when there is nowhere to read them from.
+    virtual std::size_t InternalRefresh(std::size_t current) = 0;
+    /// The rows changed under the cursor: makes record current, or the last
+    /// one if there are fewer, and shows everything again. Only while browsing.
+    void Resync(std::size_t record);
 
     /// Failures of this table, in the "Name: message" form.
     [[noreturn]] void DatabaseError(std::string_view message) const;

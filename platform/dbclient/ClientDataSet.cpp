@@ -6,11 +6,13 @@
 #include "classes/Errors.h"
 #include "classes/Published.h"
 #include "db/NotifyEach.h"
+#include "dbclient/ChangeLog.h"
 #include "dbclient/RowStore.h"
 #include "dbclient/TablePacket.h"
 #include "rtl/SameText.h"
 
 #include <algorithm>
+#include <exception>
 #include <set>
 #include <string>
 #include <string_view>
@@ -90,6 +92,7 @@ TPropertyInfo EmptyListProperty(std::string name)
 
 TClientDataSet::TClientDataSet(TComponent* owner)
     : TDataSet(owner)
+    , m_changes(std::make_unique<TChangeLog>())
 {
 }
 
@@ -108,6 +111,7 @@ const TClassInfo& TClientDataSet::StaticClassInfo()
               .AddProperty(FieldDefsProperty())
               .AddProperty(EmptyListProperty("IndexDefs"))
               .AddProperty(EmptyListProperty("Params"))
+              .AddProperty(PublishedProperty("ProviderName", &TClientDataSet::SetProviderName))
               .AddProperty(PublishedProperty("StoreDefs", &TClientDataSet::SetStoreDefs))
               .AddProperty(PublishedProperty("Data", &TClientDataSet::SetData));
     return info;
@@ -147,15 +151,62 @@ void TClientDataSet::CreateDataSet()
     Open();
 }
 
+void TClientDataSet::SetProviderName(std::string providerName)
+{
+    if (providerName == m_providerName)
+        return;
+    if (Active())
+        DatabaseError("Cannot change ProviderName of an open table");
+    m_providerName = std::move(providerName);
+}
+
+TProvider& TClientDataSet::Provider() const
+{
+    if (m_providerName.empty() || !Owner())
+        DatabaseError("Missing data provider or data packet");
+    auto* provider = dynamic_cast<TProvider*>(Owner()->FindComponent(m_providerName));
+    if (!provider)
+        DatabaseError("Provider '" + m_providerName + "' not found");
+    return *provider;
+}
+
+std::unique_ptr<TRowStore> TClientDataSet::FetchRows(TProvider& provider, TFieldDefs& columns) const
+{
+    std::unique_ptr<TRowStore> rows;
+    try {
+        provider.Fetch(
+            [&](const TFieldDefs& columnsRead) {
+                columns = columnsRead;
+                std::vector<TFieldType> types;
+                for (auto& column : columns)
+                    types.push_back(column.DataType);
+                rows = std::make_unique<TRowStore>(types);
+            },
+            [&](std::span<const TFieldValue> values) { rows->Insert(rows->Count(), values); });
+    } catch (const EDatabaseError& error) {
+        DatabaseError(error.Message());
+    }
+    if (!rows)
+        DatabaseError("The provider gave no columns");
+    return rows;
+}
+
 TFieldDefs TClientDataSet::InternalOpen()
 {
+    if (!m_providerName.empty()) {
+        TFieldDefs columns;
+        m_rows = FetchRows(Provider(), columns);
+        m_changes->Clear();
+        m_fieldDefs = std::move(columns);
+        return m_fieldDefs;
+    }
     if (!m_packetColumns)
         DatabaseError("Missing data provider or data packet");
     std::vector<TFieldType> types;
     for (auto& column : *m_packetColumns)
         types.push_back(column.DataType);
     m_rows = std::make_unique<TRowStore>(types);
-    m_changeCount = 0;
+    m_changes->Clear();
     m_fieldDefs = *m_packetColumns;
     return m_fieldDefs;
 }
@@ -163,7 +214,7 @@ TFieldDefs TClientDataSet::InternalOpen()
 void TClientDataSet::InternalClose()
 {
     m_rows.reset();
-    m_changeCount = 0;
+    m_changes->Clear();
 }
 
 std::size_t TClientDataSet::InternalRecordCount() const
@@ -181,26 +232,290 @@ void TClientDataSet::InternalReadRecord(std::size_t record, std::span<TFieldValu
     m_rows->ReadRow(record, values);
 }
 
+int TClientDataSet::ChangeCount() const
+{
+    return m_changes->Count();
+}
+
+std::vector<TFieldValue> TClientDataSet::RowValues(std::size_t record) const
+{
+    std::vector<TFieldValue> values(m_rows->ColumnCount());
+    m_rows->ReadRow(record, values);
+    return values;
+}
+
 void TClientDataSet::InternalInsert(std::size_t record, std::span<const TFieldValue> values)
 {
-    m_rows->Insert(record, values);
-    ++m_changeCount;
+    // Logged first: a full log refuses the change before the row is there.
+    m_rows->Insert(record, values, m_changes->Inserted());
 }
 
 void TClientDataSet::InternalUpdate(std::size_t record, std::span<const TFieldValue> values)
 {
+    auto tag = m_rows->Tag(record);
+    std::vector<TFieldValue> before;
+    if (TChangeLog::NeedsOriginal(tag))
+        before = RowValues(record);
     m_rows->WriteRow(record, values);
-    ++m_changeCount;
+    m_rows->SetTag(record, m_changes->Modified(tag, before));
 }
 
 void TClientDataSet::InternalDelete(std::size_t record)
 {
+    auto tag = m_rows->Tag(record);
+    std::vector<TFieldValue> before;
+    if (TChangeLog::NeedsOriginal(tag))
+        before = RowValues(record);
+    m_changes->Deleted(tag, before, record);
     m_rows->Delete(record);
-    ++m_changeCount;
 }
 
-void TClientDataSet::InternalRefresh()
+std::size_t TClientDataSet::InternalRefresh(std::size_t current)
 {
-    DatabaseError(m_changeCount > 0 ? "Must apply updates before refreshing data"
-                                    : "Missing data provider or data packet");
+    if (ChangeCount() > 0)
+        DatabaseError("Must apply updates before refreshing data");
+    TProvider& provider = Provider();
+    std::vector<TFieldValue> key;
+    auto keyColumns = provider.KeyColumns();
+    if (!keyColumns.empty() && current < m_rows->Count()) {
+        for (auto column : keyColumns)
+            key.push_back(m_rows->Value(current, column));
+    }
+    TFieldDefs columns;
+    auto rows = FetchRows(provider, columns);
+    if (columns != m_fieldDefs)
+        DatabaseError("The table's columns changed; close it and open it again");
+    m_rows = std::move(rows);
+    if (key.empty())
+        return current;
+    for (std::size_t record = 0; record < m_rows->Count(); ++record) {
+        bool same = true;
+        for (std::size_t i = 0; i < keyColumns.size() && same; ++i)
+            same = m_rows->Value(record, keyColumns[i]) == key[i];
+        if (same)
+            return record;
+    }
+    return current;
+}
+
+// A record with a change to send, where it stands now, and what became of it.
+struct TClientDataSet::TPending {
+    enum class TOutcome { Pending, Applied, Cancelled, Refreshed };
+
+    std::uint32_t Tag { 0 };
+    // Its row, or none for a deleted record.
+    std::optional<std::size_t> Record;
+    TUpdateKind Kind { TUpdateKind::ukModify };
+    std::vector<TFieldValue> Current {};
+    std::optional<std::vector<TFieldValue>> Refreshed {};
+    TOutcome Outcome { TOutcome::Pending };
+};
+
+std::vector<TClientDataSet::TPending> TClientDataSet::PendingRecords() const
+{
+    std::vector<TPending> pending;
+    for (std::size_t row = 0; row < m_rows->Count(); ++row) {
+        auto tag = m_rows->Tag(row);
+        if (tag == 0)
+            continue;
+        pending.push_back(
+            { tag, row, TChangeLog::IsInsert(tag) ? TUpdateKind::ukInsert : TUpdateKind::ukModify,
+                RowValues(row) });
+    }
+    for (auto& [tag, entry] : m_changes->Entries()) {
+        if (entry.Kind == TUpdateKind::ukDelete)
+            pending.push_back({ tag, std::nullopt, TUpdateKind::ukDelete });
+    }
+    std::ranges::sort(pending, {}, [](const TPending& p) { return TChangeLog::Sequence(p.Tag); });
+    return pending;
+}
+
+int TClientDataSet::ApplyUpdates(int maxErrors)
+{
+    if (!Active())
+        DatabaseError("Cannot perform this operation on a closed dataset");
+    CheckBrowseMode();
+    if (ChangeCount() == 0)
+        return 0;
+    TProvider& provider = Provider();
+    auto pending = PendingRecords();
+    static const std::vector<TFieldValue> NoValues;
+    int errors = 0;
+    bool aborted = false;
+    try {
+        provider.BeginApply();
+    } catch (const EDatabaseError& error) {
+        DatabaseError(error.Message());
+    }
+    for (auto& record : pending) {
+        auto entry = m_changes->Entries().find(record.Tag);
+        const auto& original
+            = entry != m_changes->Entries().end() ? entry->second.Original : NoValues;
+        if (!ApplyRecord(provider, record, original, aborted))
+            ++errors;
+        if (aborted || (maxErrors >= 0 && errors > maxErrors)) {
+            aborted = true;
+            break;
+        }
+    }
+    if (aborted) {
+        provider.RollbackApply();
+        return errors;
+    }
+    try {
+        provider.CommitApply();
+    } catch (const EDatabaseError& error) {
+        provider.RollbackApply();
+        DatabaseError(error.Message());
+    }
+    SettleApplied(pending);
+    // Records inserted and deleted again had nothing to send, and are done.
+    std::vector<std::uint32_t> done;
+    for (auto& [tag, entry] : m_changes->Entries()) {
+        if (!entry.Kind)
+            done.push_back(tag);
+    }
+    for (auto tag : done)
+        m_changes->Forget(tag);
+    Resync();
+    return errors;
+}
+
+// Sends one record's change, asking the handler what to do on each failure;
+// returns whether the change reached the database.
+bool TClientDataSet::ApplyRecord(
+    TProvider& provider, TPending& record, std::span<const TFieldValue> original, bool& aborted)
+{
+    bool keyOnly = false;
+    // A handler that corrects a record into another failure each time must
+    // not keep the apply going for ever.
+    constexpr int MostRetries = 8;
+    for (int attempt = 0;; ++attempt) {
+        try {
+            provider.ApplyUpdate({ record.Kind, original, record.Current }, keyOnly);
+            record.Outcome = TPending::TOutcome::Applied;
+            return true;
+        } catch (const EDatabaseError& failure) {
+            if (!OnReconcileError) {
+                provider.RollbackApply();
+                DatabaseError(failure.Message());
+            }
+            std::optional<std::vector<TFieldValue>> now;
+            if (record.Kind != TUpdateKind::ukInsert) {
+                // The database's record is for the handler to see; not finding
+                // it must not hide the failure itself.
+                try {
+                    now = provider.CurrentRow(original);
+                } catch (const EDatabaseError&) {
+                }
+            }
+            EReconcileError error(failure.Message(), m_fieldDefs,
+                { original.begin(), original.end() }, record.Current, now);
+            auto action = TReconcileAction::raSkip;
+            try {
+                OnReconcileError(*this, error, record.Kind, action);
+            } catch (...) {
+                provider.RollbackApply();
+                throw;
+            }
+            switch (action) {
+            case TReconcileAction::raSkip:
+                return false;
+            case TReconcileAction::raAbort:
+                aborted = true;
+                return false;
+            case TReconcileAction::raCancel:
+                record.Outcome = TPending::TOutcome::Cancelled;
+                return false;
+            case TReconcileAction::raRefresh:
+                record.Refreshed = std::move(now);
+                record.Outcome = TPending::TOutcome::Refreshed;
+                return false;
+            case TReconcileAction::raCorrect:
+                if (record.Kind != TUpdateKind::ukDelete)
+                    record.Current = error.NewValues();
+                break;
+            case TReconcileAction::raMerge:
+                keyOnly = true;
+                break;
+            }
+            if (attempt == MostRetries)
+                return false;
+        }
+    }
+}
+
+// After the commit: what the database took leaves the change log, written
+// back as the database made it; cancelled and refreshed records take the
+// values they were given. Rows change place last, the later first, so that the
+// places found before stay right.
+void TClientDataSet::SettleApplied(std::vector<TPending>& pending)
+{
+    std::vector<std::size_t> rowsToDelete;
+    std::vector<const TChangeLog::TEntry*> rowsToRestore;
+    for (auto& record : pending) {
+        auto entry = m_changes->Entries().find(record.Tag);
+        const TChangeLog::TEntry* logged
+            = entry != m_changes->Entries().end() ? &entry->second : nullptr;
+        switch (record.Outcome) {
+        case TPending::TOutcome::Pending:
+            continue;
+        case TPending::TOutcome::Applied:
+            if (record.Record) {
+                m_rows->WriteRow(*record.Record, record.Current);
+                m_rows->SetTag(*record.Record, 0);
+            }
+            break;
+        case TPending::TOutcome::Cancelled:
+            if (!record.Record)
+                rowsToRestore.push_back(logged);
+            else if (record.Kind == TUpdateKind::ukInsert)
+                rowsToDelete.push_back(*record.Record);
+            else
+                m_rows->WriteRow(*record.Record, logged->Original);
+            if (record.Record)
+                m_rows->SetTag(*record.Record, 0);
+            break;
+        case TPending::TOutcome::Refreshed:
+            if (record.Refreshed && record.Record) {
+                m_rows->WriteRow(*record.Record, *record.Refreshed);
+                m_rows->SetTag(*record.Record, 0);
+            } else if (record.Refreshed) {
+                m_rows->Insert(m_rows->Count(), *record.Refreshed);
+            } else if (record.Record) {
+                rowsToDelete.push_back(*record.Record);
+            }
+            break;
+        }
+    }
+    std::ranges::sort(rowsToDelete, std::greater {});
+    for (auto row : rowsToDelete)
+        m_rows->Delete(row);
+    for (auto* entry : rowsToRestore)
+        m_rows->Insert(std::min(entry->DeletedAt, m_rows->Count()), entry->Original);
+    for (auto& record : pending) {
+        if (record.Outcome != TPending::TOutcome::Pending)
+            m_changes->Forget(record.Tag);
+    }
+}
+
+void TClientDataSet::CancelUpdates()
+{
+    if (!Active() || ChangeCount() == 0)
+        return;
+    Cancel();
+    auto pending = PendingRecords();
+    for (auto& record : pending)
+        record.Outcome = TPending::TOutcome::Cancelled;
+    // Deleted records come back in the reverse order of their deletes, each
+    // where it stood, so the rows stand as they did.
+    std::ranges::reverse(pending);
+    SettleApplied(pending);
+    m_changes->Clear();
+    Resync();
+}
+
+void TClientDataSet::Resync()
+{
+    TDataSet::Resync(static_cast<std::size_t>(std::max(RecNo() - 1, 0)));
 }

@@ -8,18 +8,24 @@
 
 #include "db/DataSet.h"
 #include "db/FieldDefs.h"
+#include "dbclient/Provider.h"
+#include "dbclient/ReconcileError.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
+class TChangeLog;
 class TRowStore;
 
-/// An in-memory table. It opens from a stored table packet (Data) or, through
-/// CreateDataSet, from its field definitions. Every posted insert or edit and
-/// every delete counts as a pending change; with no provider behind the
-/// table, nothing applies them, and a refresh fails.
+/// An in-memory table. It opens from the provider that ProviderName names, or
+/// from a stored table packet (Data), or, through CreateDataSet, from its field
+/// definitions. Every posted insert or edit and every delete counts as a
+/// pending change until ApplyUpdates sends it to the provider or
+/// CancelUpdates drops it; with no provider behind the table, a refresh fails.
 class TClientDataSet : public TDataSet {
 public:
     /// Makes a closed table with no field definitions.
@@ -45,8 +51,33 @@ public:
     void SetData(const std::vector<std::uint8_t>& data);
     /// Opens an empty table with the columns of FieldDefs; raises when there are none.
     void CreateDataSet();
-    /// The number of pending changes; 0 by default.
-    int ChangeCount() const override { return m_changeCount; }
+    /// The number of pending changes, each post and each delete one; 0 by default.
+    int ChangeCount() const override;
+
+    /// The name of the provider, among the owner's components, that the table
+    /// fetches its rows from and applies its changes to; empty by default.
+    const std::string& ProviderName() const { return m_providerName; }
+    /// Sets ProviderName; the table must be closed.
+    void SetProviderName(std::string providerName);
+    /// Sends every pending change to the provider in one transaction and
+    /// returns how many records failed. What the database took leaves the
+    /// change log, with what the database made of it (generated keys,
+    /// defaults). Without an OnReconcileError handler the first failure rolls
+    /// everything back and is raised. With one, the handler decides for each
+    /// failure, and a record whose change did not reach the database in the
+    /// end counts as failed; more failures than maxErrors (any, for 0; no
+    /// limit for -1) roll everything back, and the change log stays as it was.
+    int ApplyUpdates(int maxErrors) override;
+    /// Gives back every record as it was fetched: inserted records go, edited
+    /// ones take their old values and deleted ones come back.
+    void CancelUpdates() override;
+
+    /// Decides what ApplyUpdates does with a record the database refused; it
+    /// may set new values on the error for raCorrect, and must not move or
+    /// change the table. The action starts as raSkip.
+    std::function<void(TClientDataSet& dataSet, EReconcileError& error, TUpdateKind updateKind,
+        TReconcileAction& action)>
+        OnReconcileError;
 
 protected:
     TFieldDefs InternalOpen() override;
@@ -57,13 +88,25 @@ protected:
     void InternalInsert(std::size_t record, std::span<const TFieldValue> values) override;
     void InternalUpdate(std::size_t record, std::span<const TFieldValue> values) override;
     void InternalDelete(std::size_t record) override;
-    void InternalRefresh() override;
+    std::size_t InternalRefresh(std::size_t current) override;
 
 private:
+    struct TPending;
+
+    TProvider& Provider() const;
+    std::unique_ptr<TRowStore> FetchRows(TProvider& provider, TFieldDefs& columns) const;
+    std::vector<TFieldValue> RowValues(std::size_t record) const;
+    std::vector<TPending> PendingRecords() const;
+    bool ApplyRecord(TProvider& provider, TPending& record, std::span<const TFieldValue> original,
+        bool& aborted);
+    void SettleApplied(std::vector<TPending>& pending);
+    void Resync();
+
     TFieldDefs m_fieldDefs;
     // The columns of the last Data set, if any.
     std::optional<TFieldDefs> m_packetColumns;
     std::unique_ptr<TRowStore> m_rows;
-    int m_changeCount { 0 };
+    std::unique_ptr<TChangeLog> m_changes;
+    std::string m_providerName;
     bool m_storeDefs { false };
 };

@@ -39,9 +39,11 @@ public:
     /// Makes a provider owned by owner.
     using TComponent::TComponent;
 
-    /// Reads the rows: returns the columns, and hands each row to addRow in
-    /// order, one value per column.
-    virtual TFieldDefs Fetch(const std::function<void(std::span<const TFieldValue>)>& addRow) = 0;
+    /// Reads the rows: hands the columns to columnsRead once, before any row,
+    /// then each row to addRow in order, one value per column.
+    virtual void Fetch(const std::function<void(const TFieldDefs&)>& columnsRead,
+        const std::function<void(std::span<const TFieldValue>)>& addRow)
+        = 0;
     /// The columns, by index among those fetched, that identify a record;
     /// empty before a fetch or for a table without a key.
     virtual std::vector<std::size_t> KeyColumns() const = 0;

@@ -347,7 +347,7 @@ protected:
     void InternalInsert(std::size_t, std::span<const TFieldValue>) override { }
     void InternalUpdate(std::size_t, std::span<const TFieldValue>) override { }
     void InternalDelete(std::size_t) override { }
-    void InternalRefresh() override { }
+    std::size_t InternalRefresh(std::size_t current) override { return current; }
 
 private:
     std::vector<double> m_rows;

@@ -1,0 +1,59 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
+/// \file
+/// EReconcileError, a change the database would not take, and what to do about it.
+
+#pragma once
+
+#include "db/FieldDefs.h"
+#include "rtl/Exception.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+/// What an apply does with a record the database would not take.
+enum class TReconcileAction {
+    raSkip, ///< keep the change pending and go on
+    raAbort, ///< stop and roll the whole apply back
+    raCancel, ///< give back the record as it was fetched
+    raRefresh, ///< take the database's record as it is now
+    raCorrect, ///< send the change again with the new values the handler set
+    raMerge, ///< send the change again matching the record on its key alone, overwriting
+};
+
+/// A change of one record that the database refused or found in conflict.
+/// The values are one per column of the table, in its column order.
+class EReconcileError : public EDatabaseError {
+public:
+    /// The failure message, with the record's columns and values.
+    EReconcileError(std::string message, TFieldDefs columns, std::vector<TFieldValue> oldValues,
+        std::vector<TFieldValue> newValues, std::optional<std::vector<TFieldValue>> curValues)
+        : EDatabaseError(std::move(message))
+        , m_columns(std::move(columns))
+        , m_oldValues(std::move(oldValues))
+        , m_newValues(std::move(newValues))
+        , m_curValues(std::move(curValues))
+    {
+    }
+
+    /// The table's columns.
+    const TFieldDefs& Columns() const { return m_columns; }
+    /// The record as fetched; empty for an insert.
+    const std::vector<TFieldValue>& OldValues() const { return m_oldValues; }
+    /// The record as the user left it; empty for a delete.
+    const std::vector<TFieldValue>& NewValues() const { return m_newValues; }
+    /// The record in the database now; none when it is not there (any more).
+    const std::optional<std::vector<TFieldValue>>& CurValues() const { return m_curValues; }
+    /// Sets a column's new value, for raCorrect; raises for a name that is no column.
+    void SetNewValue(std::string_view columnName, TFieldValue value);
+    /// The column's index by name, ignoring case; raises for a name that is no column.
+    std::size_t ColumnIndex(std::string_view columnName) const;
+
+private:
+    TFieldDefs m_columns;
+    std::vector<TFieldValue> m_oldValues;
+    std::vector<TFieldValue> m_newValues;
+    std::optional<std::vector<TFieldValue>> m_curValues;
+};
