@@ -56,6 +56,10 @@ protected:
 
     void closeEvent(QCloseEvent* event) override
     {
+        if (m_form && !m_form->CloseQuery()) {
+            event->ignore();
+            return;
+        }
         event->accept();
         if (m_form)
             Guarded([this] { m_form->WindowClosed(); });
@@ -88,6 +92,7 @@ const TClassInfo& TForm::StaticClassInfo()
               .AddProperty(PublishedObject("Font", &TForm::Font))
               .AddProperty(PublishedProperty("OldCreateOrder", &TForm::SetOldCreateOrder))
               .AddProperty(PublishedProperty("OnCreate", &TForm::SetOnCreate))
+              .AddProperty(PublishedProperty("OnCloseQuery", &TForm::SetOnCloseQuery))
               .AddProperty(PublishedProperty("PixelsPerInch", &TForm::SetPixelsPerInch))
               .AddProperty(PublishedProperty("TextHeight", &TForm::SetTextHeight));
     return info;
@@ -194,6 +199,19 @@ void TForm::Activated()
         return;
     if (auto* first = FirstTabStop())
         first->SetFocus();
+}
+
+bool TForm::CloseQuery()
+{
+    if (!OnCloseQuery)
+        return true;
+    bool canClose = false;
+    Guarded([&] {
+        bool answer = true;
+        OnCloseQuery(this, answer);
+        canClose = answer;
+    });
+    return canClose;
 }
 
 void TForm::WindowClosed()

@@ -17,6 +17,9 @@
 
 class TFormWindow;
 
+/// Asked before a form closes; setting CanClose to false keeps it open.
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
 /// A top-level window. Left, Top, Width and Height are its outer frame,
 /// window manager's border and title included: the client size is corrected
 /// once the frame can be measured. When first activated it gives the focus to
@@ -69,6 +72,10 @@ public:
 
     /// Runs once the layout is read; unassigned by default.
     TNotifyEvent OnCreate;
+    /// Asked whenever the window is about to close, by the user or by Close;
+    /// an exception it raises is shown and keeps the window open. Unassigned
+    /// by default.
+    TCloseQueryEvent OnCloseQuery;
 
 protected:
     /// Moves and resizes the window's frame.
@@ -79,6 +86,8 @@ protected:
 private:
     friend class TFormWindow;
     void SetOnCreate(TNotifyEvent onCreate) { OnCreate = std::move(onCreate); }
+    void SetOnCloseQuery(TCloseQueryEvent onCloseQuery) { OnCloseQuery = std::move(onCloseQuery); }
+    bool CloseQuery();
     void ApplyFont();
     void ApplyColor();
     // The window may have been framed anew: when the frame's size changed,

@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -140,5 +141,39 @@ TEST_F(FormTest, ClosingAnotherFormLeavesTheEventLoopRunning)
     QApplication::exec();
     EXPECT_TRUE(stillRunning);
 }
+
+// What OnCloseQuery answers, or raises, decides whether Close closes.
+struct TCloseQueryCase {
+    const char* Name;
+    std::function<void(bool&)> Answer;
+    bool Closes;
+    std::size_t Boxes;
+};
+
+class CloseQueryTest : public FormTest, public testing::WithParamInterface<TCloseQueryCase> { };
+
+TEST_P(CloseQueryTest, DecidesWhetherTheWindowCloses)
+{
+    auto form = ReadForm();
+    form->Show();
+    int asked = 0;
+    form->OnCloseQuery = [&](TObject* sender, bool& canClose) {
+        ++asked;
+        EXPECT_EQ(sender, form.get());
+        GetParam().Answer(canClose);
+    };
+    form->Close();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(form->Visible(), !GetParam().Closes);
+    EXPECT_EQ(Boxes.Shown.size(), GetParam().Boxes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CloseQueryTest,
+    testing::Values(TCloseQueryCase { "Yes", [](bool&) {}, true, 0 },
+        TCloseQueryCase { "No", [](bool& canClose) { canClose = false; }, false, 0 },
+        TCloseQueryCase { "Raises",
+            [](bool&) { throw EDatabaseError("Orders: Record changed by another user"); }, false,
+            1 }),
+    [](const auto& tested) { return std::string(tested.param.Name); });
 
 } // namespace
