@@ -42,10 +42,11 @@ using TNavButtonSet = std::set<TNavigateBtn>;
 /// keys that press it from anywhere in its window while it is enabled:
 /// Ctrl+Home, Ctrl+PgUp, Ctrl+PgDown, Ctrl+End, Ctrl+Plus, Ctrl+Minus, F2,
 /// Shift+Return, Esc, F5, Ctrl+S (apply updates) and Ctrl+Shift+Delete
-/// (cancel updates). An operation's failure is shown by the application. A
-/// screen reader knows it as "Record navigator", described by where the table
-/// stands: "Record 2 of 2", "New record", "No records", or nothing without an
-/// open table.
+/// (cancel updates). Neither of those two asks first; an apply posts an edit
+/// under way, and a cancel of the updates drops it. An operation's failure is
+/// shown by the application. A screen reader knows it as "Record navigator",
+/// described by where the table stands: "Record 2 of 2", "New record", "No
+/// records", or nothing without an open table.
 class TDBNavigator : public TWinControl {
 public:
     /// Makes a navigator bound to nothing, all its buttons off.

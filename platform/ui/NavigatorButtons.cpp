@@ -114,8 +114,9 @@ constexpr TNavigatorButton Buttons[] = {
             p.drawPolygon(Triangle({ 0.5, 8.5 }, { 5.5, 8.5 }, { 3, 5 }));
         },
         [](const TNavigatorState&) { return true; }, [](TDataSet& d) { d.Refresh(); } },
-    // The usual key for saving. What failed to apply stays pending, which
-    // keeps the button on.
+    // The usual key for saving. What the user typed is posted first, as
+    // before a move; what failed to apply stays pending, which keeps the
+    // button on.
     { nbApplyUpdates, "nbApplyUpdates", "Apply updates",
         "Sends the pending changes to the database", "Ctrl+S",
         [](QPainter& p, const QColor& color) {
@@ -126,15 +127,19 @@ constexpr TNavigatorButton Buttons[] = {
             p.setBrush(Qt::NoBrush);
             p.drawPolyline(QPolygonF({ { 3, 10 }, { 3, 13 }, { 13, 13 }, { 13, 10 } }));
         },
-        HasChanges, [](TDataSet& d) { d.ApplyUpdates(0); } },
-    // Nothing asks first, so the key must not be one pressed for something
-    // else. The edit takes Ctrl with Z, Y, Shift+Z, A, C, V, X, K, U, E,
-    // Insert, Backspace (with or without Shift) and Delete, and Shift+Delete;
-    // Ctrl+R and Ctrl+F5 mean refreshing elsewhere; Ctrl+Esc and Ctrl+Alt
-    // with Delete, Esc or Backspace belong to GNOME, KDE or the X server, and
-    // Ctrl+Shift+Esc is Windows' task manager, which a user may press while
-    // the program seems to hang. Ctrl+Shift+Delete is none of them, and
-    // elsewhere it clears data away.
+        HasChanges,
+        [](TDataSet& d) {
+            d.CheckBrowseMode();
+            d.ApplyUpdates(0);
+        } },
+    // Nothing asks first, so the key must be none that is pressed for
+    // something else. The date edit takes Ctrl with Z, Y, Shift+Z, A, C, V, X,
+    // D, E, K, U, Insert, Delete, Backspace and Shift+Backspace, and
+    // Shift+Delete; Ctrl+R and Ctrl+F5 refresh elsewhere; GNOME and KDE keep
+    // Ctrl+Esc and Ctrl+Alt with Delete, Esc, T or L; Ctrl+Shift+Esc opens
+    // Windows' task manager, so a user may press it while the program seems
+    // to hang, and the key would act once it runs again. Ctrl+Shift+Delete is
+    // none of these, and where it is known it throws data away.
     { nbCancelUpdates, "nbCancelUpdates", "Cancel updates",
         "Drops the pending changes and shows the rows as they were", "Ctrl+Shift+Del",
         [](QPainter& p, const QColor& color) {
@@ -146,7 +151,12 @@ constexpr TNavigatorButton Buttons[] = {
             p.setBrush(color);
             p.drawPolygon(Triangle({ 0.5, 9 }, { 5.5, 9 }, { 3, 13 }));
         },
-        HasChanges, [](TDataSet& d) { d.CancelUpdates(); } },
+        HasChanges,
+        [](TDataSet& d) {
+            // An edit under way goes with the rest.
+            d.Cancel();
+            d.CancelUpdates();
+        } },
 };
 
 static_assert(

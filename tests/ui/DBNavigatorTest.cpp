@@ -513,7 +513,7 @@ INSTANTIATE_TEST_SUITE_P(Buttons, DBNavigatorSettleTest,
         TSettleCase { "CancelUpdates", nbCancelUpdates, { "CancelUpdates" } }),
     CaseName());
 
-TEST(DBNavigatorSettleTest, AnApplyThatFailsIsShownInTheErrorBoxAndKeepsTheChanges)
+TEST(DBNavigatorApplyFailureTest, AnApplyThatFailsIsShownInTheErrorBoxAndKeepsTheChanges)
 {
     TChangesForm t;
     t.Table->PostNumberic(3.3);
@@ -529,8 +529,37 @@ TEST(DBNavigatorSettleTest, AnApplyThatFailsIsShownInTheErrorBoxAndKeepsTheChang
         "first prior insert delete edit refresh applyupdates cancelupdates");
 }
 
+struct TEditUnderWayCase : TCase {
+    TNavigateBtn Button;
+    // Of the current record afterwards.
+    double Numberic;
+    int ChangeCount;
+};
+
+class DBNavigatorEditUnderWayTest : public testing::TestWithParam<TEditUnderWayCase> { };
+
+// An apply takes the edit with it, and a cancel of the updates drops it.
+TEST_P(DBNavigatorEditUnderWayTest, EndsAnEditUnderWayFirst)
+{
+    auto& c = GetParam();
+    TChangesForm t;
+    t.Table->PostNumberic(3.3);
+    t.Table->Edit();
+    t.Table->FieldByName("Numberic").SetAsFloat(5.5);
+    t.Navigator->BtnClick(c.Button);
+    EXPECT_EQ(t.Table->State(), dsBrowse);
+    EXPECT_EQ(t.Table->FieldByName("Numberic").AsFloat(), c.Numberic);
+    EXPECT_EQ(t.Table->ChangeCount(), c.ChangeCount);
+}
+
+// The test table gives no rows back on a cancel: the record keeps what was posted.
+INSTANTIATE_TEST_SUITE_P(Buttons, DBNavigatorEditUnderWayTest,
+    testing::Values(TEditUnderWayCase { "ApplyUpdatesPostsIt", nbApplyUpdates, 5.5, 0 },
+        TEditUnderWayCase { "CancelUpdatesDropsIt", nbCancelUpdates, 3.3, 0 }),
+    CaseName());
+
 // Code may press a button that the user does not see.
-TEST(DBNavigatorSettleTest, BtnClickAppliesThroughAHiddenButtonToo)
+TEST(DBNavigatorHiddenButtonTest, BtnClickAppliesThroughAHiddenButtonToo)
 {
     TChangesForm t;
     t.Navigator->SetVisibleButtons({ nbFirst });
