@@ -19,7 +19,10 @@
 #include <QWidget>
 
 #include <array>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -28,28 +31,56 @@ constexpr int IndexOf(TNavigateBtn button)
     return static_cast<int>(button);
 }
 
-// The navigator's widget: it holds the buttons, all off at first, and paints
-// their glyphs again whenever its palette changes.
+// The navigator's widget: it holds the shown buttons, all off at first, and
+// paints their glyphs again whenever its palette changes. The buttons not
+// shown wait in a widget of their own that is never shown, so that they take
+// no room, no key and no place among the panel's accessible children.
 class TNavigatorPanel : public QWidget {
 public:
     TNavigatorPanel()
     {
         for (const auto& row : NavigatorButtons())
-            m_buttons[IndexOf(row.Button)] = new TNavigatorButtonWidget(row, this);
+            m_buttons[IndexOf(row.Button)] = new TNavigatorButtonWidget(row, m_aside.get());
         UpdateGlyphs();
     }
 
     QToolButton* Button(TNavigateBtn button) const { return m_buttons[IndexOf(button)]; }
+    bool Shown(TNavigateBtn button) const { return Button(button)->parentWidget() == this; }
+
+    // Raising each shown button in turn keeps the panel's children, which a
+    // screen reader lists, in the buttons' order.
+    void ShowButtons(const TNavButtonSet& buttons)
+    {
+        for (const auto& row : NavigatorButtons()) {
+            auto* button = Button(row.Button);
+            if (!buttons.contains(row.Button)) {
+                if (Shown(row.Button))
+                    button->setParent(m_aside.get());
+                continue;
+            }
+            if (!Shown(row.Button))
+                button->setParent(this);
+            if (button->icon().isNull())
+                button->setIcon(NavigatorGlyph(row.Button, m_glyphColours));
+            button->raise();
+            button->show();
+        }
+    }
 
     // What does not divide evenly goes one pixel at a time to buttons spread
     // along the row, so that the row fills the width.
     void Arrange(int width, int height)
     {
-        for (int i = 0; i < NavigatorButtonCount; ++i) {
-            auto left = static_cast<int>(static_cast<long long>(width) * i / NavigatorButtonCount);
-            auto right
-                = static_cast<int>(static_cast<long long>(width) * (i + 1) / NavigatorButtonCount);
-            m_buttons[i]->setGeometry(left, 0, right - left, height);
+        std::vector<QToolButton*> shown;
+        for (const auto& row : NavigatorButtons()) {
+            if (Shown(row.Button))
+                shown.push_back(Button(row.Button));
+        }
+        auto count = static_cast<long long>(shown.size());
+        for (long long i = 0; i < count; ++i) {
+            auto left = static_cast<int>(width * i / count);
+            auto right = static_cast<int>(width * (i + 1) / count);
+            shown[static_cast<std::size_t>(i)]->setGeometry(left, 0, right - left, height);
         }
     }
 
@@ -71,10 +102,14 @@ private:
         if (colours == m_glyphColours)
             return;
         m_glyphColours = colours;
-        for (const auto& row : NavigatorButtons())
-            Button(row.Button)->setIcon(NavigatorGlyph(row.Button, colours));
+        // A button set aside gets its glyph when it is shown.
+        for (const auto& row : NavigatorButtons()) {
+            Button(row.Button)
+                ->setIcon(Shown(row.Button) ? NavigatorGlyph(row.Button, colours) : QIcon());
+        }
     }
 
+    std::unique_ptr<QWidget> m_aside { std::make_unique<QWidget>() };
     std::array<QToolButton*, NavigatorButtonCount> m_buttons {};
     TGlyphColours m_glyphColours;
 };
@@ -94,6 +129,15 @@ std::string Whereabouts(const TNavigatorState& state)
 TNavigatorPanel& PanelOf(const TDBNavigator& navigator)
 {
     return static_cast<TNavigatorPanel&>(*navigator.Widget());
+}
+
+// The names a layout writes in VisibleButtons.
+std::vector<std::pair<std::string, TNavigateBtn>> ButtonNames()
+{
+    std::vector<std::pair<std::string, TNavigateBtn>> names;
+    for (const auto& row : NavigatorButtons())
+        names.emplace_back(row.Name, row.Button);
+    return names;
 }
 
 } // namespace
@@ -121,6 +165,7 @@ TDBNavigator::TDBNavigator(TComponent* owner)
     , m_link(std::make_unique<TNavigatorLink>(*this))
 {
     SetDefaultAccessibleName("Record navigator");
+    PanelOf(*this).ShowButtons(m_visibleButtons);
     for (const auto& row : NavigatorButtons()) {
         auto button = row.Button;
         QObject::connect(PanelOf(*this).Button(button), &QToolButton::clicked,
@@ -135,7 +180,9 @@ const TClassInfo& TDBNavigator::StaticClassInfo()
     static const TClassInfo info
         = MakeClassInfo<TDBNavigator, TWinControl>("TDBNavigator")
               .AddProperty(PublishedProperty("ConfirmDelete", &TDBNavigator::SetConfirmDelete))
-              .AddProperty(PublishedProperty("DataSource", &TDBNavigator::SetDataSource));
+              .AddProperty(PublishedProperty("DataSource", &TDBNavigator::SetDataSource))
+              .AddProperty(PublishedSetProperty(
+                  "VisibleButtons", &TDBNavigator::SetVisibleButtons, ButtonNames()));
     return info;
 }
 
@@ -147,6 +194,15 @@ TDataSource* TDBNavigator::DataSource() const
 void TDBNavigator::SetDataSource(TDataSource* dataSource)
 {
     BindDataSource(*m_link, dataSource, *this);
+}
+
+void TDBNavigator::SetVisibleButtons(const TNavButtonSet& visibleButtons)
+{
+    if (visibleButtons == m_visibleButtons)
+        return;
+    m_visibleButtons = visibleButtons;
+    PanelOf(*this).ShowButtons(m_visibleButtons);
+    PanelOf(*this).Arrange(Width(), Height());
 }
 
 void TDBNavigator::BtnClick(TNavigateBtn button)
@@ -197,6 +253,7 @@ void TDBNavigator::UpdateButtons()
             = state.Inserting ? state.RecNo <= state.RecordCount : state.RecNo < state.RecordCount;
         state.CanModify = dataSet.CanModify();
         state.Editing = m_link->Editing();
+        state.ChangeCount = dataSet.ChangeCount();
     }
     auto& panel = PanelOf(*this);
     for (const auto& row : NavigatorButtons())

@@ -9,6 +9,7 @@
 #include "ui/WinControl.h"
 
 #include <memory>
+#include <set>
 
 class TDataSource;
 
@@ -24,19 +25,28 @@ enum class TNavigateBtn {
     nbPost,
     nbCancel,
     nbRefresh,
+    nbApplyUpdates,
+    nbCancelUpdates,
 };
 
-/// A row of buttons, one per TNavigateBtn, that move through and edit the
-/// table behind a data source. A button is enabled only while its operation
-/// fits the table's state and current record; all are off while there is no
-/// open table. The buttons share the width evenly. Neither the navigator nor
-/// its buttons take the keyboard focus, so pressing one leaves the focus in
-/// the control that had it. Each button also has keys that press it from
-/// anywhere in its window while it is enabled: Ctrl+Home, Ctrl+PgUp,
-/// Ctrl+PgDown, Ctrl+End, Ctrl+Plus, Ctrl+Minus, F2, Shift+Return, Esc and F5.
-/// An operation's failure is shown by the application. A screen reader knows
-/// it as "Record navigator", described by where the table stands: "Record 2
-/// of 2", "New record", "No records", or nothing without an open table.
+/// A set of navigator buttons, such as those a navigator shows.
+using TNavButtonSet = std::set<TNavigateBtn>;
+
+/// A row of buttons, one per TNavigateBtn in VisibleButtons, that move
+/// through and edit the table behind a data source. A button is enabled only
+/// while its operation fits the table's state and current record, and the two
+/// for the table's pending changes only while it has some; all are off while
+/// there is no open table. The shown buttons share the width evenly. Neither
+/// the navigator nor its buttons take the keyboard focus, so pressing one
+/// leaves the focus in the control that had it. Each shown button also has
+/// keys that press it from anywhere in its window while it is enabled:
+/// Ctrl+Home, Ctrl+PgUp, Ctrl+PgDown, Ctrl+End, Ctrl+Plus, Ctrl+Minus, F2,
+/// Shift+Return, Esc, F5, Ctrl+S (apply updates) and Ctrl+Shift+Delete
+/// (cancel updates). Neither of those two asks first; an apply posts an edit
+/// under way, and a cancel of the updates drops it. An operation's failure is
+/// shown by the application. A screen reader knows it as "Record navigator",
+/// described by where the table stands: "Record 2 of 2", "New record", "No
+/// records", or nothing without an open table.
 class TDBNavigator : public TWinControl {
 public:
     /// Makes a navigator bound to nothing, all its buttons off.
@@ -55,9 +65,16 @@ public:
     bool ConfirmDelete() const { return m_confirmDelete; }
     /// Sets ConfirmDelete.
     void SetConfirmDelete(bool confirmDelete) { m_confirmDelete = confirmDelete; }
+    /// The buttons shown, standing in TNavigateBtn's order; by default the ten
+    /// from nbFirst to nbRefresh. A button left out takes no room, has no key
+    /// and is no part of the navigator for a screen reader.
+    const TNavButtonSet& VisibleButtons() const { return m_visibleButtons; }
+    /// Sets VisibleButtons; a layout writes it as [nbFirst, nbPrior, ...].
+    void SetVisibleButtons(const TNavButtonSet& visibleButtons);
 
     /// Runs the button's operation on the table, as pressing it does, and
-    /// raises what the table raises; does nothing while there is no open table.
+    /// raises what the table raises; does nothing while there is no open
+    /// table. A button left out of VisibleButtons works here all the same.
     void BtnClick(TNavigateBtn button);
 
 protected:
@@ -72,4 +89,8 @@ private:
 
     std::unique_ptr<TNavigatorLink> m_link;
     bool m_confirmDelete { true };
+    TNavButtonSet m_visibleButtons { TNavigateBtn::nbFirst, TNavigateBtn::nbPrior,
+        TNavigateBtn::nbNext, TNavigateBtn::nbLast, TNavigateBtn::nbInsert, TNavigateBtn::nbDelete,
+        TNavigateBtn::nbEdit, TNavigateBtn::nbPost, TNavigateBtn::nbCancel,
+        TNavigateBtn::nbRefresh };
 };

@@ -62,6 +62,10 @@ TNavigatorButtonWidget::TNavigatorButtonWidget(const TNavigatorButton& row, QWid
     setEnabled(false);
     auto keys = QKeySequence::listFromString(QString::fromUtf8(row.Keys));
     setShortcut(keys.takeFirst());
+    if (*row.Description) {
+        setAccessibleDescription(QString::fromUtf8(row.Description) + " ("
+            + shortcut().toString(QKeySequence::NativeText) + ")");
+    }
     if (!keys.isEmpty()) {
         auto* more = new QShortcut(this);
         more->setKeys(keys);

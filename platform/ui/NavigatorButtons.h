@@ -22,13 +22,20 @@ struct TNavigatorState {
     bool HasNext { false };
     bool CanModify { false };
     bool Editing { false };
+    // The table's changes not yet applied.
+    int ChangeCount { 0 };
 };
 
 // Everything that makes one navigator button, so that a new button is one row.
 struct TNavigatorButton {
     TNavigateBtn Button;
+    // Its name in a layout's VisibleButtons.
+    const char* Name;
     // What a screen reader calls it.
     const char* AccessibleName;
+    // What a screen reader adds to the name, or "" where the name says it
+    // all; the button's first key is told after it.
+    const char* Description;
     // Qt's portable texts of the keys that press it, "; " between them; the
     // first is the one reported to assistive technology.
     const char* Keys;
@@ -39,7 +46,7 @@ struct TNavigatorButton {
     void (*Run)(TDataSet& dataSet);
 };
 
-inline constexpr int NavigatorButtonCount = static_cast<int>(TNavigateBtn::nbRefresh) + 1;
+inline constexpr int NavigatorButtonCount = static_cast<int>(TNavigateBtn::nbCancelUpdates) + 1;
 
 // The buttons in the order they stand, which is TNavigateBtn's.
 std::span<const TNavigatorButton, NavigatorButtonCount> NavigatorButtons();

@@ -8,6 +8,7 @@
 #include "../CaseName.h"
 #include "../ErrorOf.h"
 #include "../dbclient/TestTable.h"
+#include "DBNavigatorTesting.h"
 #include "RecordingMessageBoxes.h"
 
 #include "classes/LayoutReader.h"
@@ -28,42 +29,11 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace {
-
-constexpr TNavigateBtn AllButtons[] = { TNavigateBtn::nbFirst, TNavigateBtn::nbPrior,
-    TNavigateBtn::nbNext, TNavigateBtn::nbLast, TNavigateBtn::nbInsert, TNavigateBtn::nbDelete,
-    TNavigateBtn::nbEdit, TNavigateBtn::nbPost, TNavigateBtn::nbCancel, TNavigateBtn::nbRefresh };
-
-const char* const ShortNames[]
-    = { "first", "prior", "next", "last", "insert", "delete", "edit", "post", "cancel", "refresh" };
-
-// The buttons as Qt holds them, in the order they stand.
-std::vector<QToolButton*> Buttons(const TDBNavigator& navigator)
-{
-    auto buttons
-        = navigator.Widget()->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly);
-    return { buttons.begin(), buttons.end() };
-}
-
-QToolButton* ButtonOf(const TDBNavigator& navigator, TNavigateBtn button)
-{
-    return Buttons(navigator).at(static_cast<std::size_t>(button));
-}
-
-// The short names of the enabled buttons, in order: "first prior refresh".
-std::string EnabledButtons(const TDBNavigator& navigator)
-{
-    std::string enabled;
-    auto buttons = Buttons(navigator);
-    for (std::size_t i = 0; i < buttons.size(); ++i) {
-        if (buttons[i]->isEnabled())
-            enabled += (enabled.empty() ? "" : " ") + std::string(ShortNames[i]);
-    }
-    return enabled;
-}
 
 QImage Glyph(const QToolButton& button, QIcon::Mode mode)
 {
@@ -96,7 +66,7 @@ struct TNavigatorForm : TTwoRecordTable {
         Navigator->SetDataSource(Source);
     }
 
-    QToolButton* Button(TNavigateBtn button) const { return ButtonOf(*Navigator, button); }
+    QToolButton* Button(TNavigateBtn button) const { return ShownButton(*Navigator, button); }
     void Click(TNavigateBtn button) const { QTest::mouseClick(Button(button), Qt::LeftButton); }
 
     TRecordingMessageBoxes Boxes;
@@ -320,10 +290,8 @@ TEST(DBNavigatorClosedTableTest, NoButtonDoesAnythingWithoutAnOpenTable)
 {
     TNavigatorForm t;
     t.Table->Close();
-    for (auto button : AllButtons) {
-        EXPECT_EQ(ErrorOf([&] { t.Navigator->BtnClick(button); }), "")
-            << ShortNames[static_cast<int>(button)];
-    }
+    for (auto& button : ButtonNames)
+        EXPECT_EQ(ErrorOf([&] { t.Navigator->BtnClick(button.Button); }), "") << button.Short;
     EXPECT_TRUE(t.Boxes.Shown.empty());
     EXPECT_FALSE(t.Table->Active());
 }
@@ -418,6 +386,189 @@ TEST(DBNavigatorFailureTest, ARefreshThatFailsIsShownInTheErrorBox)
         "ClientDataSet1: Must apply updates before refreshing data");
 }
 
+// All twelve buttons, 240 by 25, over a table with two records, record 2
+// current, and nothing pending.
+struct TChangesForm {
+    TChangesForm()
+    {
+        Source->SetDataSet(Table);
+        Navigator->SetParent(Window.get());
+        Navigator->SetBounds(8, 8, 240, 25);
+        Navigator->SetVisibleButtons(AllTwelveButtons());
+        Navigator->SetDataSource(Source);
+    }
+
+    void Click(TNavigateBtn button) const
+    {
+        QTest::mouseClick(ShownButton(*Navigator, button), Qt::LeftButton);
+    }
+
+    TRecordingMessageBoxes Boxes;
+    std::unique_ptr<TComponent> Owner { std::make_unique<TComponent>(nullptr) };
+    TChangeLogTable* Table { new TChangeLogTable(Owner.get()) };
+    TDataSource* Source { new TDataSource(Owner.get()) };
+    std::unique_ptr<TForm> Window { std::make_unique<TForm>(nullptr) };
+    TDBNavigator* Navigator { new TDBNavigator(Window.get()) };
+};
+
+struct TChangesCase : TCase {
+    std::function<void(TChangesForm&)> Before;
+    const char* Enabled;
+};
+
+class DBNavigatorChangesTest : public testing::TestWithParam<TChangesCase> { };
+
+TEST_P(DBNavigatorChangesTest, OffersToApplyOrCancelOnlyWhatIsPending)
+{
+    TChangesForm t;
+    GetParam().Before(t);
+    EXPECT_EQ(EnabledButtons(*t.Navigator), GetParam().Enabled);
+}
+
+const TChangesCase ChangesCases[] = {
+    { "NothingPending", [](auto&) {}, "first prior insert delete edit refresh" },
+    { "APostedEdit", [](auto& t) { t.Table->PostNumberic(3.3); },
+        "first prior insert delete edit refresh applyupdates cancelupdates" },
+    { "APostedInsert",
+        [](auto& t) {
+            t.Table->Insert();
+            t.Table->Post();
+        },
+        "first prior next last insert delete edit refresh applyupdates cancelupdates" },
+    { "ADelete", [](auto& t) { t.Table->Delete(); },
+        "insert delete edit refresh applyupdates cancelupdates" },
+    { "DeletedDownToNothing",
+        [](auto& t) {
+            t.Table->Delete();
+            t.Table->Delete();
+        },
+        "insert edit refresh applyupdates cancelupdates" },
+    // An edit not yet posted is no pending change.
+    { "EditingWithNothingPending", [](auto& t) { t.Table->Edit(); },
+        "first prior insert delete post cancel refresh" },
+    { "EditingWithAChangePending",
+        [](auto& t) {
+            t.Table->PostNumberic(3.3);
+            t.Table->Edit();
+        },
+        "first prior insert delete post cancel refresh applyupdates cancelupdates" },
+    { "Applied",
+        [](auto& t) {
+            t.Table->PostNumberic(3.3);
+            t.Table->ApplyUpdates(0);
+        },
+        "first prior insert delete edit refresh" },
+    { "Cancelled",
+        [](auto& t) {
+            t.Table->Delete();
+            t.Table->CancelUpdates();
+        },
+        "insert delete edit refresh" },
+    { "AChangeAfterAnApply",
+        [](auto& t) {
+            t.Table->PostNumberic(3.3);
+            t.Table->ApplyUpdates(0);
+            t.Table->PostNumberic(4.4);
+        },
+        "first prior insert delete edit refresh applyupdates cancelupdates" },
+    { "DisabledDataSourceWithAChangePending",
+        [](auto& t) {
+            t.Table->PostNumberic(3.3);
+            t.Source->SetEnabled(false);
+        },
+        "" },
+    { "ClosedTable", [](auto& t) { t.Table->Close(); }, "" },
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    States, DBNavigatorChangesTest, testing::ValuesIn(ChangesCases), CaseName());
+
+struct TSettleCase : TCase {
+    TNavigateBtn Button;
+    std::vector<std::string> Calls;
+};
+
+class DBNavigatorSettleTest : public testing::TestWithParam<TSettleCase> { };
+
+// Neither asks first: the rows the user sees say what happened.
+TEST_P(DBNavigatorSettleTest, AClickSettlesThePendingChangesWithoutAsking)
+{
+    auto& c = GetParam();
+    TChangesForm t;
+    t.Table->PostNumberic(3.3);
+    t.Table->First();
+    t.Table->Delete();
+    ASSERT_EQ(t.Table->ChangeCount(), 2);
+    t.Window->Show();
+    t.Click(c.Button);
+
+    EXPECT_EQ(t.Table->Calls, c.Calls);
+    EXPECT_TRUE(t.Boxes.Shown.empty());
+    EXPECT_EQ(t.Table->ChangeCount(), 0);
+    EXPECT_EQ(EnabledButtons(*t.Navigator), "insert delete edit refresh");
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, DBNavigatorSettleTest,
+    testing::Values(TSettleCase { "ApplyUpdates", nbApplyUpdates, { "ApplyUpdates(0)" } },
+        TSettleCase { "CancelUpdates", nbCancelUpdates, { "CancelUpdates" } }),
+    CaseName());
+
+TEST(DBNavigatorApplyFailureTest, AnApplyThatFailsIsShownInTheErrorBoxAndKeepsTheChanges)
+{
+    TChangesForm t;
+    t.Table->PostNumberic(3.3);
+    t.Table->ApplyFailure = "Record changed by another user";
+    t.Window->Show();
+    t.Click(nbApplyUpdates);
+
+    ASSERT_EQ(t.Boxes.Shown.size(), 1u);
+    EXPECT_EQ(t.Boxes.Shown[0].Kind, TMessageKind::Error);
+    EXPECT_EQ(t.Boxes.Shown[0].Text, "Orders: Record changed by another user.");
+    EXPECT_EQ(t.Table->ChangeCount(), 1);
+    EXPECT_EQ(EnabledButtons(*t.Navigator),
+        "first prior insert delete edit refresh applyupdates cancelupdates");
+}
+
+struct TEditUnderWayCase : TCase {
+    TNavigateBtn Button;
+    // Of the current record afterwards.
+    double Numberic;
+    int ChangeCount;
+};
+
+class DBNavigatorEditUnderWayTest : public testing::TestWithParam<TEditUnderWayCase> { };
+
+// An apply takes the edit with it, and a cancel of the updates drops it.
+TEST_P(DBNavigatorEditUnderWayTest, EndsAnEditUnderWayFirst)
+{
+    auto& c = GetParam();
+    TChangesForm t;
+    t.Table->PostNumberic(3.3);
+    t.Table->Edit();
+    t.Table->FieldByName("Numberic").SetAsFloat(5.5);
+    t.Navigator->BtnClick(c.Button);
+    EXPECT_EQ(t.Table->State(), dsBrowse);
+    EXPECT_EQ(t.Table->FieldByName("Numberic").AsFloat(), c.Numberic);
+    EXPECT_EQ(t.Table->ChangeCount(), c.ChangeCount);
+}
+
+// The test table gives no rows back on a cancel: the record keeps what was posted.
+INSTANTIATE_TEST_SUITE_P(Buttons, DBNavigatorEditUnderWayTest,
+    testing::Values(TEditUnderWayCase { "ApplyUpdatesPostsIt", nbApplyUpdates, 5.5, 0 },
+        TEditUnderWayCase { "CancelUpdatesDropsIt", nbCancelUpdates, 3.3, 0 }),
+    CaseName());
+
+// Code may press a button that the user does not see.
+TEST(DBNavigatorHiddenButtonTest, BtnClickAppliesThroughAHiddenButtonToo)
+{
+    TChangesForm t;
+    t.Navigator->SetVisibleButtons({ nbFirst });
+    t.Table->PostNumberic(3.3);
+    t.Navigator->BtnClick(nbApplyUpdates);
+    EXPECT_EQ(t.Table->Calls, (std::vector<std::string> { "ApplyUpdates(0)" }));
+    EXPECT_EQ(t.Table->ChangeCount(), 0);
+}
+
 TEST(DBNavigatorFocusTest, PressingAButtonLeavesTheFocusWhereItWas)
 {
     TNavigatorForm t;
@@ -439,16 +590,25 @@ TEST(DBNavigatorFocusTest, PressingAButtonLeavesTheFocusWhereItWas)
 TEST(DBNavigatorButtonsTest, AreNamedForScreenReadersAndTakeNoFocus)
 {
     TNavigatorForm t;
+    t.Navigator->SetVisibleButtons(AllTwelveButtons());
     std::vector<std::string> names;
-    for (auto* button : Buttons(*t.Navigator)) {
+    std::vector<std::string> descriptions;
+    for (auto* button : ShownButtons(*t.Navigator)) {
         names.push_back(button->accessibleName().toStdString());
+        descriptions.push_back(button->accessibleDescription().toStdString());
         EXPECT_EQ(button->focusPolicy(), Qt::NoFocus);
         EXPECT_TRUE(button->toolTip().isEmpty());
     }
     EXPECT_EQ(names,
         (std::vector<std::string> { "First record", "Prior record", "Next record", "Last record",
             "Insert record", "Delete record", "Edit record", "Post edit", "Cancel edit",
-            "Refresh data" }));
+            "Refresh data", "Apply updates", "Cancel updates" }));
+    // The ten say what they do in their names; the two need more words.
+    std::vector<std::string> expected(10, "");
+    expected.push_back("Sends the pending changes to the database (Ctrl+S)");
+    expected.push_back(
+        "Drops the pending changes and shows the rows as they were (Ctrl+Shift+Del)");
+    EXPECT_EQ(descriptions, expected);
     EXPECT_FALSE(t.Navigator->TabStop());
     EXPECT_EQ(t.Navigator->Widget()->focusPolicy(), Qt::NoFocus);
 }
@@ -456,8 +616,10 @@ TEST(DBNavigatorButtonsTest, AreNamedForScreenReadersAndTakeNoFocus)
 TEST(DBNavigatorGlyphTest, EachButtonShowsItsOwnGlyphAndAGreyedOne)
 {
     TNavigatorForm t;
+    t.Navigator->SetVisibleButtons(AllTwelveButtons());
     std::vector<QImage> glyphs;
-    for (auto* button : Buttons(*t.Navigator)) {
+    std::vector<std::string> names;
+    for (auto* button : ShownButtons(*t.Navigator)) {
         auto name = button->accessibleName().toStdString();
         auto glyph = Glyph(*button, QIcon::Normal);
         ASSERT_FALSE(glyph.isNull()) << name;
@@ -465,63 +627,138 @@ TEST(DBNavigatorGlyphTest, EachButtonShowsItsOwnGlyphAndAGreyedOne)
         EXPECT_NE(Glyph(*button, QIcon::Disabled), glyph) << name;
         EXPECT_TRUE(button->icon().availableSizes().contains(QSize(32, 32))) << name;
         for (std::size_t i = 0; i < glyphs.size(); ++i)
-            EXPECT_NE(glyphs[i], glyph) << name << " looks like " << ShortNames[i];
+            EXPECT_NE(glyphs[i], glyph) << name << " looks like " << names[i];
         glyphs.push_back(glyph);
+        names.push_back(name);
     }
-    EXPECT_EQ(glyphs.size(), std::size(AllButtons));
+    EXPECT_EQ(glyphs.size(), std::size(ButtonNames));
 }
 
-TEST(DBNavigatorGlyphTest, FollowThePalettesButtonTextColour)
+void PaintRedAndBlue(TNavigatorForm& t)
 {
-    TNavigatorForm t;
     auto palette = t.Navigator->Widget()->palette();
     palette.setColor(QPalette::Active, QPalette::ButtonText, Qt::red);
     palette.setColor(QPalette::Disabled, QPalette::ButtonText, Qt::blue);
     t.Navigator->Widget()->setPalette(palette);
+}
 
-    for (auto* button : Buttons(*t.Navigator)) {
+void ExpectRedAndBlueGlyphs(const TNavigatorForm& t)
+{
+    auto buttons = ShownButtons(*t.Navigator);
+    EXPECT_EQ(buttons.size(), std::size(ButtonNames));
+    for (auto* button : buttons) {
         auto name = button->accessibleName().toStdString();
         EXPECT_EQ(InkOf(Glyph(*button, QIcon::Normal)), QColor(Qt::red).rgb()) << name;
         EXPECT_EQ(InkOf(Glyph(*button, QIcon::Disabled)), QColor(Qt::blue).rgb()) << name;
     }
 }
 
+TEST(DBNavigatorGlyphTest, FollowThePalettesButtonTextColour)
+{
+    TNavigatorForm t;
+    t.Navigator->SetVisibleButtons(AllTwelveButtons());
+    PaintRedAndBlue(t);
+    ExpectRedAndBlueGlyphs(t);
+}
+
+// Whether it was never shown or shown before, in the old colours.
+TEST(DBNavigatorGlyphTest, AButtonShownAfterThePaletteChangedTakesItsColours)
+{
+    TNavigatorForm t;
+    t.Navigator->SetVisibleButtons({ nbApplyUpdates });
+    t.Navigator->SetVisibleButtons({ nbFirst });
+    PaintRedAndBlue(t);
+    t.Navigator->SetVisibleButtons(AllTwelveButtons());
+    ExpectRedAndBlueGlyphs(t);
+}
+
 struct TLayoutCase : TCase {
+    // Left as it is by default.
+    std::optional<TNavButtonSet> Visible;
     int Width;
     int Height;
+    const char* Shown;
 };
 
 class DBNavigatorLayoutTest : public testing::TestWithParam<TLayoutCase> { };
 
-// Widths differ by at most one pixel, and the row fills the navigator.
-TEST_P(DBNavigatorLayoutTest, ButtonsShareTheBoundsEvenly)
+// Widths differ by at most one pixel, and the row fills the navigator. A
+// screen reader finds the shown buttons in the same order, and no others.
+TEST_P(DBNavigatorLayoutTest, TheShownButtonsShareTheBoundsEvenly)
 {
-    auto width = GetParam().Width;
-    auto height = GetParam().Height;
+    auto& c = GetParam();
     TNavigatorForm t;
-    t.Navigator->SetBounds(8, 8, width, height);
+    if (c.Visible)
+        t.Navigator->SetVisibleButtons(*c.Visible);
+    t.Navigator->SetBounds(8, 8, c.Width, c.Height);
 
-    auto buttons = Buttons(*t.Navigator);
-    ASSERT_EQ(buttons.size(), std::size(AllButtons));
+    EXPECT_EQ(ShownButtonNames(*t.Navigator), c.Shown);
+    auto buttons = ShownButtons(*t.Navigator);
+    auto count = static_cast<int>(buttons.size());
     int left = 0;
     for (auto* button : buttons) {
         auto name = button->accessibleName().toStdString();
+        EXPECT_TRUE(button->isVisibleTo(t.Navigator->Widget())) << name;
         EXPECT_EQ(button->geometry().left(), left) << name;
         EXPECT_EQ(button->geometry().top(), 0) << name;
-        EXPECT_EQ(button->height(), height) << name;
-        EXPECT_GE(button->width(), width / 10) << name;
-        EXPECT_LE(button->width(), width / 10 + 1) << name;
+        EXPECT_EQ(button->height(), c.Height) << name;
+        EXPECT_GE(button->width(), c.Width / count) << name;
+        EXPECT_LE(button->width(), c.Width / count + 1) << name;
         left += button->width();
     }
-    EXPECT_EQ(left, width);
-    EXPECT_EQ(t.Navigator->Widget()->geometry(), QRect(8, 8, width, height));
+    EXPECT_EQ(left, count ? c.Width : 0);
+    EXPECT_EQ(t.Navigator->Widget()->geometry(), QRect(8, 8, c.Width, c.Height));
+
+    auto* accessible = QAccessible::queryAccessibleInterface(t.Navigator->Widget());
+    ASSERT_EQ(accessible->childCount(), count);
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(accessible->child(i)->text(QAccessible::Name), buttons[i]->accessibleName()) << i;
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Bounds, DBNavigatorLayoutTest,
-    testing::Values(TLayoutCase { "Even240x25", 240, 25 }, TLayoutCase { "Uneven247x25", 247, 25 },
-        TLayoutCase { "Uneven253x30", 253, 30 },
-        TLayoutCase { "NarrowerThanTheButtons7x25", 7, 25 }),
-    CaseName());
+const char* const TheTen = "first prior next last insert delete edit post cancel refresh";
+const char* const TheTwelve = "first prior next last insert delete edit post cancel refresh "
+                              "applyupdates cancelupdates";
+
+const TLayoutCase LayoutCases[] = {
+    { "TheTenByDefaultEven240x25", std::nullopt, 240, 25, TheTen },
+    { "TheTenByDefaultUneven247x25", std::nullopt, 247, 25, TheTen },
+    { "TheTenByDefaultUneven253x30", std::nullopt, 253, 30, TheTen },
+    { "TheTenByDefaultNarrowerThanTheButtons7x25", std::nullopt, 7, 25, TheTen },
+    { "AllTwelveEven240x25", AllTwelveButtons(), 240, 25, TheTwelve },
+    { "AllTwelveUneven250x25", AllTwelveButtons(), 250, 25, TheTwelve },
+    { "ThreeStandInTheButtonsOrder", TNavButtonSet { nbCancelUpdates, nbFirst, nbApplyUpdates },
+        100, 25, "first applyupdates cancelupdates" },
+    { "One", TNavButtonSet { nbRefresh }, 240, 25, "refresh" },
+    { "None", TNavButtonSet {}, 240, 25, "" },
+};
+
+INSTANTIATE_TEST_SUITE_P(Bounds, DBNavigatorLayoutTest, testing::ValuesIn(LayoutCases), CaseName());
+
+// Buttons set aside and shown again stand where they belong, however they went.
+TEST(DBNavigatorVisibleButtonsTest, ChangingThemRearrangesTheRow)
+{
+    TNavigatorForm t;
+    t.Navigator->SetVisibleButtons({ nbRefresh, nbApplyUpdates });
+    EXPECT_EQ(ShownButton(*t.Navigator, nbRefresh)->geometry(), QRect(0, 0, 120, 25));
+    t.Navigator->SetVisibleButtons({});
+    t.Navigator->SetVisibleButtons({ nbCancelUpdates, nbPrior });
+    t.Navigator->SetVisibleButtons(AllTwelveButtons());
+    EXPECT_EQ(ShownButtonNames(*t.Navigator), TheTwelve);
+    EXPECT_EQ(ShownButton(*t.Navigator, nbRefresh)->geometry(), QRect(180, 0, 20, 25));
+    EXPECT_EQ(EnabledButtons(*t.Navigator),
+        "first prior insert delete edit refresh applyupdates cancelupdates");
+}
+
+TEST(DBNavigatorVisibleButtonsTest, AreTheTenUntilSetOtherwise)
+{
+    TForm form(nullptr);
+    auto* navigator = new TDBNavigator(&form);
+    EXPECT_EQ(navigator->VisibleButtons(),
+        (TNavButtonSet { nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost,
+            nbCancel, nbRefresh }));
+    EXPECT_EQ(ShownButtonNames(*navigator), TheTen);
+}
 
 struct TLossCase : TCase {
     TStep Lose;
@@ -535,8 +772,8 @@ TEST_P(DBNavigatorLostSourceTest, TurnsEveryButtonOffAndForgetsTheSource)
     GetParam().Lose(t);
     EXPECT_EQ(t.Navigator->DataSource(), nullptr);
     EXPECT_EQ(EnabledButtons(*t.Navigator), "");
-    for (auto button : AllButtons)
-        t.Navigator->BtnClick(button);
+    for (auto& button : ButtonNames)
+        t.Navigator->BtnClick(button.Button);
     EXPECT_TRUE(t.Boxes.Shown.empty());
 }
 
@@ -604,7 +841,63 @@ end
     EXPECT_EQ(form.DBNavigator1->DataSource(), form.DataSource1);
     EXPECT_FALSE(form.DBNavigator1->ConfirmDelete());
     EXPECT_EQ(form.DBNavigator1->Parent(), &form);
-    EXPECT_EQ(ButtonOf(*form.DBNavigator1, nbRefresh)->geometry(), QRect(216, 0, 24, 25));
+    EXPECT_EQ(ShownButton(*form.DBNavigator1, nbRefresh)->geometry(), QRect(216, 0, 24, 25));
 }
+
+struct TStoredButtonsCase : TCase {
+    const char* Value;
+    const char* Shown;
+    // For a value refused: the reader's message.
+    const char* Error;
+};
+
+class DBNavigatorStoredButtonsTest : public testing::TestWithParam<TStoredButtonsCase> { };
+
+// Written before the bounds, as a layout may; the shown buttons share them all the same.
+TEST_P(DBNavigatorStoredButtonsTest, ReadsVisibleButtonsAsASetOfNames)
+{
+    auto& c = GetParam();
+    TNavigatorForm1 form(nullptr);
+    auto error = ErrorOf([&] {
+        ReadComponentLayout(form,
+            std::string("object NavigatorForm1: TNavigatorForm1\n"
+                        "  object DBNavigator1: TDBNavigator\n"
+                        "    VisibleButtons = ")
+                + c.Value
+                + "\n"
+                  "    Width = 240\n"
+                  "    Height = 25\n"
+                  "  end\n"
+                  "end\n");
+    });
+    EXPECT_EQ(error, c.Error);
+    if (*c.Error) {
+        EXPECT_TRUE(form.Components().empty());
+        return;
+    }
+    ASSERT_NE(form.DBNavigator1, nullptr);
+    EXPECT_EQ(ShownButtonNames(*form.DBNavigator1), c.Shown);
+    auto buttons = ShownButtons(*form.DBNavigator1);
+    if (!buttons.empty()) {
+        EXPECT_EQ(buttons.back()->geometry().right(), 239);
+    }
+}
+
+const TStoredButtonsCase StoredButtonsCases[] = {
+    { "Two", "[nbCancelUpdates, nbFirst]", "first cancelupdates", "" },
+    { "AllTwelve",
+        "[nbFirst, nbPrior, nbNext, nbLast, nbInsert, nbDelete, nbEdit, nbPost, nbCancel, "
+        "nbRefresh, nbApplyUpdates, nbCancelUpdates]",
+        TheTwelve, "" },
+    { "None", "[]", "", "" },
+    { "AMemberTwice", "[nbRefresh, nbRefresh]", "refresh", "" },
+    { "AnUnknownMember", "[nbFirst, nbSave]", "",
+        "Layout line 3: Error reading DBNavigator1.VisibleButtons: no set element named nbSave" },
+    { "NoSet", "nbFirst", "",
+        "Layout line 3: Error reading DBNavigator1.VisibleButtons: expected a set in brackets" },
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, DBNavigatorStoredButtonsTest, testing::ValuesIn(StoredButtonsCases), CaseName());
 
 } // namespace

@@ -3,10 +3,12 @@
 
 // The navigator's keys on a window with a date edit and a push button: each
 // does what a click on its button does, from the edit or from the button,
-// and nothing while its button is off; Esc first gives back typed text.
+// and nothing while its button is off or not shown; Esc first gives back
+// typed text, and the edit keeps its own keys.
 
 #include "../CaseName.h"
 #include "../dbclient/TestTable.h"
+#include "DBNavigatorTesting.h"
 #include "RecordingMessageBoxes.h"
 
 #include "rtl/FormatDateTime.h"
@@ -36,10 +38,12 @@ using enum TDataSetState;
 
 // The program's window in small: the edit on Date1, the navigator and a
 // button, over the two start-up records with record 2 current. The window is
-// shown and active, with the focus in the edit.
+// shown and active, with the focus in the edit. Beside them, a table whose
+// changes an apply or a cancel settles, for the navigator to be bound to.
 struct TKeysForm : TTwoRecordTable {
     TKeysForm()
     {
+        ChangesSource->SetDataSet(Changes);
         Date1().SetOnGetText([](const TField* sender, std::string& text, bool) {
             text = FormatDateTime("yyyy/MM/dd hh:mm:ss", sender->AsDateTime());
         });
@@ -63,10 +67,7 @@ struct TKeysForm : TTwoRecordTable {
     }
 
     QLineEdit& Line() const { return *qobject_cast<QLineEdit*>(Edit->Widget()); }
-    QToolButton* ButtonOf(TNavigateBtn button) const
-    {
-        return Navigator->Widget()->findChildren<QToolButton*>().at(static_cast<int>(button));
-    }
+    QToolButton* ButtonOf(TNavigateBtn button) const { return ShownButton(*Navigator, button); }
 
     void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const
     {
@@ -85,6 +86,8 @@ struct TKeysForm : TTwoRecordTable {
     TDBNavigator* Navigator { new TDBNavigator(Window.get()) };
     TDBEdit* Edit { new TDBEdit(Window.get()) };
     TButton* Button { new TButton(Window.get()) };
+    TChangeLogTable* Changes { new TChangeLogTable(Form.get()) };
+    TDataSource* ChangesSource { new TDataSource(Form.get()) };
 };
 
 // All that a key or a click can change, as the user sees it.
@@ -96,6 +99,9 @@ struct TOutcome {
     std::string Shown;
     std::vector<std::string> Boxes;
     std::string Focused;
+    // Of the table beside.
+    int ChangeCount;
+    std::vector<std::string> Calls;
     bool operator==(const TOutcome&) const = default;
 };
 
@@ -106,6 +112,9 @@ std::ostream& operator<<(std::ostream& out, const TOutcome& o)
         << "', focus on " << o.Focused << ", boxes:";
     for (auto& box : o.Boxes)
         out << " '" << box << "'";
+    out << ", " << o.ChangeCount << " pending beside, calls:";
+    for (auto& call : o.Calls)
+        out << " " << call;
     return out;
 }
 
@@ -117,7 +126,7 @@ TOutcome OutcomeOf(const TKeysForm& f)
     std::string focused = f.Edit->Focused() ? "DBEdit1" : f.Button->Focused() ? "Button1" : "?";
     auto date = f.Table->Active() ? f.Date1().DisplayText() : "";
     return { f.Table->RecNo(), f.Table->State(), f.Table->RecordCount(), date,
-        f.Line().text().toStdString(), boxes, focused };
+        f.Line().text().toStdString(), boxes, focused, f.Changes->ChangeCount(), f.Changes->Calls };
 }
 
 using TStep = std::function<void(TKeysForm&)>;
@@ -143,6 +152,17 @@ void TypeADateOnRecord1(TKeysForm& f)
 void FocusButton1(TKeysForm& f)
 {
     f.Button->SetFocus();
+}
+// All twelve buttons shown, on the table beside.
+void AllTwelveOnTheChanges(TKeysForm& f)
+{
+    f.Navigator->SetVisibleButtons(AllTwelveButtons());
+    f.Navigator->SetDataSource(f.ChangesSource);
+}
+void AChangePending(TKeysForm& f)
+{
+    AllTwelveOnTheChanges(f);
+    f.Changes->PostNumberic(3.3);
 }
 
 struct TKeyCase : TCase {
@@ -207,6 +227,30 @@ const TKeyCase KeyCases[] = {
             f.Table->Insert();
             f.Button->SetFocus();
         } },
+    { "CtrlSApplies", Qt::Key_S, Ctrl, nbApplyUpdates, AChangePending },
+    { "CtrlSFromButton1Applies", Qt::Key_S, Ctrl, nbApplyUpdates,
+        [](TKeysForm& f) {
+            AChangePending(f);
+            f.Button->SetFocus();
+        } },
+    { "CtrlSShowsAFailedApply", Qt::Key_S, Ctrl, nbApplyUpdates,
+        [](TKeysForm& f) {
+            AChangePending(f);
+            f.Changes->ApplyFailure = "Record changed by another user";
+        } },
+    { "CtrlSPostsTheTypedDateAndApplies", Qt::Key_S, Ctrl, nbApplyUpdates,
+        [](TKeysForm& f) {
+            AChangePending(f);
+            f.Edit->SetDataSource(f.ChangesSource);
+            f.Type("2020/01/02 03:04:05");
+        } },
+    { "CtrlShiftDeleteCancelsTheUpdates", Qt::Key_Delete, Ctrl | Shift, nbCancelUpdates,
+        AChangePending },
+    { "CtrlShiftDeleteWhileTypingCancelsTheUpdates", Qt::Key_Delete, Ctrl | Shift, nbCancelUpdates,
+        [](TKeysForm& f) {
+            AChangePending(f);
+            f.Type("2020/01/02 03:04:05");
+        } },
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, NavigatorKeyTest, testing::ValuesIn(KeyCases), CaseName());
@@ -218,7 +262,8 @@ TEST_P(NavigatorOffKeyTest, DoesNothingWhileItsButtonIsOff)
     auto& c = GetParam();
     TKeysForm f;
     c.Before(f);
-    ASSERT_FALSE(f.ButtonOf(c.Button)->isEnabled());
+    auto* button = f.ButtonOf(c.Button);
+    ASSERT_TRUE(!button || !button->isEnabled());
     auto before = OutcomeOf(f);
     f.Press(c.Key, c.Modifiers);
     EXPECT_EQ(OutcomeOf(f), before);
@@ -241,6 +286,21 @@ const TKeyCase OffKeyCases[] = {
     { "ShiftReturnWhileBrowsing", Qt::Key_Return, Shift, nbPost, Nothing },
     { "EscWhileBrowsing", Qt::Key_Escape, Qt::NoModifier, nbCancel, Nothing },
     { "F5WithoutATable", Qt::Key_F5, Qt::NoModifier, nbRefresh, [](auto& f) { f.Table->Close(); } },
+    { "CtrlSWithNothingPending", Qt::Key_S, Ctrl, nbApplyUpdates, AllTwelveOnTheChanges },
+    { "CtrlShiftDeleteWithNothingPending", Qt::Key_Delete, Ctrl | Shift, nbCancelUpdates,
+        AllTwelveOnTheChanges },
+    { "CtrlSWhileTheButtonIsNotShown", Qt::Key_S, Ctrl, nbApplyUpdates,
+        [](TKeysForm& f) {
+            AChangePending(f);
+            f.Navigator->SetVisibleButtons({ nbFirst, nbLast });
+        } },
+    { "CtrlShiftDeleteWhileTheButtonIsNotShown", Qt::Key_Delete, Ctrl | Shift, nbCancelUpdates,
+        [](TKeysForm& f) {
+            AChangePending(f);
+            f.Navigator->SetVisibleButtons({});
+        } },
+    { "F5WhileTheButtonIsNotShown", Qt::Key_F5, Qt::NoModifier, nbRefresh,
+        [](TKeysForm& f) { f.Navigator->SetVisibleButtons({ nbApplyUpdates }); } },
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, NavigatorOffKeyTest, testing::ValuesIn(OffKeyCases), CaseName());
@@ -327,24 +387,71 @@ TEST(NavigatorKeysTest, DeleteDoesNothingMoreWhenTheFormIsFreedWhileAsking)
     EXPECT_EQ(f.Table->RecordCount(), 2);
 }
 
-// Off buttons too, so that a screen reader can tell every key at any time.
+// Off buttons too, so that a screen reader can tell every key at any time;
+// those not shown are not there to ask.
 TEST(NavigatorKeysTest, AreReportedAsTheKeysOfTheButtonsPressActions)
 {
     TKeysForm f;
     auto press = QAccessibleActionInterface::pressAction();
-    std::vector<std::string> keys;
-    for (auto* button : f.Navigator->Widget()->findChildren<QToolButton*>()) {
-        auto* accessible = QAccessible::queryAccessibleInterface(button);
-        ASSERT_NE(accessible, nullptr);
-        EXPECT_EQ(accessible->role(), QAccessible::Button);
-        auto* actions = accessible->actionInterface();
-        ASSERT_NE(actions, nullptr);
-        EXPECT_EQ(actions->actionNames(), QStringList { press });
-        keys.push_back(actions->keyBindingsForAction(press).value(0).toStdString());
-    }
-    EXPECT_EQ(keys,
-        (std::vector<std::string> { "Ctrl+Home", "Ctrl+PgUp", "Ctrl+PgDown", "Ctrl+End", "Ctrl++",
-            "Ctrl+-", "F2", "Shift+Return", "Esc", "F5" }));
+    auto reportedKeys = [&] {
+        std::vector<std::string> keys;
+        auto* navigator = QAccessible::queryAccessibleInterface(f.Navigator->Widget());
+        for (int i = 0; i < navigator->childCount(); ++i) {
+            auto* accessible = navigator->child(i);
+            EXPECT_EQ(accessible->role(), QAccessible::Button);
+            auto* actions = accessible->actionInterface();
+            if (!actions) {
+                ADD_FAILURE() << "no actions";
+                continue;
+            }
+            EXPECT_EQ(actions->actionNames(), QStringList { press });
+            keys.push_back(actions->keyBindingsForAction(press).value(0).toStdString());
+        }
+        return keys;
+    };
+    std::vector<std::string> ten { "Ctrl+Home", "Ctrl+PgUp", "Ctrl+PgDown", "Ctrl+End", "Ctrl++",
+        "Ctrl+-", "F2", "Shift+Return", "Esc", "F5" };
+    EXPECT_EQ(reportedKeys(), ten);
+    f.Navigator->SetVisibleButtons(AllTwelveButtons());
+    auto twelve = ten;
+    twelve.insert(twelve.end(), { "Ctrl+S", "Ctrl+Shift+Del" });
+    EXPECT_EQ(reportedKeys(), twelve);
 }
+
+struct TEditKeyCase : TCase {
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+};
+
+class NavigatorEditKeysTest : public testing::TestWithParam<TEditKeyCase> { };
+
+// The two buttons on, and typed text in the edit for the keys to work on.
+TEST_P(NavigatorEditKeysTest, LeaveThePendingChangesAlone)
+{
+    auto& c = GetParam();
+    TKeysForm f;
+    AChangePending(f);
+    f.Type("2020/01/02 03:04:05");
+    f.Line().setCursorPosition(10);
+    f.Press(c.Key, c.Modifiers);
+    EXPECT_TRUE(f.Changes->Calls.empty());
+    EXPECT_EQ(f.Changes->ChangeCount(), 1);
+    EXPECT_TRUE(f.Edit->Focused());
+}
+
+const TEditKeyCase EditKeyCases[] = {
+    { "CtrlZUndoes", Qt::Key_Z, Ctrl },
+    { "CtrlShiftZRedoes", Qt::Key_Z, Ctrl | Shift },
+    { "CtrlYRedoes", Qt::Key_Y, Ctrl },
+    { "CtrlBackspaceDeletesAWord", Qt::Key_Backspace, Ctrl },
+    { "CtrlShiftBackspaceDeletesAWord", Qt::Key_Backspace, Ctrl | Shift },
+    { "CtrlDeleteDeletesAWord", Qt::Key_Delete, Ctrl },
+    { "ShiftDeleteCuts", Qt::Key_Delete, Shift },
+    { "CtrlKDeletesToTheEnd", Qt::Key_K, Ctrl },
+    { "CtrlUDeletesTheLine", Qt::Key_U, Ctrl },
+    { "Delete", Qt::Key_Delete, Qt::NoModifier },
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, NavigatorEditKeysTest, testing::ValuesIn(EditKeyCases), CaseName());
 
 } // namespace
