@@ -127,10 +127,13 @@ constexpr TNavigatorButton Buttons[] = {
             p.setBrush(Qt::NoBrush);
             p.drawPolyline(QPolygonF({ { 3, 10 }, { 3, 13 }, { 13, 13 }, { 13, 10 } }));
         },
+        // No limit on failures: without a reconcile handler the first one
+        // rolls everything back and is shown all the same, and with one, what
+        // the handler chose for each record holds.
         HasChanges,
         [](TDataSet& d) {
             d.CheckBrowseMode();
-            d.ApplyUpdates(0);
+            d.ApplyUpdates(-1);
         } },
     // Nothing asks first, so the key must be none that is pressed for
     // something else. The date edit takes Ctrl with Z, Y, Shift+Z, A, C, V, X,

@@ -509,7 +509,7 @@ TEST_P(DBNavigatorSettleTest, AClickSettlesThePendingChangesWithoutAsking)
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, DBNavigatorSettleTest,
-    testing::Values(TSettleCase { "ApplyUpdates", nbApplyUpdates, { "ApplyUpdates(0)" } },
+    testing::Values(TSettleCase { "ApplyUpdates", nbApplyUpdates, { "ApplyUpdates(-1)" } },
         TSettleCase { "CancelUpdates", nbCancelUpdates, { "CancelUpdates" } }),
     CaseName());
 
@@ -565,7 +565,7 @@ TEST(DBNavigatorHiddenButtonTest, BtnClickAppliesThroughAHiddenButtonToo)
     t.Navigator->SetVisibleButtons({ nbFirst });
     t.Table->PostNumberic(3.3);
     t.Navigator->BtnClick(nbApplyUpdates);
-    EXPECT_EQ(t.Table->Calls, (std::vector<std::string> { "ApplyUpdates(0)" }));
+    EXPECT_EQ(t.Table->Calls, (std::vector<std::string> { "ApplyUpdates(-1)" }));
     EXPECT_EQ(t.Table->ChangeCount(), 0);
 }
 
