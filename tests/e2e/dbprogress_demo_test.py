@@ -229,7 +229,7 @@ class Program:
     # Every instance started, so that none outlives the tests however they end.
     started = []
 
-    def __init__(self, executable, locale, log_path):
+    def __init__(self, executable, locale, log_path, arguments=()):
         env = {k: v for k, v in os.environ.items()
                if not k.startswith("LC_") and k not in ("LANG", "LANGUAGE")}
         env.update(LANG=locale, LC_ALL=locale, QT_QPA_PLATFORM="xcb",
@@ -237,7 +237,8 @@ class Program:
         self.log_path = log_path
         os.makedirs(os.path.dirname(log_path), exist_ok=True)
         with open(log_path, "wb") as log:
-            self.process = subprocess.Popen([executable], env=env, stdin=subprocess.DEVNULL,
+            self.process = subprocess.Popen([executable, *arguments], env=env,
+                                            stdin=subprocess.DEVNULL,
                                             stdout=log, stderr=subprocess.STDOUT)
         Program.started.append(self)
 
