@@ -16,7 +16,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
+#include <string>
 
 namespace {
 
@@ -371,5 +374,79 @@ TEST(ApplyUpdatesTest, AFailedFetchLeavesTheTableClosedOrAsItWas)
         "Orders: The table's columns changed; close it and open it again");
     EXPECT_EQ(t.Rows(), Fetched);
 }
+
+} // namespace
+
+namespace {
+
+// Random edits, inserts and deletes, then an apply or a cancel: what the
+// database holds after an apply, or the table after a cancel, is checked by
+// key against what the changes make of the fetched rows.
+class ApplyUpdatesModelTest : public testing::TestWithParam<int> { };
+
+std::vector<TRow> SortedByKey(std::vector<TRow> rows)
+{
+    std::ranges::sort(rows, {}, [](const TRow& row) { return row[0].Number(); });
+    return rows;
+}
+
+TEST_P(ApplyUpdatesModelTest, ApplyAndCancelSendAndGiveBackWhatChanged)
+{
+    std::mt19937 random(static_cast<unsigned>(GetParam()));
+    TOrders t;
+    for (int id = 4; id <= 30; ++id)
+        t.Provider->Rows.push_back({ id, "Item " + std::to_string(id), double(id) });
+    t.Table->Close();
+    t.Table->Open();
+    auto fetched = t.Rows();
+    std::vector<TRow> expected = fetched;
+    double nextKey = 1000;
+    for (int step = 0; step < 60; ++step) {
+        int count = t.Table->RecordCount();
+        int choice = static_cast<int>(random() % 3);
+        if (count == 0)
+            choice = 0;
+        if (choice == 0) {
+            double key = ++nextKey;
+            TRow row { key, "New " + std::to_string(step), double(step) };
+            if (count > 0)
+                t.Table->MoveBy(static_cast<int>(random() % static_cast<unsigned>(count)) - count);
+            t.Table->Insert();
+            for (std::size_t i = 0; i < row.size(); ++i)
+                t.Table->Fields()[i]->SetValue(row[i]);
+            t.Table->Post();
+            expected.push_back(row);
+            continue;
+        }
+        t.Table->First();
+        t.Table->MoveBy(static_cast<int>(random() % static_cast<unsigned>(count)));
+        TFieldValue key = t.Table->Fields()[0]->Value();
+        auto at = std::ranges::find_if(expected, [&](const TRow& row) { return row[0] == key; });
+        ASSERT_NE(at, expected.end());
+        if (choice == 1) {
+            t.Table->Edit();
+            t.Table->FieldByName("Quantity").SetAsFloat(step * 100.0);
+            t.Table->Post();
+            (*at)[2] = step * 100.0;
+        } else {
+            t.Table->Delete();
+            expected.erase(at);
+        }
+    }
+    ASSERT_EQ(SortedByKey(t.Rows()), SortedByKey(expected));
+
+    if (GetParam() % 2 == 0) {
+        t.Table->CancelUpdates();
+        EXPECT_EQ(SortedByKey(t.Rows()), SortedByKey(fetched));
+        EXPECT_EQ(t.Provider->Rows.size(), fetched.size());
+    } else {
+        EXPECT_EQ(t.Table->ApplyUpdates(0), 0);
+        EXPECT_EQ(SortedByKey(t.Provider->Rows), SortedByKey(expected));
+        EXPECT_EQ(SortedByKey(t.Rows()), SortedByKey(expected));
+    }
+    EXPECT_EQ(t.Table->ChangeCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ApplyUpdatesModelTest, testing::Range(1, 21));
 
 } // namespace
