@@ -5,7 +5,10 @@
 #include "../ErrorOf.h"
 #include "ScratchDatabase.h"
 
+#include "classes/ClassInfo.h"
+#include "classes/LayoutReader.h"
 #include "sql/SqlConnection.h"
+#include "sql/SqlProvider.h"
 
 #include <QFile>
 #include <QSqlDatabase>
@@ -144,6 +147,83 @@ INSTANTIATE_TEST_SUITE_P(Forms, PasswordOptionsTest,
         TOptionsCase { { "SpacedAndCapitalised" }, "connect_timeout=5; PassWord = 'Sekr1t'" },
         TOptionsCase { { "InsideAQuotedValue" }, "options='-c x=1 password=Sekr1t'" }),
     CaseName());
+
+struct SqliteLayoutTest : SqliteConnectionTest {
+    void SetUp() override
+    {
+        RegisterClass(TSqlConnection::StaticClassInfo());
+        RegisterClass(TSqlProvider::StaticClassInfo());
+    }
+    std::string Layout(const std::string& file) const
+    {
+        return "object Root: TComponent\n"
+               "  object SqlConnection1: TSqlConnection\n"
+               "    DriverName = 'QSQLITE'\n"
+               "    DatabaseName = '"
+            + file
+            + "'\n"
+              "    Connected = True\n"
+              "  end\n"
+              "  object SqlProvider1: TSqlProvider\n"
+              "    Connection = SqlConnection1\n"
+              "    TableName = 'Orders'\n"
+              "    KeyFields = 'Id'\n"
+              "    UpdateMode = upWhereAll\n"
+              "  end\n"
+              "end\n";
+    }
+    TComponent root { nullptr };
+};
+
+TEST_F(SqliteLayoutTest, ConnectsWhenTheLayoutIsLoadedAndBindsTheProvider)
+{
+    connection->SetDatabaseName(PathOf("orders.db"));
+    connection->SetCreateIfMissing(true);
+    connection->ExecSQL("CREATE TABLE Orders (Id INTEGER PRIMARY KEY, Product TEXT)");
+    connection->ExecSQL("INSERT INTO Orders VALUES (7, 'Tea')");
+    connection->SetConnected(false);
+
+    ReadComponentLayout(root, Layout(PathOf("orders.db")));
+    auto* stored = dynamic_cast<TSqlConnection*>(root.FindComponent("SqlConnection1"));
+    auto* provider = dynamic_cast<TSqlProvider*>(root.FindComponent("SqlProvider1"));
+    ASSERT_TRUE(stored && provider);
+    EXPECT_TRUE(stored->Connected());
+    EXPECT_EQ(provider->Connection(), stored);
+    EXPECT_EQ(provider->UpdateMode(), TUpdateMode::upWhereAll);
+    int rows = 0;
+    auto defs = provider->Fetch([&](auto row) {
+        ++rows;
+        EXPECT_EQ(row[1], TFieldValue("Tea"));
+    });
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(defs.size(), 2u);
+
+    // The provider hears of its connection's end.
+    delete stored;
+    EXPECT_EQ(provider->Connection(), nullptr);
+    EXPECT_EQ(
+        ErrorOf([&] { provider->Fetch([](auto) {}); }), "SqlProvider1: Connection is not set");
+}
+
+TEST_F(SqliteLayoutTest, FailsToLoadWhenItsDatabaseIsMissing)
+{
+    EXPECT_THAT(ErrorOf([&] { ReadComponentLayout(root, Layout(PathOf("gone.db"))); }),
+        HasSubstr("SqlConnection1: the SQLite file " + PathOf("gone.db") + " does not exist"));
+    EXPECT_TRUE(root.Components().empty());
+    EXPECT_FALSE(QFile::exists(folder.filePath("gone.db")));
+}
+
+TEST(SqlLayoutTest, ReadsTheUpdateModeByItsName)
+{
+    RegisterClass(TSqlProvider::StaticClassInfo());
+    TComponent root(nullptr);
+    EXPECT_THAT(ErrorOf([&] {
+        ReadComponentLayout(root,
+            "object Root: TComponent\n object P: TSqlProvider\n  UpdateMode = upWhereSome\n "
+            "end\nend\n");
+    }),
+        HasSubstr("expected one of upWhereAll, upWhereChanged, upWhereKeyOnly"));
+}
 
 struct PostgresConnectionTest : testing::Test {
     void SetUp() override
