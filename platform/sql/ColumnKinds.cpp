@@ -1,0 +1,67 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
+#include "sql/ColumnKinds.h"
+
+#include <algorithm>
+
+namespace {
+
+using enum TKindDialects;
+using enum TFieldType;
+
+// SQLite keeps any integer in 8 bytes whatever its column declares, so the
+// 64-bit rows are those that name no smaller width. A value that a kind cannot
+// hold is refused when read.
+constexpr TColumnKind Kinds[] = {
+    { "int2", Both, ftInteger },
+    { "int4", Both, ftInteger },
+    { "smallint", SQLite, ftInteger },
+    { "tinyint", SQLite, ftInteger },
+    { "mediumint", SQLite, ftInteger },
+    { "int8", Both, LargeintKind, kfWide },
+    { "bigint", SQLite, LargeintKind, kfWide },
+    { "int", SQLite, LargeintKind, kfWide },
+    { "integer", SQLite, LargeintKind, kfWide },
+    { "float4", PostgreSQL, ftFloat, kfSingle },
+    { "float8", Both, ftFloat },
+    { "real", SQLite, ftFloat },
+    { "double", SQLite, ftFloat },
+    { "double precision", SQLite, ftFloat },
+    { "float", SQLite, ftFloat },
+    { "date", Both, ftDateTime, kfDateOnly },
+    { "timestamp", Both, ftDateTime },
+    { "datetime", SQLite, ftDateTime },
+    { "text", Both, ftString },
+    { "clob", SQLite, ftString },
+    { "varchar", Both, ftString, kfSized },
+    { "bpchar", PostgreSQL, ftString, kfSized },
+    { "char", SQLite, ftString, kfSized },
+    { "character", SQLite, ftString, kfSized },
+    { "character varying", SQLite, ftString, kfSized },
+    { "nchar", SQLite, ftString, kfSized },
+    { "nvarchar", SQLite, ftString, kfSized },
+    { "bool", Both, ftBoolean },
+    { "boolean", SQLite, ftBoolean },
+};
+
+bool Serves(TKindDialects dialects, TSqlDialect dialect)
+{
+    auto bit = dialect == TSqlDialect::SQLite ? SQLite : PostgreSQL;
+    return (static_cast<unsigned>(dialects) & static_cast<unsigned>(bit)) != 0;
+}
+
+} // namespace
+
+std::span<const TColumnKind> ColumnKinds()
+{
+    return Kinds;
+}
+
+const TColumnKind* FindColumnKind(TSqlDialect dialect, std::string_view typeName)
+{
+    auto found = std::ranges::find_if(Kinds, [&](const TColumnKind& row) {
+        return row.TypeName == typeName && Serves(row.Dialects, dialect);
+    });
+    return found == std::end(Kinds) ? nullptr : found;
+}

@@ -1,0 +1,258 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
+#include "sql/PgSession.h"
+
+#include <libpq-fe.h>
+
+#include <charconv>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr std::size_t MaxStatements = 128;
+
+struct TClear {
+    void operator()(PGresult* result) const { PQclear(result); }
+};
+using TResult = std::unique_ptr<PGresult, TClear>;
+
+std::string TrimmedLines(std::string text)
+{
+    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
+        text.pop_back();
+    return text;
+}
+
+std::string ErrorText(PGconn* connection, const PGresult* result)
+{
+    const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    if (!primary)
+        return TrimmedLines(result && *PQresultErrorMessage(result) ? PQresultErrorMessage(result)
+                                                                    : PQerrorMessage(connection));
+    std::string text = primary;
+    if (const char* detail = PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL))
+        text += std::string(" (") + detail + ")";
+    return text;
+}
+
+bool Succeeded(const PGresult* result)
+{
+    auto status = PQresultStatus(result);
+    return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+} // namespace
+
+std::string PgRealText(double value)
+{
+    if (std::isnan(value))
+        return "NaN";
+    if (std::isinf(value))
+        return value < 0 ? "-Infinity" : "Infinity";
+    char text[32];
+    auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
+TPgSession::TPgSession(PGconn* connection, std::string description)
+    : m_connection(connection)
+    , m_description(std::move(description))
+{
+    // Three extra digits give every float in full on any server version;
+    // dates are read in ISO order.
+    Execute("SET extra_float_digits TO 3; SET DateStyle TO 'ISO, YMD'; "
+            "SET client_encoding TO 'UTF8'");
+}
+
+TPgSession::~TPgSession()
+{
+    if (InTransaction())
+        Rollback();
+    // Statements prepared here live as long as the connection, which closes next.
+}
+
+const std::string& TPgSession::Prepare(const std::string& sql)
+{
+    if (auto found = m_statements.find(sql); found != m_statements.end())
+        return found->second;
+    if (m_statements.size() >= MaxStatements) {
+        Execute("DEALLOCATE ALL");
+        m_statements.clear();
+    }
+    std::string name = "dbprogress_" + std::to_string(++m_statementCount);
+    TResult result(PQprepare(m_connection, name.c_str(), sql.c_str(), 0, nullptr));
+    if (!result || PQresultStatus(result.get()) != PGRES_COMMAND_OK)
+        throw ESqlError(ErrorText(m_connection, result.get()));
+    return m_statements.emplace(sql, std::move(name)).first->second;
+}
+
+void TPgSession::Abandon() noexcept
+{
+    // Outside a transaction the rest of a long result is cancelled rather than
+    // read; inside one a cancel would end the transaction, so it is read out.
+    if (!InTransaction()) {
+        if (PGcancel* cancel = PQgetCancel(m_connection)) {
+            char message[256];
+            PQcancel(cancel, message, sizeof message);
+            PQfreeCancel(cancel);
+        }
+    }
+    while (PGresult* rest = PQgetResult(m_connection))
+        PQclear(rest);
+}
+
+long long TPgSession::Run(
+    const std::string& sql, std::span<const TSqlParam> params, const TSqlRowSink& onRow)
+{
+    const std::string& name = Prepare(sql);
+    std::vector<std::string> numbers(params.size());
+    std::vector<const char*> values(params.size(), nullptr);
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const auto& param = params[i];
+        switch (param.Kind) {
+        case TSqlParam::TKind::Null:
+            break;
+        case TSqlParam::TKind::Integer:
+            numbers[i] = std::to_string(param.Integer);
+            values[i] = numbers[i].c_str();
+            break;
+        case TSqlParam::TKind::Real:
+            numbers[i] = PgRealText(param.Real);
+            values[i] = numbers[i].c_str();
+            break;
+        case TSqlParam::TKind::Text:
+            // A text parameter ends at its first zero byte.
+            if (param.Text.find('\0') != std::string::npos)
+                throw ESqlError("a text holds a zero byte, which PostgreSQL cannot store");
+            values[i] = param.Text.c_str();
+            break;
+        }
+    }
+    if (!PQsendQueryPrepared(m_connection, name.c_str(), static_cast<int>(values.size()),
+            values.data(), nullptr, nullptr, 0))
+        throw ESqlError(ErrorText(m_connection, nullptr));
+    // One row at a time, so that a large table is never held whole by libpq.
+    PQsetSingleRowMode(m_connection);
+
+    long long changed = 0;
+    std::string failure;
+    try {
+        while (PGresult* raw = PQgetResult(m_connection)) {
+            TResult result(raw);
+            auto status = PQresultStatus(raw);
+            if (status != PGRES_SINGLE_TUPLE && !Succeeded(raw)) {
+                if (failure.empty())
+                    failure = ErrorText(m_connection, raw);
+                continue;
+            }
+            if (status != PGRES_SINGLE_TUPLE)
+                changed = std::atoll(PQcmdTuples(raw));
+            if (!onRow || !failure.empty())
+                continue;
+            const int columns = PQnfields(raw);
+            m_cells.resize(static_cast<std::size_t>(columns));
+            for (int row = 0; row < PQntuples(raw); ++row) {
+                for (int i = 0; i < columns; ++i) {
+                    TSqlCell& cell = m_cells[static_cast<std::size_t>(i)];
+                    if (PQgetisnull(raw, row, i)) {
+                        cell.Kind = TSqlCell::TKind::Null;
+                        continue;
+                    }
+                    cell.Kind = TSqlCell::TKind::Text;
+                    cell.Text = { PQgetvalue(raw, row, i),
+                        static_cast<std::size_t>(PQgetlength(raw, row, i)) };
+                }
+                onRow(m_cells);
+            }
+        }
+    } catch (...) {
+        Abandon();
+        throw;
+    }
+    if (!failure.empty())
+        throw ESqlError(failure);
+    return changed;
+}
+
+void TPgSession::Execute(const std::string& sql)
+{
+    TResult result(PQexec(m_connection, sql.c_str()));
+    if (!result || !Succeeded(result.get()))
+        throw ESqlError(ErrorText(m_connection, result.get()));
+}
+
+std::vector<TSqlTable> TPgSession::Tables()
+{
+    std::vector<TSqlTable> tables;
+    Run("SELECT n.nspname, c.relname, c.oid::int8, pg_catalog.pg_table_is_visible(c.oid) "
+        "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
+        "WHERE c.relkind IN ('r', 'p') AND n.nspname <> 'information_schema' "
+        "AND n.nspname NOT LIKE 'pg\\_%' ORDER BY 1, 2",
+        {}, [&](std::span<const TSqlCell> row) {
+            tables.push_back({ std::string(row[0].Text), std::string(row[1].Text),
+                static_cast<std::uint32_t>(std::stoul(std::string(row[2].Text))),
+                row[3].Text == "t" });
+        });
+    return tables;
+}
+
+std::vector<TSqlColumn> TPgSession::Columns(const TSqlTable& table)
+{
+    std::vector<TSqlColumn> columns;
+    // A domain is read as the type it is made on.
+    TSqlParam oid { TSqlParam::TKind::Integer, table.Oid, 0, {} };
+    Run("SELECT a.attname, coalesce(b.typname, t.typname), "
+        "pg_catalog.format_type(a.atttypid, a.atttypmod), "
+        "CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END, "
+        "coalesce((SELECT k.n FROM pg_catalog.pg_index i "
+        "CROSS JOIN LATERAL unnest(i.indkey::int2[]) WITH ORDINALITY AS k(attnum, n) "
+        "WHERE i.indrelid = a.attrelid AND i.indisprimary AND k.attnum = a.attnum), 0) "
+        "FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_type t ON t.oid = a.atttypid "
+        "LEFT JOIN pg_catalog.pg_type b ON t.typtype = 'd' AND b.oid = t.typbasetype "
+        "WHERE a.attrelid = $1 AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum",
+        std::span(&oid, 1), [&](std::span<const TSqlCell> row) {
+            TSqlColumn column;
+            column.Name = std::string(row[0].Text);
+            column.TypeName = std::string(row[1].Text);
+            column.TypeText = std::string(row[2].Text);
+            int modifier = std::stoi(std::string(row[3].Text));
+            // A length is stored with the four bytes of a text's header.
+            if ((column.TypeName == "varchar" || column.TypeName == "bpchar") && modifier >= 4)
+                column.Length = modifier - 4;
+            column.KeyPosition = std::stoi(std::string(row[4].Text));
+            columns.push_back(std::move(column));
+        });
+    return columns;
+}
+
+void TPgSession::Begin(const void* owner)
+{
+    Execute("BEGIN");
+    m_transactionOwner = owner;
+}
+
+void TPgSession::Commit()
+{
+    TResult result(PQexec(m_connection, "COMMIT"));
+    // Whatever it answers, the transaction is over.
+    m_transactionOwner = nullptr;
+    if (!result || !Succeeded(result.get()))
+        throw ESqlError(ErrorText(m_connection, result.get()));
+    // A transaction that had failed answers a commit with a rollback.
+    if (std::string_view(PQcmdStatus(result.get())) == "ROLLBACK")
+        throw ESqlError("the transaction had failed and was rolled back");
+}
+
+void TPgSession::Rollback() noexcept
+{
+    m_transactionOwner = nullptr;
+    PQclear(PQexec(m_connection, "ROLLBACK"));
+}
+
+void TPgSession::RollbackToSavepoint() noexcept
+{
+    PQclear(PQexec(m_connection, "ROLLBACK TO SAVEPOINT dbprogress_change"));
+    PQclear(PQexec(m_connection, "RELEASE SAVEPOINT dbprogress_change"));
+}

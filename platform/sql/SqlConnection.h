@@ -1,0 +1,111 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
+/// \file
+/// TSqlConnection, a component over one Qt SQL database connection.
+
+#pragma once
+
+#include "classes/Component.h"
+#include "db/FieldType.h"
+
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+class TSqlSession;
+
+/// One connection to a database through a Qt SQL driver: SQLite by default,
+/// PostgreSQL, or any other driver installed. Each component has a Qt
+/// connection of its own, removed when the component goes.
+///
+/// No password is ever a property: PostgreSQL takes it as libpq does, from
+/// ~/.pgpass, the file PGPASSFILE names or a service file (ConnectOptions
+/// "service=name"), and ConnectOptions that carry one are refused. A failed
+/// connect raises EDatabaseError "Name: what the driver said (opening DRIVER
+/// database NAME)", which never shows ConnectOptions.
+///
+/// SQLite: a DatabaseName whose file does not exist is refused rather than
+/// made empty, unless CreateIfMissing is set; ":memory:" and "file:" URIs are
+/// handed to SQLite as they are. ConnectOptions "QSQLITE_OPEN_READONLY" opens
+/// the file read-only, "QSQLITE_BUSY_TIMEOUT=ms" sets how long a write waits
+/// for another connection's lock (Qt's default is 5000).
+class TSqlConnection : public TComponent {
+public:
+    /// Makes a connection that is not connected.
+    explicit TSqlConnection(TComponent* owner);
+    /// Disconnects, rolling back an apply still open, and removes its Qt connection.
+    ~TSqlConnection() override;
+
+    /// The class's description for stored layouts: its name, parent and what it publishes.
+    static const TClassInfo& StaticClassInfo();
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+    /// The Qt SQL driver's name; "QSQLITE" by default.
+    const std::string& DriverName() const { return m_driverName; }
+    /// Sets the driver; only while not connected, as for each setting below.
+    void SetDriverName(std::string_view driverName);
+    /// The database: a file for SQLite, a database name for PostgreSQL; empty by default.
+    const std::string& DatabaseName() const { return m_databaseName; }
+    /// Sets the database.
+    void SetDatabaseName(std::string_view databaseName);
+    /// The server's host, or for PostgreSQL the folder of its unix socket; empty by default.
+    const std::string& HostName() const { return m_hostName; }
+    /// Sets the host.
+    void SetHostName(std::string_view hostName);
+    /// The server's port; 0, the default, lets the driver choose.
+    int Port() const { return m_port; }
+    /// Sets the port, 0 to 65535.
+    void SetPort(int port);
+    /// The user to connect as; empty by default.
+    const std::string& UserName() const { return m_userName; }
+    /// Sets the user.
+    void SetUserName(std::string_view userName);
+    /// The driver's own options, ";"-separated, as Qt's setConnectOptions takes them.
+    const std::string& ConnectOptions() const { return m_connectOptions; }
+    /// Sets the driver's options; ones that carry a password are refused.
+    void SetConnectOptions(std::string_view connectOptions);
+    /// Whether an SQLite file that does not exist is made; false by default.
+    bool CreateIfMissing() const { return m_createIfMissing; }
+    /// Lets connecting make a new, empty SQLite file, or not.
+    void SetCreateIfMissing(bool createIfMissing);
+
+    /// True while connected.
+    bool Connected() const { return m_connected; }
+    /// Connects or disconnects. In a layout, "Connected = True" connects once
+    /// the layout is loaded.
+    void SetConnected(bool connected);
+
+    /// Runs one SQL statement of the program's own, with values bound to its
+    /// placeholders (?1 ... for SQLite, $1 ... for PostgreSQL), and returns the
+    /// number of rows it changed. Connects first when not connected. Only
+    /// for SQLite and PostgreSQL connections.
+    long long ExecSQL(std::string_view sql, std::span<const TFieldValue> params = {});
+
+    void Loaded() override;
+
+private:
+    friend class TSqlProvider;
+
+    // The open connection's statements; connects first when not connected.
+    TSqlSession& Session();
+    void Connect();
+    void Disconnect() noexcept;
+    void CheckDisconnected(std::string_view property) const;
+    // "QSQLITE database orders.db", as messages name what is opened.
+    std::string Description() const;
+
+    std::string m_driverName { "QSQLITE" };
+    std::string m_databaseName;
+    std::string m_hostName;
+    int m_port { 0 };
+    std::string m_userName;
+    std::string m_connectOptions;
+    bool m_createIfMissing { false };
+    bool m_connected { false };
+    bool m_connectWhenLoaded { false };
+    // The Qt connection's name, unique to this component.
+    std::string m_qtName;
+    std::unique_ptr<TSqlSession> m_session;
+};

@@ -1,0 +1,516 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
+#include "sql/SqlProvider.h"
+
+#include "classes/Published.h"
+#include "rtl/SameText.h"
+#include "rtl/TrimBlanks.h"
+#include "sql/ColumnKinds.h"
+#include "sql/SqlConnection.h"
+#include "sql/SqlSession.h"
+#include "sql/SqlValues.h"
+
+#include <algorithm>
+
+namespace {
+
+// The index of wanted among names: the same spelling first, else the one name
+// that differs from it only in case. Several such names are refused.
+std::optional<std::size_t> FindName(std::span<const std::string> names, std::string_view wanted,
+    std::string_view owner, std::string_view what)
+{
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == wanted)
+            return i;
+    }
+    std::optional<std::size_t> found;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (!SameText(names[i], wanted))
+            continue;
+        if (found)
+            throw EDatabaseError(owner,
+                std::string(what) + " " + std::string(wanted)
+                    + " matches several names that differ only in case; write it as the "
+                      "database spells it");
+        found = i;
+    }
+    return found;
+}
+
+std::string Joined(const std::vector<std::string>& parts, std::string_view separator)
+{
+    std::string joined;
+    for (const auto& part : parts)
+        joined += (joined.empty() ? "" : std::string(separator)) + part;
+    return joined;
+}
+
+} // namespace
+
+TSqlProvider::TSqlProvider(TComponent* owner)
+    : TProvider(owner)
+{
+}
+
+TSqlProvider::~TSqlProvider()
+{
+    RollbackApply();
+}
+
+const TClassInfo& TSqlProvider::StaticClassInfo()
+{
+    static const TClassInfo info
+        = MakeClassInfo<TSqlProvider, TProvider>("TSqlProvider")
+              .AddProperty(PublishedProperty("Connection", &TSqlProvider::SetConnection))
+              .AddProperty(PublishedProperty("TableName", &TSqlProvider::SetTableName))
+              .AddProperty(PublishedProperty("KeyFields", &TSqlProvider::SetKeyFields))
+              .AddProperty(PublishedProperty("UpdateMode", &TSqlProvider::SetUpdateMode,
+                  { { "upWhereAll", TUpdateMode::upWhereAll },
+                      { "upWhereChanged", TUpdateMode::upWhereChanged },
+                      { "upWhereKeyOnly", TUpdateMode::upWhereKeyOnly } }));
+    return info;
+}
+
+void TSqlProvider::SetConnection(TSqlConnection* connection)
+{
+    if (m_connection == connection)
+        return;
+    RollbackApply();
+    if (m_connection)
+        RemoveFreeNotification(m_connection);
+    m_connection = connection;
+    if (m_connection)
+        FreeNotification(m_connection);
+    Forget();
+}
+
+void TSqlProvider::CheckNotApplying(std::string_view property) const
+{
+    if (m_applying)
+        throw EDatabaseError(Name(), "cannot change " + std::string(property) + " during an apply");
+}
+
+void TSqlProvider::SetTableName(std::string_view tableName)
+{
+    if (m_tableName == tableName)
+        return;
+    CheckNotApplying("TableName");
+    m_tableName = tableName;
+    Forget();
+}
+
+void TSqlProvider::SetKeyFields(std::string_view keyFields)
+{
+    if (m_keyFields == keyFields)
+        return;
+    CheckNotApplying("KeyFields");
+    m_keyFields = keyFields;
+    Forget();
+}
+
+void TSqlProvider::Notification(TComponent* component, TOperation operation)
+{
+    TProvider::Notification(component, operation);
+    if (operation == TOperation::opRemove && component == m_connection) {
+        // The connection's end rolled its transaction back.
+        m_applying = false;
+        m_connection = nullptr;
+        Forget();
+    }
+}
+
+void TSqlProvider::Forget()
+{
+    m_resolved = false;
+    m_table.clear();
+    m_shownTable.clear();
+    m_fields.clear();
+    m_key.clear();
+}
+
+void TSqlProvider::Raise(const std::string& doing, const EDatabaseError& failure) const
+{
+    throw EDatabaseError(Name(), doing + ": " + failure.Message());
+}
+
+TSqlSession& TSqlProvider::Session() const
+{
+    if (!m_connection)
+        throw EDatabaseError(Name(), "Connection is not set");
+    return m_connection->Session();
+}
+
+TSqlSession& TSqlProvider::Resolve()
+{
+    TSqlSession& session = Session();
+    if (m_resolved)
+        return session;
+    if (TrimBlanks(m_tableName).empty())
+        throw EDatabaseError(Name(), "TableName is not set");
+    const TSqlDialect dialect = session.Dialect();
+
+    std::vector<TSqlTable> tables;
+    try {
+        tables = session.Tables();
+    } catch (const ESqlError& e) {
+        Raise("reading the tables of " + session.Description(), e);
+    }
+    // A bare name reaches the tables on the search path; "schema.name" any.
+    std::vector<std::string> names;
+    std::vector<std::size_t> owners;
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        if (tables[i].Visible) {
+            names.push_back(tables[i].Name);
+            owners.push_back(i);
+        }
+        if (!tables[i].Schema.empty()) {
+            names.push_back(tables[i].Schema + "." + tables[i].Name);
+            owners.push_back(i);
+        }
+    }
+    auto found = FindName(names, m_tableName, Name(), "TableName");
+    if (!found)
+        throw EDatabaseError(
+            Name(), "there is no table " + m_tableName + " in " + session.Description());
+    const TSqlTable& table = tables[owners[*found]];
+    const std::string shownTable = names[*found];
+
+    std::vector<TSqlColumn> columns;
+    try {
+        columns = session.Columns(table);
+    } catch (const ESqlError& e) {
+        Raise("reading the columns of table " + shownTable, e);
+    }
+    std::vector<TSqlField> fields;
+    for (const auto& column : columns) {
+        const TColumnKind* kind = FindColumnKind(dialect, column.TypeName);
+        if (!kind || (kind->Has(kfSized) && column.OddArguments))
+            throw EDatabaseError(Name(),
+                "column " + column.Name + " of table " + shownTable
+                    + (column.TypeText.empty() ? " has no declared type"
+                                               : " has type " + column.TypeText)
+                    + ", which no field kind holds");
+        TSqlField field;
+        field.Name = column.Name;
+        field.Quoted = QuoteIdentifier(column.Name);
+        field.TypeText = column.TypeText;
+        field.Kind = kind->Kind;
+        field.Size = kind->Has(kfSized) && column.Length > 0 ? column.Length : 0;
+        if (auto fault = SizeFault(field.Kind, field.Size); !fault.empty())
+            throw EDatabaseError(
+                Name(), "column " + column.Name + " of table " + shownTable + " " + fault);
+        field.WholeNumber = kind->Kind == TFieldType::ftInteger || kind->Has(kfWide);
+        field.DateOnly = kind->Has(kfDateOnly);
+        field.Single = kind->Has(kfSingle);
+        fields.push_back(std::move(field));
+    }
+
+    std::vector<std::string> fieldNames;
+    for (const auto& field : fields)
+        fieldNames.push_back(field.Name);
+    std::vector<std::size_t> key;
+    if (TrimBlanks(m_keyFields).empty()) {
+        std::vector<std::pair<int, std::size_t>> primary;
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (columns[i].KeyPosition > 0)
+                primary.emplace_back(columns[i].KeyPosition, i);
+        }
+        std::ranges::sort(primary);
+        for (auto& [position, index] : primary)
+            key.push_back(index);
+    } else {
+        std::string_view rest = m_keyFields;
+        for (;;) {
+            auto end = rest.find(';');
+            auto name = TrimBlanks(rest.substr(0, end));
+            if (name.empty())
+                throw EDatabaseError(Name(), "KeyFields has an empty name: " + m_keyFields);
+            auto index = FindName(fieldNames, name, Name(), "KeyFields name");
+            if (!index)
+                throw EDatabaseError(Name(),
+                    "KeyFields names " + std::string(name) + ", which is no column of table "
+                        + shownTable);
+            if (std::ranges::find(key, *index) != key.end())
+                throw EDatabaseError(Name(), "KeyFields names " + fieldNames[*index] + " twice");
+            key.push_back(*index);
+            if (end == std::string_view::npos)
+                break;
+            rest.remove_prefix(end + 1);
+        }
+    }
+
+    m_table = table.Schema.empty() || dialect == TSqlDialect::SQLite
+        ? QuoteIdentifier(table.Name)
+        : QuoteIdentifier(table.Schema) + "." + QuoteIdentifier(table.Name);
+    m_shownTable = shownTable;
+    m_fields = std::move(fields);
+    m_key = std::move(key);
+    m_resolved = true;
+    return session;
+}
+
+std::string TSqlProvider::SelectList(const TSqlSession& session) const
+{
+    std::vector<std::string> list;
+    for (const auto& field : m_fields)
+        list.push_back(SelectExpression(session.Dialect(), field));
+    return Joined(list, ", ");
+}
+
+TFieldDefs TSqlProvider::Fetch(const std::function<void(std::span<const TFieldValue>)>& addRow)
+{
+    TSqlSession& session = Resolve();
+    const TSqlDialect dialect = session.Dialect();
+    TFieldDefs defs;
+    for (const auto& field : m_fields)
+        defs.push_back({ field.Name, field.Kind, field.Size });
+    // A table without columns has no rows to give either.
+    if (m_fields.empty())
+        return defs;
+
+    std::vector<TFieldValue> row(m_fields.size());
+    const std::string owner = Name();
+    try {
+        session.Run("SELECT " + SelectList(session) + " FROM " + m_table, {},
+            [&](std::span<const TSqlCell> cells) {
+                for (std::size_t i = 0; i < row.size(); ++i)
+                    ReadCell(dialect, m_fields[i], cells[i], row[i], owner);
+                addRow(row);
+            });
+    } catch (const ESqlError& e) {
+        Raise("reading table " + m_shownTable, e);
+    }
+    return defs;
+}
+
+std::vector<std::size_t> TSqlProvider::KeyColumns() const
+{
+    return m_key;
+}
+
+void TSqlProvider::BeginApply()
+{
+    TSqlSession& session = Resolve();
+    if (session.InTransaction())
+        throw EDatabaseError(Name(),
+            session.InTransactionOf(this) ? "an apply is already open"
+                                          : "the connection already has an apply open");
+    try {
+        session.Begin(this);
+    } catch (const ESqlError& e) {
+        Raise("starting an apply to table " + m_shownTable, e);
+    }
+    m_applying = true;
+}
+
+void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
+{
+    if (!m_applying)
+        throw EDatabaseError(Name(), "a change is applied only between BeginApply and CommitApply");
+    TSqlSession& session = Session();
+    if (!session.InTransactionOf(this) || !m_resolved) {
+        m_applying = false;
+        throw EDatabaseError(Name(), "the apply's transaction ended when the connection closed");
+    }
+    const TSqlDialect dialect = session.Dialect();
+    const std::size_t count = m_fields.size();
+    const bool hasOriginal = update.Kind != TUpdateKind::ukInsert;
+    const bool hasCurrent = update.Kind != TUpdateKind::ukDelete;
+    if ((hasOriginal && update.Original.size() != count)
+        || (hasCurrent && update.Current.size() != count))
+        throw EDatabaseError(Name(),
+            "a change to table " + m_shownTable + " gives "
+                + std::to_string(hasCurrent ? update.Current.size() : update.Original.size())
+                + " values for its " + std::to_string(count) + " columns");
+
+    const std::string owner = Name();
+    std::vector<TSqlParam> params;
+    auto next = [&] { return Placeholder(dialect, params.size()); };
+
+    std::vector<std::size_t> changed;
+    if (update.Kind == TUpdateKind::ukModify) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!(update.Current[i] == update.Original[i]))
+                changed.push_back(i);
+        }
+        if (changed.empty())
+            return;
+    }
+
+    // The columns that must still hold their fetched values.
+    std::vector<std::size_t> matched;
+    if (update.Kind != TUpdateKind::ukInsert) {
+        const bool byKey = keyOnly || m_updateMode != TUpdateMode::upWhereAll;
+        if (byKey && m_key.empty())
+            throw EDatabaseError(Name(),
+                "table " + m_shownTable
+                    + " has no key to find a record by; set KeyFields, or UpdateMode to "
+                      "upWhereAll");
+        if (!byKey) {
+            for (std::size_t i = 0; i < count; ++i)
+                matched.push_back(i);
+        } else {
+            matched = m_key;
+            if (!keyOnly && m_updateMode == TUpdateMode::upWhereChanged) {
+                for (std::size_t i : changed) {
+                    if (std::ranges::find(matched, i) == matched.end())
+                        matched.push_back(i);
+                }
+            }
+        }
+    }
+
+    std::string sql;
+    if (update.Kind == TUpdateKind::ukInsert) {
+        std::vector<std::string> names;
+        std::vector<std::string> values;
+        for (std::size_t i = 0; i < count; ++i) {
+            // An empty value is left to the column's default.
+            if (update.Current[i].IsNull())
+                continue;
+            params.push_back(WriteParam(dialect, m_fields[i], update.Current[i], owner));
+            names.push_back(m_fields[i].Quoted);
+            values.push_back(next());
+        }
+        sql = "INSERT INTO " + m_table
+            + (names.empty()
+                    ? " DEFAULT VALUES"
+                    : " (" + Joined(names, ", ") + ") VALUES (" + Joined(values, ", ") + ")");
+    } else if (update.Kind == TUpdateKind::ukModify) {
+        std::vector<std::string> sets;
+        for (std::size_t i : changed) {
+            params.push_back(WriteParam(dialect, m_fields[i], update.Current[i], owner));
+            sets.push_back(m_fields[i].Quoted + " = " + next());
+        }
+        sql = "UPDATE " + m_table + " SET " + Joined(sets, ", ");
+    } else {
+        sql = "DELETE FROM " + m_table;
+    }
+    if (!matched.empty()) {
+        std::vector<std::string> conditions;
+        for (std::size_t i : matched) {
+            const TFieldValue& original = update.Original[i];
+            if (original.IsNull()) {
+                conditions.push_back(m_fields[i].Quoted + " IS NULL");
+                continue;
+            }
+            params.push_back(CompareParam(dialect, m_fields[i], original, owner));
+            conditions.push_back(CompareExpression(dialect, m_fields[i]) + " = " + next());
+        }
+        sql += " WHERE " + Joined(conditions, " AND ");
+    }
+    const bool returning = update.Kind != TUpdateKind::ukDelete;
+    if (returning)
+        sql += " RETURNING " + SelectList(session);
+
+    const std::string doing = std::string(update.Kind == TUpdateKind::ukInsert ? "inserting into"
+                                      : update.Kind == TUpdateKind::ukModify   ? "changing"
+                                                                               : "deleting from")
+        + " table " + m_shownTable;
+    try {
+        session.Savepoint();
+    } catch (const ESqlError& e) {
+        Raise(doing, e);
+    }
+    std::vector<TFieldValue> readBack(returning ? count : 0);
+    long long rows = 0;
+    try {
+        long long changedRows = session.Run(sql, params,
+            returning ? TSqlRowSink([&](std::span<const TSqlCell> cells) {
+                if (++rows > 1)
+                    return;
+                for (std::size_t i = 0; i < count; ++i)
+                    ReadCell(dialect, m_fields[i], cells[i], readBack[i], owner);
+            })
+                      : TSqlRowSink());
+        if (!returning)
+            rows = changedRows;
+        if (rows != 1)
+            throw EDatabaseError("Record changed by another user");
+        session.ReleaseSavepoint();
+    } catch (const ESqlError& e) {
+        session.RollbackToSavepoint();
+        Raise(doing, e);
+    } catch (...) {
+        session.RollbackToSavepoint();
+        throw;
+    }
+    if (returning)
+        std::ranges::move(readBack, update.Current.begin());
+}
+
+void TSqlProvider::CommitApply()
+{
+    if (!m_applying)
+        throw EDatabaseError(Name(), "there is no apply to commit");
+    TSqlSession& session = Session();
+    if (!session.InTransactionOf(this)) {
+        m_applying = false;
+        throw EDatabaseError(Name(), "the apply's transaction ended when the connection closed");
+    }
+    try {
+        session.Commit();
+    } catch (const ESqlError& e) {
+        // A commit that failed may leave the transaction open to be rolled back.
+        m_applying = session.InTransactionOf(this);
+        Raise("committing the changes to table " + m_shownTable, e);
+    }
+    m_applying = false;
+}
+
+void TSqlProvider::RollbackApply() noexcept
+{
+    if (!m_applying)
+        return;
+    m_applying = false;
+    if (m_connection && m_connection->m_session && m_connection->m_session->InTransactionOf(this))
+        m_connection->m_session->Rollback();
+}
+
+std::optional<std::vector<TFieldValue>> TSqlProvider::CurrentRow(
+    std::span<const TFieldValue> original)
+{
+    TSqlSession& session = Resolve();
+    const TSqlDialect dialect = session.Dialect();
+    if (m_key.empty())
+        throw EDatabaseError(
+            Name(), "table " + m_shownTable + " has no key to find a record by; set KeyFields");
+    if (original.size() != m_fields.size())
+        throw EDatabaseError(Name(),
+            "a record of table " + m_shownTable + " gives " + std::to_string(original.size())
+                + " values for its " + std::to_string(m_fields.size()) + " columns");
+    const std::string owner = Name();
+    std::vector<TSqlParam> params;
+    std::vector<std::string> conditions;
+    for (std::size_t i : m_key) {
+        if (original[i].IsNull()) {
+            conditions.push_back(m_fields[i].Quoted + " IS NULL");
+            continue;
+        }
+        params.push_back(CompareParam(dialect, m_fields[i], original[i], owner));
+        conditions.push_back(
+            CompareExpression(dialect, m_fields[i]) + " = " + Placeholder(dialect, params.size()));
+    }
+    std::vector<TFieldValue> row(m_fields.size());
+    long long rows = 0;
+    try {
+        session.Run("SELECT " + SelectList(session) + " FROM " + m_table + " WHERE "
+                + Joined(conditions, " AND "),
+            params, [&](std::span<const TSqlCell> cells) {
+                if (++rows > 1)
+                    return;
+                for (std::size_t i = 0; i < row.size(); ++i)
+                    ReadCell(dialect, m_fields[i], cells[i], row[i], owner);
+            });
+    } catch (const ESqlError& e) {
+        Raise("reading a record of table " + m_shownTable, e);
+    }
+    if (rows > 1)
+        throw EDatabaseError(Name(),
+            "the key of table " + m_shownTable + " finds " + std::to_string(rows)
+                + " records, not one");
+    if (rows == 0)
+        return std::nullopt;
+    return row;
+}

@@ -1,0 +1,111 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
+/// \file
+/// TSqlProvider, which fetches a database table's rows and applies changes back to it.
+
+#pragma once
+
+#include "dbclient/Provider.h"
+#include "rtl/Exception.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+class TSqlConnection;
+class TSqlSession;
+struct TSqlField;
+
+/// Which columns must still hold a record's fetched values for a change to reach it.
+enum class TUpdateMode {
+    /// Every column.
+    upWhereAll,
+    /// The key and the columns the change sets.
+    upWhereChanged,
+    /// The key alone.
+    upWhereKeyOnly
+};
+
+/// A provider over one table of an SQLite or PostgreSQL connection.
+///
+/// Names come from layouts, so TableName, KeyFields and every column are
+/// checked against what the database's catalog reports for the table (in
+/// any case, then spelled as the database spells them) and quoted here before
+/// any SQL runs; values are always bound, never written into SQL.
+///
+/// Each column's type maps to a field kind through one table: integers to
+/// ftInteger (32 bits and fewer) or a 64-bit kind, floats to ftFloat, dates and
+/// timestamps to ftDateTime, texts to ftString with the declared length as
+/// Size, booleans to ftBoolean; a column of any other type fails the fetch,
+/// naming it. A value its kind cannot hold exactly fails it too, naming the field.
+///
+/// An apply is one transaction, each change inside a savepoint of its own, so
+/// that one that fails leaves the transaction able to take the next. A modify
+/// or delete that reaches anything but exactly one row raises "Record changed
+/// by another user" and is undone; a modify that changes nothing sends
+/// nothing. Inserts and modifies read back what the database made of the
+/// record (generated keys, defaults, triggers) into Current.
+class TSqlProvider : public TProvider {
+public:
+    /// Makes a provider with no connection.
+    explicit TSqlProvider(TComponent* owner);
+    /// Rolls back an apply still open.
+    ~TSqlProvider() override;
+
+    /// The class's description for stored layouts: its name, parent and what it publishes.
+    static const TClassInfo& StaticClassInfo();
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+    /// The connection the table is read through, or null.
+    TSqlConnection* Connection() const { return m_connection; }
+    /// Sets the connection; cleared when that component goes.
+    void SetConnection(TSqlConnection* connection);
+    /// The table's name, as "name" or "schema.name"; empty by default.
+    const std::string& TableName() const { return m_tableName; }
+    /// Sets the table.
+    void SetTableName(std::string_view tableName);
+    /// The columns that identify a record, ";"-separated; empty, the default,
+    /// means the table's primary key.
+    const std::string& KeyFields() const { return m_keyFields; }
+    /// Sets the key's columns.
+    void SetKeyFields(std::string_view keyFields);
+    /// How a change finds its record; upWhereChanged by default.
+    TUpdateMode UpdateMode() const { return m_updateMode; }
+    /// Sets how a change finds its record.
+    void SetUpdateMode(TUpdateMode updateMode) { m_updateMode = updateMode; }
+
+    TFieldDefs Fetch(const std::function<void(std::span<const TFieldValue>)>& addRow) override;
+    std::vector<std::size_t> KeyColumns() const override;
+    void BeginApply() override;
+    void ApplyUpdate(const TRecordUpdate& update, bool keyOnly) override;
+    void CommitApply() override;
+    void RollbackApply() noexcept override;
+    std::optional<std::vector<TFieldValue>> CurrentRow(
+        std::span<const TFieldValue> original) override;
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    TSqlSession& Session() const;
+    // Reads the table's columns and key from the catalog, once.
+    TSqlSession& Resolve();
+    void Forget();
+    void CheckNotApplying(std::string_view property) const;
+    std::string SelectList(const TSqlSession& session) const;
+    [[noreturn]] void Raise(const std::string& doing, const EDatabaseError& failure) const;
+
+    TSqlConnection* m_connection { nullptr };
+    std::string m_tableName;
+    std::string m_keyFields;
+    TUpdateMode m_updateMode { TUpdateMode::upWhereChanged };
+
+    bool m_resolved { false };
+    // The table as the catalog names it, quoted, and as messages name it.
+    std::string m_table;
+    std::string m_shownTable;
+    std::vector<TSqlField> m_fields;
+    std::vector<std::size_t> m_key;
+    bool m_applying { false };
+};

@@ -1,0 +1,117 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+// What the provider asks of an open database: its tables and columns as its
+// own catalog reports them, and statements run with bound values. Qt SQL
+// opens the connection; statements then go through the driver's own handle
+// (sqlite3 or libpq), because Qt's PostgreSQL driver writes bound values
+// into the statement's text and Qt's metadata queries splice table names in.
+
+#include "rtl/Exception.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+enum class TSqlDialect { SQLite, PostgreSQL };
+
+// A failure as the database reported it; whoever asked adds what it was doing.
+class ESqlError : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
+// One value of a result row, valid while the row is being handed on. SQLite
+// gives its storage class; PostgreSQL gives every value as its text.
+struct TSqlCell {
+    enum class TKind : unsigned char { Null, Integer, Real, Text, Blob };
+    TKind Kind { TKind::Null };
+    std::int64_t Integer { 0 };
+    double Real { 0 };
+    // The text or the bytes of a blob.
+    std::string_view Text;
+};
+
+// A value bound to a statement.
+struct TSqlParam {
+    enum class TKind : unsigned char { Null, Integer, Real, Text };
+    TKind Kind { TKind::Null };
+    std::int64_t Integer { 0 };
+    double Real { 0 };
+    std::string Text;
+};
+
+// A table as the database's catalog names it. Visible is true when its bare
+// name reaches it (SQLite's main tables; PostgreSQL's on the search path).
+struct TSqlTable {
+    std::string Schema;
+    std::string Name;
+    std::uint32_t Oid { 0 };
+    bool Visible { true };
+};
+
+// A column as the catalog declares it.
+struct TSqlColumn {
+    std::string Name;
+    // The type's name without arguments, in lower case, for the kind table:
+    // SQLite's declared name ("varchar"), PostgreSQL's catalog name ("int4").
+    std::string TypeName;
+    // The type as the database writes it, for messages: "VARCHAR(40)", "numeric(10,2)".
+    std::string TypeText;
+    // The declared length of a text; -1 when none was given.
+    int Length { -1 };
+    // True when the declaration has arguments this reading does not understand.
+    bool OddArguments { false };
+    // Its place in the primary key, from 1; 0 when it is not part of it.
+    int KeyPosition { 0 };
+};
+
+using TSqlRowSink = std::function<void(std::span<const TSqlCell>)>;
+
+class TSqlSession {
+public:
+    virtual ~TSqlSession() = default;
+
+    virtual TSqlDialect Dialect() const = 0;
+    // "QSQLITE database orders.db", for messages.
+    virtual const std::string& Description() const = 0;
+
+    virtual std::vector<TSqlTable> Tables() = 0;
+    virtual std::vector<TSqlColumn> Columns(const TSqlTable& table) = 0;
+
+    // Runs one statement with its values bound, handing each result row to
+    // onRow; returns the number of rows it changed. Statements are prepared
+    // once per text and kept for the next run. A failure raises
+    // EDatabaseError with the database's message.
+    virtual long long Run(
+        const std::string& sql, std::span<const TSqlParam> params, const TSqlRowSink& onRow)
+        = 0;
+    // Runs statements that take no values: transaction control, scripts.
+    virtual void Execute(const std::string& sql) = 0;
+
+    // The one transaction of an apply, with a savepoint around each change.
+    // The session remembers who began it, so that no one else sends into it.
+    virtual void Begin(const void* owner) = 0;
+    virtual void Commit() = 0;
+    virtual void Rollback() noexcept = 0;
+    bool InTransaction() const { return m_transactionOwner != nullptr; }
+    bool InTransactionOf(const void* owner) const { return m_transactionOwner == owner; }
+
+    virtual void Savepoint() { Execute("SAVEPOINT dbprogress_change"); }
+    virtual void ReleaseSavepoint() { Execute("RELEASE SAVEPOINT dbprogress_change"); }
+    virtual void RollbackToSavepoint() noexcept = 0;
+
+protected:
+    const void* m_transactionOwner { nullptr };
+};
+
+// The placeholder of the index-th value (from 1) in the dialect's SQL.
+std::string Placeholder(TSqlDialect dialect, std::size_t index);
+
+// A name as an SQL identifier: in double quotes, a double quote in it doubled.
+std::string QuoteIdentifier(std::string_view name);

@@ -1,0 +1,294 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
+#include "sql/SqliteSession.h"
+
+#include "rtl/TrimBlanks.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+#include <charconv>
+
+namespace {
+
+// So many kept statements are plenty for the shapes of one table's changes;
+// beyond them the cache starts again rather than grow without end.
+constexpr std::size_t MaxStatements = 128;
+
+// Leaves a statement reset, with its values unbound, however its run ends,
+// so that it holds no lock and no copy of a value.
+class TResetOnExit {
+public:
+    explicit TResetOnExit(sqlite3_stmt* statement)
+        : m_statement(statement)
+    {
+    }
+    ~TResetOnExit()
+    {
+        sqlite3_reset(m_statement);
+        sqlite3_clear_bindings(m_statement);
+    }
+    TResetOnExit(const TResetOnExit&) = delete;
+    TResetOnExit& operator=(const TResetOnExit&) = delete;
+
+private:
+    sqlite3_stmt* m_statement;
+};
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+}
+
+std::string Lower(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+}
+
+// Words separated by one space, as the kind table writes a type's name.
+std::string OneSpaced(std::string_view text)
+{
+    std::string spaced;
+    bool blank = false;
+    for (char c : text) {
+        if (IsSpace(c)) {
+            blank = true;
+            continue;
+        }
+        if (blank && !spaced.empty())
+            spaced += ' ';
+        blank = false;
+        spaced += c;
+    }
+    return spaced;
+}
+
+} // namespace
+
+void ReadDeclaredType(std::string_view declared, TSqlColumn& column)
+{
+    column.TypeText = std::string(TrimBlanks(declared));
+    column.Length = -1;
+    column.OddArguments = false;
+    auto open = declared.find('(');
+    column.TypeName = Lower(OneSpaced(declared.substr(0, open)));
+    if (open == std::string_view::npos)
+        return;
+    auto close = declared.find(')', open);
+    if (close == std::string_view::npos || !TrimBlanks(declared.substr(close + 1)).empty()) {
+        column.OddArguments = true;
+        return;
+    }
+    auto argument = TrimBlanks(declared.substr(open + 1, close - open - 1));
+    int length = 0;
+    auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), length);
+    if (error != std::errc() || end != argument.data() + argument.size() || length < 0) {
+        column.OddArguments = true;
+        return;
+    }
+    column.Length = length;
+}
+
+TSqliteSession::TSqliteSession(sqlite3* handle, std::string description)
+    : m_handle(handle)
+    , m_description(std::move(description))
+{
+}
+
+TSqliteSession::~TSqliteSession()
+{
+    if (InTransaction())
+        Rollback();
+    FinalizeAll();
+}
+
+void TSqliteSession::FinalizeAll() noexcept
+{
+    for (auto& [sql, statement] : m_statements)
+        sqlite3_finalize(statement);
+    m_statements.clear();
+}
+
+void TSqliteSession::Raise() const
+{
+    throw ESqlError(sqlite3_errmsg(m_handle));
+}
+
+sqlite3_stmt* TSqliteSession::Prepare(const std::string& sql)
+{
+    if (auto found = m_statements.find(sql); found != m_statements.end())
+        return found->second;
+    sqlite3_stmt* statement = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(
+            m_handle, sql.c_str(), static_cast<int>(sql.size()) + 1, &statement, &tail)
+        != SQLITE_OK)
+        Raise();
+    if (!statement)
+        throw ESqlError("the statement is empty");
+    if (tail && !std::all_of(tail, sql.c_str() + sql.size(), IsSpace)) {
+        sqlite3_finalize(statement);
+        throw ESqlError("only one statement runs at a time");
+    }
+    if (m_statements.size() >= MaxStatements)
+        std::erase_if(m_statements, [](auto& entry) {
+            // One still stepping belongs to a run in progress.
+            if (sqlite3_stmt_busy(entry.second))
+                return false;
+            sqlite3_finalize(entry.second);
+            return true;
+        });
+    m_statements.emplace(sql, statement);
+    return statement;
+}
+
+long long TSqliteSession::Run(
+    const std::string& sql, std::span<const TSqlParam> params, const TSqlRowSink& onRow)
+{
+    sqlite3_stmt* statement = Prepare(sql);
+    TResetOnExit reset(statement);
+    if (static_cast<std::size_t>(sqlite3_bind_parameter_count(statement)) != params.size())
+        throw ESqlError("the statement takes "
+            + std::to_string(sqlite3_bind_parameter_count(statement)) + " values, not "
+            + std::to_string(params.size()));
+    for (std::size_t i = 0; i < params.size(); ++i) {
+        const auto& param = params[i];
+        int index = static_cast<int>(i) + 1;
+        int result = SQLITE_OK;
+        switch (param.Kind) {
+        case TSqlParam::TKind::Null:
+            result = sqlite3_bind_null(statement, index);
+            break;
+        case TSqlParam::TKind::Integer:
+            result = sqlite3_bind_int64(statement, index, param.Integer);
+            break;
+        case TSqlParam::TKind::Real:
+            result = sqlite3_bind_double(statement, index, param.Real);
+            break;
+        case TSqlParam::TKind::Text:
+            // The value outlives the run, which the reset ends.
+            result = sqlite3_bind_text64(
+                statement, index, param.Text.data(), param.Text.size(), SQLITE_STATIC, SQLITE_UTF8);
+            break;
+        }
+        if (result != SQLITE_OK)
+            Raise();
+    }
+
+    const int columns = sqlite3_column_count(statement);
+    m_cells.resize(static_cast<std::size_t>(columns));
+    for (;;) {
+        int step = sqlite3_step(statement);
+        if (step == SQLITE_DONE)
+            break;
+        if (step != SQLITE_ROW)
+            Raise();
+        for (int i = 0; i < columns; ++i) {
+            TSqlCell& cell = m_cells[static_cast<std::size_t>(i)];
+            switch (sqlite3_column_type(statement, i)) {
+            case SQLITE_INTEGER:
+                cell.Kind = TSqlCell::TKind::Integer;
+                cell.Integer = sqlite3_column_int64(statement, i);
+                break;
+            case SQLITE_FLOAT:
+                cell.Kind = TSqlCell::TKind::Real;
+                cell.Real = sqlite3_column_double(statement, i);
+                break;
+            case SQLITE_TEXT: {
+                cell.Kind = TSqlCell::TKind::Text;
+                auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
+                cell.Text = { text, static_cast<std::size_t>(sqlite3_column_bytes(statement, i)) };
+                break;
+            }
+            case SQLITE_BLOB: {
+                cell.Kind = TSqlCell::TKind::Blob;
+                auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, i));
+                cell.Text = { bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement, i)) };
+                break;
+            }
+            default:
+                cell.Kind = TSqlCell::TKind::Null;
+                break;
+            }
+        }
+        if (onRow)
+            onRow(m_cells);
+    }
+    return sqlite3_changes64(m_handle);
+}
+
+void TSqliteSession::Execute(const std::string& sql)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(m_handle, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        std::string text = message ? message : sqlite3_errmsg(m_handle);
+        sqlite3_free(message);
+        throw ESqlError(text);
+    }
+}
+
+std::vector<TSqlTable> TSqliteSession::Tables()
+{
+    std::vector<TSqlTable> tables;
+    Run("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
+        "ESCAPE '\\'",
+        {}, [&](std::span<const TSqlCell> row) {
+            tables.push_back({ "", std::string(row[0].Text), 0, true });
+        });
+    return tables;
+}
+
+std::vector<TSqlColumn> TSqliteSession::Columns(const TSqlTable& table)
+{
+    std::vector<TSqlColumn> columns;
+    TSqlParam name { TSqlParam::TKind::Text, 0, 0, table.Name };
+    Run("SELECT name, type, pk FROM pragma_table_info(?1) ORDER BY cid", std::span(&name, 1),
+        [&](std::span<const TSqlCell> row) {
+            TSqlColumn column;
+            column.Name = std::string(row[0].Text);
+            ReadDeclaredType(row[1].Text, column);
+            column.KeyPosition = static_cast<int>(row[2].Integer);
+            columns.push_back(std::move(column));
+        });
+    return columns;
+}
+
+void TSqliteSession::Begin(const void* owner)
+{
+    // A read-only database, like a busy one, fails here, before any change is
+    // sent, rather than at each change in turn; taking the write lock at once
+    // makes a busy one wait here.
+    if (sqlite3_db_readonly(m_handle, "main") == 1)
+        throw ESqlError(sqlite3_errstr(SQLITE_READONLY));
+    Execute("BEGIN IMMEDIATE");
+    m_transactionOwner = owner;
+}
+
+void TSqliteSession::Commit()
+{
+    // A commit that fails while others read leaves the transaction open, to
+    // be rolled back.
+    Execute("COMMIT");
+    m_transactionOwner = nullptr;
+}
+
+void TSqliteSession::Rollback() noexcept
+{
+    m_transactionOwner = nullptr;
+    if (!sqlite3_get_autocommit(m_handle))
+        sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void TSqliteSession::RollbackToSavepoint() noexcept
+{
+    sqlite3_exec(m_handle,
+        "ROLLBACK TO SAVEPOINT dbprogress_change; RELEASE SAVEPOINT dbprogress_change", nullptr,
+        nullptr, nullptr);
+}

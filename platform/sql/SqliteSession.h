@@ -1,0 +1,48 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "sql/SqlSession.h"
+
+#include <string>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+// Statements on the sqlite3 handle of Qt's QSQLITE driver, which stays the
+// connection's owner: it opens and closes the handle.
+class TSqliteSession final : public TSqlSession {
+public:
+    TSqliteSession(sqlite3* handle, std::string description);
+    ~TSqliteSession() override;
+    TSqliteSession(const TSqliteSession&) = delete;
+    TSqliteSession& operator=(const TSqliteSession&) = delete;
+
+    TSqlDialect Dialect() const override { return TSqlDialect::SQLite; }
+    const std::string& Description() const override { return m_description; }
+    std::vector<TSqlTable> Tables() override;
+    std::vector<TSqlColumn> Columns(const TSqlTable& table) override;
+    long long Run(const std::string& sql, std::span<const TSqlParam> params,
+        const TSqlRowSink& onRow) override;
+    void Execute(const std::string& sql) override;
+    void Begin(const void* owner) override;
+    void Commit() override;
+    void Rollback() noexcept override;
+    void RollbackToSavepoint() noexcept override;
+
+private:
+    sqlite3_stmt* Prepare(const std::string& sql);
+    [[noreturn]] void Raise() const;
+    void FinalizeAll() noexcept;
+
+    sqlite3* m_handle { nullptr };
+    std::string m_description;
+    std::unordered_map<std::string, sqlite3_stmt*> m_statements;
+    std::vector<TSqlCell> m_cells;
+};
+
+// Reads an SQLite declared type, "VARCHAR(40)" or "unsigned big int", into
+// the column's TypeName, TypeText, Length and OddArguments.
+void ReadDeclaredType(std::string_view declared, TSqlColumn& column);

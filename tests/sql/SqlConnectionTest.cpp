@@ -1,0 +1,310 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
+#include "../CaseName.h"
+#include "../ErrorOf.h"
+#include "ScratchDatabase.h"
+
+#include "classes/ClassInfo.h"
+#include "classes/LayoutReader.h"
+#include "sql/SqlConnection.h"
+#include "sql/SqlProvider.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sys/stat.h>
+
+using testing::AllOf;
+using testing::HasSubstr;
+using testing::Not;
+
+namespace {
+
+struct SqliteConnectionTest : testing::Test {
+    std::string PathOf(const char* name) const { return folder.filePath(name).toStdString(); }
+
+    QTemporaryDir folder;
+    TComponent owner { nullptr };
+    TSqlConnection* connection { new TSqlConnection(&owner) };
+};
+
+TEST_F(SqliteConnectionTest, RefusesAMissingFileWithoutMakingIt)
+{
+    connection->SetName("Orders");
+    connection->SetDatabaseName(PathOf("missing.db"));
+    EXPECT_EQ(ErrorOf([&] { connection->SetConnected(true); }),
+        "Orders: the SQLite file " + PathOf("missing.db")
+            + " does not exist (opening QSQLITE database " + PathOf("missing.db") + ")");
+    EXPECT_FALSE(connection->Connected());
+    EXPECT_FALSE(QFile::exists(folder.filePath("missing.db")));
+}
+
+TEST_F(SqliteConnectionTest, MakesTheFileWhenAskedTo)
+{
+    connection->SetDatabaseName(PathOf("new file #1?.db"));
+    connection->SetCreateIfMissing(true);
+    connection->SetConnected(true);
+    EXPECT_TRUE(connection->Connected());
+    connection->ExecSQL("CREATE TABLE T (A INTEGER)");
+    EXPECT_EQ(
+        connection->ExecSQL("INSERT INTO T VALUES (?1), (?2)", std::vector<TFieldValue> { 1, 2 }),
+        2);
+    connection->SetConnected(false);
+    // The name reached SQLite as it is, not as the URI it was opened through.
+    EXPECT_TRUE(QFile::exists(folder.filePath("new file #1?.db")));
+}
+
+TEST_F(SqliteConnectionTest, RefusesAFileThatIsNoDatabase)
+{
+    std::ofstream(PathOf("notes.txt")) << "these are no tables, but notes of some length\n";
+    connection->SetName("Notes");
+    connection->SetDatabaseName(PathOf("notes.txt"));
+    EXPECT_THAT(ErrorOf([&] { connection->SetConnected(true); }),
+        AllOf(HasSubstr("Notes: file is not a database"),
+            HasSubstr("(opening QSQLITE database " + PathOf("notes.txt") + ")")));
+    EXPECT_FALSE(connection->Connected());
+}
+
+TEST_F(SqliteConnectionTest, OpensReadOnlyWhenTheOptionsSaySo)
+{
+    connection->SetDatabaseName(PathOf("orders.db"));
+    connection->SetCreateIfMissing(true);
+    connection->SetConnected(true);
+    connection->ExecSQL("CREATE TABLE T (A INTEGER)");
+    connection->SetConnected(false);
+
+    connection->SetCreateIfMissing(false);
+    connection->SetConnectOptions("QSQLITE_OPEN_READONLY");
+    connection->SetConnected(true);
+    EXPECT_THAT(ErrorOf([&] { connection->ExecSQL("INSERT INTO T VALUES (1)"); }),
+        HasSubstr("attempt to write a readonly database"));
+}
+
+TEST_F(SqliteConnectionTest, NamesAnUnknownDriverAndThoseInstalled)
+{
+    connection->SetName("Db");
+    connection->SetDriverName("QNOSUCH");
+    EXPECT_THAT(ErrorOf([&] { connection->SetConnected(true); }),
+        AllOf(HasSubstr("Db: the Qt SQL driver QNOSUCH is not installed; installed are "),
+            HasSubstr("QSQLITE"), HasSubstr("QPSQL")));
+}
+
+TEST_F(SqliteConnectionTest, KeepsItsSettingsWhileConnected)
+{
+    connection->SetDatabaseName(":memory:");
+    connection->SetConnected(true);
+    EXPECT_THAT(ErrorOf([&] { connection->SetDatabaseName("other.db"); }),
+        HasSubstr("cannot change DatabaseName while connected"));
+    EXPECT_THAT(ErrorOf([&] { connection->SetDriverName("QPSQL"); }),
+        HasSubstr("cannot change DriverName while connected"));
+    EXPECT_EQ(connection->DatabaseName(), ":memory:");
+}
+
+TEST_F(SqliteConnectionTest, HasAQtConnectionOfItsOwnForAsLongAsItLives)
+{
+    const auto before = QSqlDatabase::connectionNames().size();
+    auto* second = new TSqlConnection(&owner);
+    connection->SetDatabaseName(":memory:");
+    second->SetDatabaseName(":memory:");
+    connection->SetConnected(true);
+    second->SetConnected(true);
+    EXPECT_EQ(QSqlDatabase::connectionNames().size(), before + 2);
+    // Two in-memory databases: a table made in one is not in the other.
+    connection->ExecSQL("CREATE TABLE T (A INTEGER)");
+    EXPECT_EQ(ErrorOf([&] { second->ExecSQL("CREATE TABLE T (A INTEGER)"); }), "");
+    delete second;
+    EXPECT_EQ(QSqlDatabase::connectionNames().size(), before + 1);
+    connection->SetConnected(false);
+    EXPECT_EQ(QSqlDatabase::connectionNames().size(), before);
+}
+
+struct TOptionsCase : TCase {
+    std::string Options;
+};
+
+struct PasswordOptionsTest : testing::TestWithParam<TOptionsCase> { };
+
+TEST_P(PasswordOptionsTest, AreRefusedWithoutShowingThePassword)
+{
+    TSqlConnection connection(nullptr);
+    connection.SetName("Db");
+    const std::string error = ErrorOf([&] { connection.SetConnectOptions(GetParam().Options); });
+    EXPECT_THAT(error,
+        AllOf(HasSubstr("Db: ConnectOptions may not hold a password"), Not(HasSubstr("Sekr1t"))));
+    EXPECT_EQ(connection.ConnectOptions(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, PasswordOptionsTest,
+    testing::Values(TOptionsCase { { "Alone" }, "password=Sekr1t" },
+        TOptionsCase { { "AmongOthers" }, "sslmode=disable;password=Sekr1t;connect_timeout=5" },
+        TOptionsCase { { "SpacedAndCapitalised" }, "connect_timeout=5; PassWord = 'Sekr1t'" },
+        TOptionsCase { { "InsideAQuotedValue" }, "options='-c x=1 password=Sekr1t'" }),
+    CaseName());
+
+struct SqliteLayoutTest : SqliteConnectionTest {
+    void SetUp() override
+    {
+        RegisterClass(TSqlConnection::StaticClassInfo());
+        RegisterClass(TSqlProvider::StaticClassInfo());
+    }
+    std::string Layout(const std::string& file) const
+    {
+        return "object Root: TComponent\n"
+               "  object SqlConnection1: TSqlConnection\n"
+               "    DriverName = 'QSQLITE'\n"
+               "    DatabaseName = '"
+            + file
+            + "'\n"
+              "    Connected = True\n"
+              "  end\n"
+              "  object SqlProvider1: TSqlProvider\n"
+              "    Connection = SqlConnection1\n"
+              "    TableName = 'Orders'\n"
+              "    KeyFields = 'Id'\n"
+              "    UpdateMode = upWhereAll\n"
+              "  end\n"
+              "end\n";
+    }
+    TComponent root { nullptr };
+};
+
+TEST_F(SqliteLayoutTest, ConnectsWhenTheLayoutIsLoadedAndBindsTheProvider)
+{
+    connection->SetDatabaseName(PathOf("orders.db"));
+    connection->SetCreateIfMissing(true);
+    connection->ExecSQL("CREATE TABLE Orders (Id INTEGER PRIMARY KEY, Product TEXT)");
+    connection->ExecSQL("INSERT INTO Orders VALUES (7, 'Tea')");
+    connection->SetConnected(false);
+
+    ReadComponentLayout(root, Layout(PathOf("orders.db")));
+    auto* stored = dynamic_cast<TSqlConnection*>(root.FindComponent("SqlConnection1"));
+    auto* provider = dynamic_cast<TSqlProvider*>(root.FindComponent("SqlProvider1"));
+    ASSERT_TRUE(stored && provider);
+    EXPECT_TRUE(stored->Connected());
+    EXPECT_EQ(provider->Connection(), stored);
+    EXPECT_EQ(provider->UpdateMode(), TUpdateMode::upWhereAll);
+    int rows = 0;
+    auto defs = provider->Fetch([&](auto row) {
+        ++rows;
+        EXPECT_EQ(row[1], TFieldValue("Tea"));
+    });
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(defs.size(), 2u);
+
+    // The provider hears of its connection's end.
+    delete stored;
+    EXPECT_EQ(provider->Connection(), nullptr);
+    EXPECT_EQ(
+        ErrorOf([&] { provider->Fetch([](auto) {}); }), "SqlProvider1: Connection is not set");
+}
+
+TEST_F(SqliteLayoutTest, FailsToLoadWhenItsDatabaseIsMissing)
+{
+    EXPECT_THAT(ErrorOf([&] { ReadComponentLayout(root, Layout(PathOf("gone.db"))); }),
+        HasSubstr("SqlConnection1: the SQLite file " + PathOf("gone.db") + " does not exist"));
+    EXPECT_TRUE(root.Components().empty());
+    EXPECT_FALSE(QFile::exists(folder.filePath("gone.db")));
+}
+
+TEST(SqlLayoutTest, ReadsTheUpdateModeByItsName)
+{
+    RegisterClass(TSqlProvider::StaticClassInfo());
+    TComponent root(nullptr);
+    EXPECT_THAT(ErrorOf([&] {
+        ReadComponentLayout(root,
+            "object Root: TComponent\n object P: TSqlProvider\n  UpdateMode = upWhereSome\n "
+            "end\nend\n");
+    }),
+        HasSubstr("expected one of upWhereAll, upWhereChanged, upWhereKeyOnly"));
+}
+
+struct PostgresConnectionTest : testing::Test {
+    void SetUp() override
+    {
+        connection->SetName("Db");
+        connection->SetDriverName("QPSQL");
+        connection->SetHostName(PgServer().Host);
+        connection->SetDatabaseName(PgServer().Database);
+    }
+    // A password file of the test's own, readable by its owner alone as libpq wants.
+    std::string PasswordFile(const std::string& password)
+    {
+        const std::string path = folder.filePath("pgpass").toStdString();
+        std::ofstream(path) << "*:*:*:" << PgServer().PasswordUser << ":" << password << "\n";
+        chmod(path.c_str(), 0600);
+        return path;
+    }
+
+    QTemporaryDir folder;
+    TComponent owner { nullptr };
+    TSqlConnection* connection { new TSqlConnection(&owner) };
+};
+
+TEST_F(PostgresConnectionTest, ConnectsAsTheSocketsUser)
+{
+    connection->SetUserName(PgServer().User);
+    connection->SetConnected(true);
+    EXPECT_TRUE(connection->Connected());
+    EXPECT_EQ(connection->ExecSQL("SELECT 1 WHERE $1 = 'x'", std::vector<TFieldValue> { "x" }), 1);
+}
+
+TEST_F(PostgresConnectionTest, ConnectsWithThePasswordOfAPasswordFile)
+{
+    connection->SetUserName(PgServer().PasswordUser);
+    setenv("PGPASSFILE", PgServer().PasswordFile.c_str(), 1);
+    connection->SetConnected(true);
+    unsetenv("PGPASSFILE");
+    EXPECT_TRUE(connection->Connected());
+    connection->SetConnected(false);
+
+    // The same through libpq's own option.
+    connection->SetConnectOptions("passfile=" + PgServer().PasswordFile);
+    connection->SetConnected(true);
+    EXPECT_TRUE(connection->Connected());
+}
+
+TEST_F(PostgresConnectionTest, ConnectsThroughAServiceFile)
+{
+    const std::string services = folder.filePath("pg_service.conf").toStdString();
+    std::ofstream(services) << "[dbprogress_test]\nhost=" << PgServer().Host
+                            << "\ndbname=" << PgServer().Database
+                            << "\nuser=" << PgServer().PasswordUser
+                            << "\npassfile=" << PgServer().PasswordFile << "\n";
+    setenv("PGSERVICEFILE", services.c_str(), 1);
+    connection->SetHostName("");
+    connection->SetDatabaseName("");
+    connection->SetConnectOptions("service=dbprogress_test");
+    connection->SetConnected(true);
+    unsetenv("PGSERVICEFILE");
+    EXPECT_TRUE(connection->Connected());
+}
+
+TEST_F(PostgresConnectionTest, NamesAWrongPasswordWithoutShowingIt)
+{
+    connection->SetUserName(PgServer().PasswordUser);
+    connection->SetConnectOptions("passfile=" + PasswordFile("NotTheRightOne42"));
+    const std::string error = ErrorOf([&] { connection->SetConnected(true); });
+    EXPECT_THAT(error,
+        AllOf(HasSubstr("Db: "), HasSubstr("password authentication failed"),
+            HasSubstr("(opening QPSQL database " + PgServer().Database + ")"),
+            Not(HasSubstr("NotTheRightOne42")), Not(HasSubstr("passfile"))));
+    EXPECT_FALSE(connection->Connected());
+}
+
+TEST_F(PostgresConnectionTest, NamesADatabaseThatIsMissing)
+{
+    connection->SetUserName(PgServer().User);
+    connection->SetDatabaseName("no_such_database");
+    EXPECT_THAT(ErrorOf([&] { connection->SetConnected(true); }),
+        AllOf(HasSubstr("database \"no_such_database\" does not exist"),
+            HasSubstr("(opening QPSQL database no_such_database)")));
+}
+
+} // namespace
