@@ -44,6 +44,13 @@ public:
     virtual void Fetch(const std::function<void(const TFieldDefs&)>& columnsRead,
         const std::function<void(std::span<const TFieldValue>)>& addRow)
         = 0;
+    /// Reads the rows, handing each to addRow, and returns the columns.
+    TFieldDefs Fetch(const std::function<void(std::span<const TFieldValue>)>& addRow)
+    {
+        TFieldDefs columns;
+        Fetch([&](const TFieldDefs& columnsRead) { columns = columnsRead; }, addRow);
+        return columns;
+    }
     /// The columns, by index among those fetched, that identify a record;
     /// empty before a fetch or for a table without a key.
     virtual std::vector<std::size_t> KeyColumns() const = 0;

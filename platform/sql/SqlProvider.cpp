@@ -258,16 +258,18 @@ std::string TSqlProvider::SelectList(const TSqlSession& session) const
     return Joined(list, ", ");
 }
 
-TFieldDefs TSqlProvider::Fetch(const std::function<void(std::span<const TFieldValue>)>& addRow)
+void TSqlProvider::Fetch(const std::function<void(const TFieldDefs&)>& columnsRead,
+    const std::function<void(std::span<const TFieldValue>)>& addRow)
 {
     TSqlSession& session = Resolve();
     const TSqlDialect dialect = session.Dialect();
     TFieldDefs defs;
     for (const auto& field : m_fields)
         defs.push_back({ field.Name, field.Kind, field.Size });
+    columnsRead(defs);
     // A table without columns has no rows to give either.
     if (m_fields.empty())
-        return defs;
+        return;
 
     std::vector<TFieldValue> row(m_fields.size());
     const std::string owner = Name();
@@ -281,7 +283,6 @@ TFieldDefs TSqlProvider::Fetch(const std::function<void(std::span<const TFieldVa
     } catch (const ESqlError& e) {
         Raise("reading table " + m_shownTable, e);
     }
-    return defs;
 }
 
 std::vector<std::size_t> TSqlProvider::KeyColumns() const

@@ -75,7 +75,9 @@ public:
     /// Sets how a change finds its record.
     void SetUpdateMode(TUpdateMode updateMode) { m_updateMode = updateMode; }
 
-    TFieldDefs Fetch(const std::function<void(std::span<const TFieldValue>)>& addRow) override;
+    using TProvider::Fetch;
+    void Fetch(const std::function<void(const TFieldDefs&)>& columnsRead,
+        const std::function<void(std::span<const TFieldValue>)>& addRow) override;
     std::vector<std::size_t> KeyColumns() const override;
     void BeginApply() override;
     void ApplyUpdate(const TRecordUpdate& update, bool keyOnly) override;
