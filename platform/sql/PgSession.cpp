@@ -56,14 +56,17 @@ std::string PgRealText(double value)
     return std::string(text, end);
 }
 
+// Three extra digits give every float in full on any server version; dates
+// are read in ISO order.
+constexpr const char* SessionSettings
+    = "SET extra_float_digits TO 3; "
+      "SET DateStyle TO 'ISO, YMD'; SET client_encoding TO 'UTF8'";
+
 TPgSession::TPgSession(PGconn* connection, std::string description)
     : m_connection(connection)
     , m_description(std::move(description))
 {
-    // Three extra digits give every float in full on any server version;
-    // dates are read in ISO order.
-    Execute("SET extra_float_digits TO 3; SET DateStyle TO 'ISO, YMD'; "
-            "SET client_encoding TO 'UTF8'");
+    Execute(SessionSettings);
 }
 
 TPgSession::~TPgSession()
@@ -103,9 +106,25 @@ void TPgSession::Abandon() noexcept
         PQclear(rest);
 }
 
+// A server that went away and came back leaves the connection bad; the next
+// piece of work outside a transaction connects anew, as nothing of a
+// transaction outlives its connection anyway.
+void TPgSession::Revive()
+{
+    if (PQstatus(m_connection) != CONNECTION_BAD)
+        return;
+    PQreset(m_connection);
+    if (PQstatus(m_connection) != CONNECTION_OK)
+        throw ESqlError(ErrorText(m_connection, nullptr));
+    m_statements.clear();
+    Execute(SessionSettings);
+}
+
 long long TPgSession::Run(
     const std::string& sql, std::span<const TSqlParam> params, const TSqlRowSink& onRow)
 {
+    if (!InTransaction())
+        Revive();
     const std::string& name = Prepare(sql);
     std::vector<std::string> numbers(params.size());
     std::vector<const char*> values(params.size(), nullptr);
@@ -229,6 +248,7 @@ std::vector<TSqlColumn> TPgSession::Columns(const TSqlTable& table)
 
 void TPgSession::Begin(const void* owner)
 {
+    Revive();
     Execute("BEGIN");
     m_transactionOwner = owner;
 }

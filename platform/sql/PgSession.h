@@ -35,6 +35,7 @@ public:
 private:
     const std::string& Prepare(const std::string& sql);
     void Abandon() noexcept;
+    void Revive();
 
     pg_conn* m_connection { nullptr };
     std::string m_description;
