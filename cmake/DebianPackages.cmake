@@ -26,15 +26,20 @@ unbound data-aware progress bar. The records live only while it runs.")
 
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libdbprogress-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SECTION libdevel)
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "qt6-base-dev (>= ${Qt6_VERSION_MAJOR}.${Qt6_VERSION_MINOR})")
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SUGGESTS "cmake, pkg-config, libdbprogress-doc")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
+    "qt6-base-dev (>= ${Qt6_VERSION_MAJOR}.${Qt6_VERSION_MINOR}), libsqlite3-dev, libpq-dev")
+# A program on the SQL layer opens SQLite files by default, and PostgreSQL
+# servers with the second driver.
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_RECOMMENDS "libqt6sql6-sqlite")
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SUGGESTS "cmake, pkg-config, libdbprogress-doc, libqt6sql6-psql")
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "data-aware progress bar for Qt 6 Widgets forms - development files
 TZtDbProgress shows a numeric field of a table's current record as a
 progress bar and follows it as the table moves and the field is edited.
 This package holds its static libraries and headers, with those of the small
 class library it is built on (components, stored form layouts, in-memory
-tables, data-aware edit and navigator), a CMake package (dbprogress), a
-pkg-config file and an example program.")
+tables, tables read from and saved to SQLite or PostgreSQL through Qt SQL,
+data-aware edit and navigator), a CMake package (dbprogress), a pkg-config
+file and an example program.")
 
 set(CPACK_DEBIAN_DOC_PACKAGE_NAME libdbprogress-doc)
 set(CPACK_DEBIAN_DOC_PACKAGE_SECTION doc)
