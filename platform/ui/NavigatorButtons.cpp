@@ -46,6 +46,13 @@ bool HasChanges(const TNavigatorState& s)
     return s.ChangeCount > 0;
 }
 
+// What the user is typing is saved with the rest, so an edit under way is
+// something to apply even before it is posted.
+bool HasChangesToApply(const TNavigatorState& s)
+{
+    return s.ChangeCount > 0 || s.Editing;
+}
+
 // The keys keep clear of what the date edit and a push button use themselves:
 // the edit keeps plain Home, End and Esc while it has typed text to give back.
 constexpr TNavigatorButton Buttons[] = {
@@ -130,7 +137,7 @@ constexpr TNavigatorButton Buttons[] = {
         // No limit on failures: without a reconcile handler the first one
         // rolls everything back and is shown all the same, and with one, what
         // the handler chose for each record holds.
-        HasChanges,
+        HasChangesToApply,
         [](TDataSet& d) {
             d.CheckBrowseMode();
             d.ApplyUpdates(-1);

@@ -443,9 +443,10 @@ const TChangesCase ChangesCases[] = {
             t.Table->Delete();
         },
         "insert edit refresh applyupdates cancelupdates" },
-    // An edit not yet posted is no pending change.
+    // An edit not yet posted is no pending change to cancel, but applying
+    // posts it and sends it with the rest.
     { "EditingWithNothingPending", [](auto& t) { t.Table->Edit(); },
-        "first prior insert delete post cancel refresh" },
+        "first prior insert delete post cancel refresh applyupdates" },
     { "EditingWithAChangePending",
         [](auto& t) {
             t.Table->PostNumberic(3.3);
