@@ -1,0 +1,67 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
+#include "OrdersForm.h"
+
+#include "ConflictDialog.h"
+#include "OrdersDatabase.h"
+
+#include "classes/Published.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+TOrdersForm* OrdersForm = nullptr;
+QString OrdersDatabaseArgument;
+
+const TClassInfo& TOrdersForm::StaticClassInfo()
+{
+    static const TClassInfo info
+        = MakeClassInfo<TOrdersForm, TForm>("TOrdersForm")
+              .AddField(PublishedField("OrdersConnection", &TOrdersForm::OrdersConnection))
+              .AddField(PublishedField("OrdersProvider", &TOrdersForm::OrdersProvider))
+              .AddField(PublishedField("OrdersTable", &TOrdersForm::OrdersTable))
+              .AddField(PublishedField("OrdersSource", &TOrdersForm::OrdersSource))
+              .AddField(PublishedField("OrdersNavigator", &TOrdersForm::OrdersNavigator))
+              .AddField(PublishedField("ProductEdit", &TOrdersForm::ProductEdit))
+              .AddField(PublishedField("QuantityEdit", &TOrdersForm::QuantityEdit))
+              .AddField(PublishedField("QuantityBar", &TOrdersForm::QuantityBar))
+              .AddField(PublishedField("CloseButton", &TOrdersForm::CloseButton))
+              .AddMethod(PublishedMethod("FormCreate", &TOrdersForm::FormCreate))
+              .AddMethod(PublishedMethod("FormCloseQuery", &TOrdersForm::FormCloseQuery))
+              .AddMethod(PublishedMethod("CloseButtonClick", &TOrdersForm::CloseButtonClick));
+    return info;
+}
+
+void TOrdersForm::FormCreate(TObject*)
+{
+    OrdersTable->OnReconcileError
+        = [this](TClientDataSet&, EReconcileError& error, TUpdateKind kind,
+              TReconcileAction& action) { action = AskAboutConflict(error, kind, Widget()); };
+    ConnectToOrders(*OrdersConnection, OrdersDatabaseArgument);
+    OrdersTable->Open();
+}
+
+// Closing with changes not yet saved asks first, as a desktop program does;
+// a save that leaves some changes behind keeps the window open with them.
+void TOrdersForm::FormCloseQuery(TObject*, bool& CanClose)
+{
+    if (!OrdersTable->Active())
+        return;
+    OrdersTable->CheckBrowseMode();
+    if (OrdersTable->ChangeCount() == 0)
+        return;
+    auto answer = QMessageBox::question(Widget(), Caption().c_str(),
+        QCoreApplication::translate(
+            "TOrdersForm", "Save the changes to the orders before closing?"),
+        QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);
+    if (answer == QMessageBox::Cancel)
+        CanClose = false;
+    else if (answer == QMessageBox::Save)
+        CanClose = OrdersTable->ApplyUpdates(-1) == 0;
+}
+
+void TOrdersForm::CloseButtonClick(TObject*)
+{
+    Close();
+}

@@ -1,0 +1,48 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "db/DataSource.h"
+#include "dbclient/ClientDataSet.h"
+#include "sql/SqlConnection.h"
+#include "sql/SqlProvider.h"
+#include "ui/Button.h"
+#include "ui/DBEdit.h"
+#include "ui/DBNavigator.h"
+#include "ui/Form.h"
+
+#include "ZtProgr.h"
+
+#include <QString>
+
+// The orders of a database table: the navigator moves through them, the
+// edits change the current one, the bar shows its quantity out of 100, and
+// the navigator's apply button (Ctrl+S) saves the changes. Everything on the
+// form comes from OrdersForm.layout, which binds the fields and handlers
+// below by name.
+class TOrdersForm : public TForm {
+public:
+    using TForm::TForm;
+
+    static const TClassInfo& StaticClassInfo();
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+    TSqlConnection* OrdersConnection { nullptr };
+    TSqlProvider* OrdersProvider { nullptr };
+    TClientDataSet* OrdersTable { nullptr };
+    TDataSource* OrdersSource { nullptr };
+    TDBNavigator* OrdersNavigator { nullptr };
+    TDBEdit* ProductEdit { nullptr };
+    TDBEdit* QuantityEdit { nullptr };
+    TZtDbProgress* QuantityBar { nullptr };
+    TButton* CloseButton { nullptr };
+
+    void FormCreate(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+    void CloseButtonClick(TObject* Sender);
+};
+
+extern TOrdersForm* OrdersForm;
+// The database the program was started with, as ConnectToOrders takes it.
+extern QString OrdersDatabaseArgument;
