@@ -75,8 +75,10 @@ fuzz: build-fuzz/build.ninja
 # Speed and memory figures of the table, then the program's start-up against a
 # bare Qt window, printed; nothing here fails on a timing.
 bench: build/build.ninja
-	cmake --build build -j $(JOBS) --target table_bench startup_bench
+	cmake --build build -j $(JOBS) --target table_bench sql_bench table_sql_bench startup_bench
 	build/bench/table_bench
+	build/bench/sql_bench
+	build/bench/table_sql_bench
 	build/bench/startup/startup_bench
 
 format:

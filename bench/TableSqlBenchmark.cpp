@@ -1,0 +1,365 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
+// A table kept in an SQLite file, 1M orders of an integer key, a
+// 20-character text, a real and a timestamp: fetching them into a
+// TClientDataSet, and applying 100 000 inserts and 100 000 updates, each
+// against the raw sqlite3 C API doing the same work and against Qt's own
+// QSqlTableModel. Each ratio comes from one run of both sides, alternating,
+// best of a few. It prints figures and goals; it never fails on a timing.
+
+#include "db/Field.h"
+#include "dbclient/ClientDataSet.h"
+#include "sql/SqlConnection.h"
+#include "sql/SqlProvider.h"
+
+#include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QSqlTableModel>
+#include <QTemporaryDir>
+
+#include <malloc.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int Rows = 1'000'000;
+constexpr int Changes = 100'000;
+// QSqlTableModel counts its rows at every insertRecord and setData, so its
+// changes take time growing with their number; it is timed on fewer.
+constexpr int ModelChanges = 10'000;
+constexpr int Runs = 3;
+
+using TClock = std::chrono::steady_clock;
+
+double Seconds(const std::function<void()>& work)
+{
+    auto start = TClock::now();
+    work();
+    return std::chrono::duration<double>(TClock::now() - start).count();
+}
+
+// The best of Runs, each run preceded by its setup, which is not timed.
+double Best(const std::function<void()>& setup, const std::function<void()>& work)
+{
+    double best = 1e300;
+    for (int run = 0; run < Runs; ++run) {
+        setup();
+        best = std::min(best, Seconds(work));
+    }
+    return best;
+}
+
+void Check(int result, sqlite3* db)
+{
+    if (result != SQLITE_OK && result != SQLITE_DONE && result != SQLITE_ROW) {
+        std::fprintf(stderr, "SQLite: %s\n", sqlite3_errmsg(db));
+        std::exit(1);
+    }
+}
+
+std::string ProductOf(int record)
+{
+    std::string text = "Ballpoint pen, blue ";
+    text[19] = static_cast<char>('A' + record % 26);
+    return text;
+}
+
+struct TRawOrder {
+    sqlite3_int64 Id;
+    std::string Product;
+    double Price;
+    std::string Ordered;
+};
+
+const char* CreateOrders = "CREATE TABLE Orders (ID INTEGER PRIMARY KEY, Product VARCHAR(40), "
+                           "Price REAL, Ordered TIMESTAMP)";
+
+class TRawDatabase {
+public:
+    explicit TRawDatabase(const std::string& path)
+    {
+        Check(sqlite3_open(path.c_str(), &m_db), m_db);
+    }
+    ~TRawDatabase() { sqlite3_close(m_db); }
+    sqlite3* Handle() const { return m_db; }
+    void Exec(const char* sql) { Check(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr), m_db); }
+
+    // Inserts count orders from first in one transaction; the timestamp as
+    // text, as a program writes it.
+    void InsertOrders(int first, int count)
+    {
+        sqlite3_stmt* insert = nullptr;
+        Check(sqlite3_prepare_v2(m_db,
+                  "INSERT INTO Orders (ID, Product, Price, Ordered) VALUES (?, ?, ?, ?)", -1,
+                  &insert, nullptr),
+            m_db);
+        Exec("BEGIN");
+        for (int i = first; i < first + count; ++i) {
+            auto product = ProductOf(i);
+            sqlite3_bind_int64(insert, 1, i + 1);
+            sqlite3_bind_text(
+                insert, 2, product.data(), static_cast<int>(product.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_double(insert, 3, 0.5 * i);
+            sqlite3_bind_text(insert, 4, "2026-12-17 10:30:00.000", -1, SQLITE_STATIC);
+            Check(sqlite3_step(insert), m_db);
+            sqlite3_reset(insert);
+        }
+        Exec("COMMIT");
+        sqlite3_finalize(insert);
+    }
+
+    void UpdatePrices(int count)
+    {
+        sqlite3_stmt* update = nullptr;
+        Check(sqlite3_prepare_v2(
+                  m_db, "UPDATE Orders SET Price = ? WHERE ID = ?", -1, &update, nullptr),
+            m_db);
+        Exec("BEGIN");
+        for (int i = 0; i < count; ++i) {
+            sqlite3_bind_double(update, 1, 1.5 * i);
+            sqlite3_bind_int64(update, 2, i + 1);
+            Check(sqlite3_step(update), m_db);
+            sqlite3_reset(update);
+        }
+        Exec("COMMIT");
+        sqlite3_finalize(update);
+    }
+
+    std::vector<TRawOrder> ReadOrders()
+    {
+        std::vector<TRawOrder> orders;
+        sqlite3_stmt* select = nullptr;
+        Check(sqlite3_prepare_v2(
+                  m_db, "SELECT ID, Product, Price, Ordered FROM Orders", -1, &select, nullptr),
+            m_db);
+        while (sqlite3_step(select) == SQLITE_ROW) {
+            auto text = [&](int column) {
+                return std::string(
+                    reinterpret_cast<const char*>(sqlite3_column_text(select, column)),
+                    static_cast<std::size_t>(sqlite3_column_bytes(select, column)));
+            };
+            orders.push_back({ sqlite3_column_int64(select, 0), text(1),
+                sqlite3_column_double(select, 2), text(3) });
+        }
+        sqlite3_finalize(select);
+        return orders;
+    }
+
+private:
+    sqlite3* m_db { nullptr };
+};
+
+struct TOrdersTable {
+    explicit TOrdersTable(const std::string& path)
+    {
+        Connection->SetName("Connection");
+        Connection->SetDriverName("QSQLITE");
+        Connection->SetDatabaseName(path);
+        Provider->SetName("Provider");
+        Provider->SetConnection(Connection);
+        Provider->SetTableName("Orders");
+        Table->SetName("Orders");
+        Table->SetProviderName("Provider");
+    }
+
+    std::unique_ptr<TComponent> Owner { std::make_unique<TComponent>(nullptr) };
+    TSqlConnection* Connection { new TSqlConnection(Owner.get()) };
+    TSqlProvider* Provider { new TSqlProvider(Owner.get()) };
+    TClientDataSet* Table { new TClientDataSet(Owner.get()) };
+};
+
+std::size_t HeapInUse()
+{
+    auto info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+
+double PeakMiB()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void Report(const char* what, double ours, double raw, double model, double goal)
+{
+    std::printf("%-26s raw sqlite3 %7.3f s | TClientDataSet %7.3f s, %.2fx raw (goal %.1fx) | "
+                "QSqlTableModel %7.3f s, %.2fx ours\n",
+        what, raw, ours, ours / raw, goal, model, model / ours);
+}
+
+// Changes, per record: the model's of ModelChanges, the others' of Changes.
+void ReportChanges(const char* what, double ours, double raw, double model, double goal)
+{
+    double perOurs = ours / Changes * 1e6;
+    double perRaw = raw / Changes * 1e6;
+    double perModel = model / ModelChanges * 1e6;
+    std::printf("%-26s raw sqlite3 %6.2f us | TClientDataSet %6.2f us, %.2fx raw (goal %.1fx) | "
+                "QSqlTableModel %6.2f us (of %d), %.1fx ours\n",
+        what, perRaw, perOurs, perOurs / perRaw, goal, perModel, ModelChanges, perModel / perOurs);
+}
+
+QSqlDatabase ModelDatabase(const std::string& path)
+{
+    auto db = QSqlDatabase::addDatabase("QSQLITE", "model");
+    db.setDatabaseName(QString::fromStdString(path));
+    db.open();
+    return db;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication application(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    QTemporaryDir folder;
+    std::string path = folder.filePath("orders.sqlite").toStdString();
+    {
+        TRawDatabase raw(path);
+        raw.Exec(CreateOrders);
+        raw.InsertOrders(0, Rows);
+    }
+    std::printf(
+        "%d orders of (integer key, 20-character text, real, timestamp) in an SQLite file\n", Rows);
+
+    // Fetching.
+    double rawFetch = Best([] {},
+        [&] {
+            TRawDatabase raw(path);
+            auto orders = raw.ReadOrders();
+            if (orders.size() != Rows)
+                std::exit(1);
+        });
+    std::size_t tableBytes = 0;
+    double peakBefore = PeakMiB();
+    double oursFetch = Best([] {},
+        [&] {
+            auto before = HeapInUse();
+            TOrdersTable orders(path);
+            orders.Table->Open();
+            tableBytes = HeapInUse() - before;
+            if (orders.Table->RecordCount() != Rows)
+                std::exit(1);
+        });
+    double peakAfter = PeakMiB();
+    double modelFetch = Best([] {},
+        [&] {
+            {
+                auto db = ModelDatabase(path);
+                QSqlTableModel model(nullptr, db);
+                model.setTable("Orders");
+                model.select();
+                while (model.canFetchMore())
+                    model.fetchMore();
+                if (model.rowCount() != Rows)
+                    std::exit(1);
+            }
+            QSqlDatabase::removeDatabase("model");
+        });
+    Report("fetch 1M rows", oursFetch, rawFetch, modelFetch, 2.0);
+    std::printf("%-26s %.1f B/record in the heap, peak resident %.0f MiB (%.0f MiB before)\n",
+        "fetched table", static_cast<double>(tableBytes) / Rows, peakAfter, peakBefore);
+
+    // Inserting: 100 000 new orders after the million.
+    auto dropNew = [&] {
+        TRawDatabase raw(path);
+        raw.Exec("DELETE FROM Orders WHERE ID > 1000000");
+    };
+    double rawInsert = Best(dropNew, [&] {
+        TRawDatabase raw(path);
+        raw.InsertOrders(Rows, Changes);
+    });
+    std::unique_ptr<TOrdersTable> orders;
+    double oursInsert = Best(
+        [&] {
+            dropNew();
+            orders = std::make_unique<TOrdersTable>(path);
+            orders->Table->Open();
+            for (int i = Rows; i < Rows + Changes; ++i)
+                orders->Table->AppendRecord({ i + 1, ProductOf(i), 0.5 * i, 46373.4375 });
+        },
+        [&] { orders->Table->ApplyUpdates(0); });
+    orders.reset();
+    double modelInsert = Best(dropNew, [&] {
+        {
+            auto db = ModelDatabase(path);
+            QSqlTableModel model(nullptr, db);
+            model.setTable("Orders");
+            model.setEditStrategy(QSqlTableModel::OnManualSubmit);
+            db.transaction();
+            QSqlRecord record = model.record();
+            for (int i = Rows; i < Rows + ModelChanges; ++i) {
+                record.setValue(0, i + 1);
+                record.setValue(1, QString::fromStdString(ProductOf(i)));
+                record.setValue(2, 0.5 * i);
+                record.setValue(3, "2026-12-17 10:30:00.000");
+                model.insertRecord(-1, record);
+            }
+            model.submitAll();
+            db.commit();
+        }
+        QSqlDatabase::removeDatabase("model");
+    });
+    ReportChanges("apply 100k inserts", oursInsert, rawInsert, modelInsert, 1.5);
+    dropNew();
+
+    // Updating the price of the first 100 000 orders.
+    double rawUpdate = Best([] {},
+        [&] {
+            TRawDatabase raw(path);
+            raw.UpdatePrices(Changes);
+        });
+    double oursUpdate = Best(
+        [&] {
+            orders = std::make_unique<TOrdersTable>(path);
+            orders->Table->Open();
+            auto& price = orders->Table->FieldByName("Price");
+            orders->Table->First();
+            for (int i = 0; i < Changes; ++i) {
+                orders->Table->Edit();
+                price.SetAsFloat(2.5 * i + price.AsFloat());
+                orders->Table->Post();
+                orders->Table->Next();
+            }
+        },
+        [&] { orders->Table->ApplyUpdates(0); });
+    orders.reset();
+    std::unique_ptr<QSqlTableModel> model;
+    double modelUpdate = Best(
+        [&] {
+            model.reset();
+            QSqlDatabase::removeDatabase("model");
+            model = std::make_unique<QSqlTableModel>(nullptr, ModelDatabase(path));
+            model->setTable("Orders");
+            model->setEditStrategy(QSqlTableModel::OnManualSubmit);
+            model->select();
+            while (model->rowCount() < ModelChanges && model->canFetchMore())
+                model->fetchMore();
+        },
+        [&] {
+            auto db = model->database();
+            db.transaction();
+            for (int i = 0; i < ModelChanges; ++i)
+                model->setData(model->index(i, 2), 3.5 * i);
+            model->submitAll();
+            db.commit();
+        });
+    model.reset();
+    QSqlDatabase::removeDatabase("model");
+    ReportChanges("apply 100k updates", oursUpdate, rawUpdate, modelUpdate, 1.5);
+    return 0;
+}
