@@ -75,7 +75,7 @@ std::string OneLine(const QString& text)
 TSqlParam PlainParam(const TFieldValue& value)
 {
     if (value.IsText())
-        return { TSqlParam::TKind::Text, 0, 0, value.Text() };
+        return { TSqlParam::TKind::Text, 0, 0, std::string(value.Text()) };
     if (value.IsNumber()) {
         const double number = value.Number();
         if (std::trunc(number) == number && std::fabs(number) < 9.2e18)

@@ -416,15 +416,16 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
     }
     std::vector<TFieldValue> readBack(returning ? count : 0);
     long long rows = 0;
+    TSqlRowSink readRow;
+    if (returning)
+        readRow = [&](std::span<const TSqlCell> cells) {
+            if (++rows > 1)
+                return;
+            for (std::size_t i = 0; i < count; ++i)
+                ReadCell(dialect, m_fields[i], cells[i], readBack[i], owner);
+        };
     try {
-        long long changedRows = session.Run(sql, params,
-            returning ? TSqlRowSink([&](std::span<const TSqlCell> cells) {
-                if (++rows > 1)
-                    return;
-                for (std::size_t i = 0; i < count; ++i)
-                    ReadCell(dialect, m_fields[i], cells[i], readBack[i], owner);
-            })
-                      : TSqlRowSink());
+        const long long changedRows = session.Run(sql, params, readRow);
         if (!returning)
             rows = changedRows;
         if (rows != 1)

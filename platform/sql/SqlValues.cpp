@@ -219,7 +219,7 @@ TSqlParam Bound(TSqlDialect dialect, const TSqlField& field, const TFieldValue& 
                 + KindWord(field.Kind));
     switch (field.Kind) {
     case TFieldType::ftString: {
-        const std::string& text = value.Text();
+        const std::string_view text = value.Text();
         if (auto invalid = FindInvalidUtf8(text))
             Refuse(owner, field,
                 "is given a text that is not UTF-8 at position " + std::to_string(*invalid + 1));
@@ -228,9 +228,9 @@ TSqlParam Bound(TSqlDialect dialect, const TSqlField& field, const TFieldValue& 
             Refuse(owner, field,
                 "takes at most " + std::to_string(field.Size) + " characters; " + Shown(text)
                     + " has " + std::to_string(CodePointCount(text)));
-        if (dialect == TSqlDialect::PostgreSQL && text.find('\0') != std::string::npos)
+        if (dialect == TSqlDialect::PostgreSQL && text.find('\0') != std::string_view::npos)
             Refuse(owner, field, "is given a text with a zero byte, which PostgreSQL cannot store");
-        return Text(text);
+        return Text(std::string(text));
     }
     case TFieldType::ftBoolean: {
         const double number = value.Number();

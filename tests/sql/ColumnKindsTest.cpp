@@ -86,6 +86,11 @@ struct TUnsupportedCase {
     std::string Shown;
 };
 
+void PrintTo(const TUnsupportedCase& tested, std::ostream* out)
+{
+    *out << BackendName(tested.Backend) << " " << tested.Declared;
+}
+
 struct UnsupportedKindTest : testing::TestWithParam<TUnsupportedCase>, TSqlFixture {
     UnsupportedKindTest()
         : TSqlFixture(GetParam().Backend)

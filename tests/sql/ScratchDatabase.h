@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,12 @@ enum class TBackend { Sqlite, Postgres };
 
 // "Sqlite" or "Postgres", as the tests' names carry it.
 std::string BackendName(TBackend backend);
+
+// How gtest shows a backend among a test's parameters.
+inline void PrintTo(TBackend backend, std::ostream* out)
+{
+    *out << BackendName(backend);
+}
 
 // What the server's start left for the tests in DBPROGRESS_PG_SERVER's folder.
 struct TPgServer {

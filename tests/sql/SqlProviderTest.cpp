@@ -227,6 +227,23 @@ TEST_P(ProviderTest, ModifyReadsBackWhatTheDatabaseKept)
     EXPECT_EQ(Value("Ordered", 1), Db.Pick("2024-10-27 02:30:00.987", "2024-10-27 02:30:00.987"));
 }
 
+// A date column keeps no time of day, which the database would drop unseen.
+TEST_P(ProviderTest, WritesADateAloneIntoADateColumn)
+{
+    Db.Exec("CREATE TABLE days (id integer PRIMARY KEY, day date)");
+    Provider->SetTableName("days");
+    Fetch();
+    TRow noon { 1, At(2024, 2, 29, 12, 0, 0, 0) };
+    EXPECT_EQ(ErrorOf([&] { Insert(noon); }),
+        "SqlProvider1: Field 'day' takes a date without a time of day");
+    TRow day { 1, At(2024, 2, 29, 0, 0, 0, 0) };
+    Insert(day);
+    EXPECT_EQ(
+        Db.Scalar(Db.Pick("SELECT day FROM days", "SELECT day::text FROM days")), "2024-02-29");
+    Fetch();
+    EXPECT_EQ(Rows, std::vector<TRow> { day });
+}
+
 TEST_P(ProviderTest, SendsNothingForAModifyThatChangesNothing)
 {
     Fetch();
@@ -600,6 +617,19 @@ TEST_F(PostgresProviderTest, PreparesAChangeOfOneShapeOnce)
     Provider->CommitApply();
     EXPECT_EQ(Db.Scalar("SELECT count(DISTINCT statements) FROM probe"), "1");
     EXPECT_EQ(Db.Scalar("SELECT count(*) FROM \"Orders\" WHERE \"Product\" = 'Renamed'"), "6");
+}
+
+TEST_F(PostgresProviderTest, ModifyReadsBackWhatATriggerChanged)
+{
+    Db.Exec("CREATE FUNCTION touch() RETURNS trigger LANGUAGE plpgsql AS "
+            "$$ BEGIN NEW.\"Note\" := 'touched'; RETURN NEW; END $$");
+    Db.Exec("CREATE TRIGGER touching BEFORE UPDATE ON \"Orders\" FOR EACH ROW EXECUTE "
+            "FUNCTION touch()");
+    Fetch();
+    TRow coffee = Order(1);
+    coffee[Product] = "Coffee";
+    Modify(Order(1), coffee);
+    EXPECT_EQ(coffee[Note], TFieldValue("touched"));
 }
 
 TEST_F(PostgresProviderTest, FindsATableByItsSchemaToo)
