@@ -286,9 +286,24 @@ void TSqliteSession::Rollback() noexcept
         sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
+// Every change of an apply takes a savepoint, so its statements are prepared
+// once, like the changes' own, rather than parsed each time.
+void TSqliteSession::Savepoint()
+{
+    Run("SAVEPOINT dbprogress_change", {}, {});
+}
+
+void TSqliteSession::ReleaseSavepoint()
+{
+    Run("RELEASE SAVEPOINT dbprogress_change", {}, {});
+}
+
 void TSqliteSession::RollbackToSavepoint() noexcept
 {
-    sqlite3_exec(m_handle,
-        "ROLLBACK TO SAVEPOINT dbprogress_change; RELEASE SAVEPOINT dbprogress_change", nullptr,
-        nullptr, nullptr);
+    try {
+        Run("ROLLBACK TO SAVEPOINT dbprogress_change", {}, {});
+        Run("RELEASE SAVEPOINT dbprogress_change", {}, {});
+    } catch (const ESqlError&) {
+        // The transaction has ended with its savepoint; the apply's commit says so.
+    }
 }

@@ -30,6 +30,8 @@ public:
     void Begin(const void* owner) override;
     void Commit() override;
     void Rollback() noexcept override;
+    void Savepoint() override;
+    void ReleaseSavepoint() override;
     void RollbackToSavepoint() noexcept override;
 
 private:
