@@ -91,9 +91,10 @@ TRowStore::TRowStore(std::span<const TFieldType> columnTypes)
                                               : TextSlotBytes;
     }
     m_presentOffset = offset;
-    m_rowSize = offset + (m_columns.size() + 7) / 8;
-    // Rows of no columns take no bytes; very wide rows still share a block.
-    m_blockRows = std::max<std::size_t>(BlockBytes / std::max<std::size_t>(m_rowSize, 1), 4);
+    m_tagOffset = offset + (m_columns.size() + 7) / 8;
+    m_rowSize = m_tagOffset + sizeof(std::uint32_t);
+    // Very wide rows still share a block.
+    m_blockRows = std::max<std::size_t>(BlockBytes / m_rowSize, 4);
 }
 
 TRowStore::~TRowStore()
@@ -122,6 +123,18 @@ void TRowStore::ReadRow(std::size_t row, std::span<TFieldValue> values) const
         values[column] = Decode(bytes, column);
 }
 
+std::uint32_t TRowStore::Tag(std::size_t row) const
+{
+    std::size_t block = FindBlock(row);
+    return Load<std::uint32_t>(RowBytes(block, row - m_blocks[block].Start) + m_tagOffset);
+}
+
+void TRowStore::SetTag(std::size_t row, std::uint32_t tag)
+{
+    std::size_t block = FindBlock(row);
+    Store(RowBytes(block, row - m_blocks[block].Start) + m_tagOffset, tag);
+}
+
 void TRowStore::WriteRow(std::size_t row, std::span<const TFieldValue> values)
 {
     if (!m_textColumns.empty())
@@ -132,7 +145,7 @@ void TRowStore::WriteRow(std::size_t row, std::span<const TFieldValue> values)
     Encode(bytes, values);
 }
 
-void TRowStore::Insert(std::size_t row, std::span<const TFieldValue> values)
+void TRowStore::Insert(std::size_t row, std::span<const TFieldValue> values, std::uint32_t tag)
 {
     assert(row <= m_count);
     if (!m_textColumns.empty())
@@ -161,6 +174,7 @@ void TRowStore::Insert(std::size_t row, std::span<const TFieldValue> values)
     std::byte* at = RowBytes(block, index);
     std::memmove(at + m_rowSize, at, (target.Count - index) * m_rowSize);
     Encode(at, values);
+    Store(at + m_tagOffset, tag);
     ++target.Count;
     ++m_count;
     Renumber(block + 1);

@@ -6,6 +6,7 @@
 #include "db/FieldType.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -15,12 +16,14 @@
 // Rows are packed bytes in blocks of about 64 KB: a row is its columns' values
 // side by side, each as wide as its kind needs (a number 8 bytes, an integer
 // 4, a yes/no 1, a text 24), followed by a bitmap of the columns that hold a
-// value. A text
-// of up to 23 bytes lies in the row itself; a longer one is allocated on its
-// own and the row holds its length and address. A million records then cost
-// a few hundred allocations instead of one each, an edit rewrites one row,
-// and an insert or a delete moves the rest of one block, never the rest of the
-// table: a long text moves with its row as its address, never as its bytes.
+// value and by the row's 4-byte tag. A text of up to 23 bytes lies in the row
+// itself; a longer one is allocated on its own and the row holds its length
+// and address. A million records then cost a few hundred allocations instead
+// of one each, an edit rewrites one row, and an insert or a delete moves the
+// rest of one block, never the rest of the table: a long text moves with its
+// row as its address, never as its bytes. The tag lets the store's owner
+// follow a row while inserts and deletes shift its position; lying in the
+// row's bytes, it moves with the row at no cost of its own.
 // A full block splits in two; two neighbours that would fit in one are
 // merged, so blocks stay more than half full on average. The last block found
 // is remembered, which makes a cursor walking row by row find each row in
@@ -42,8 +45,12 @@ public:
     // column, a text for a text column, 1 or 0 for a yes/no.
     void ReadRow(std::size_t row, std::span<TFieldValue> values) const;
     void WriteRow(std::size_t row, std::span<const TFieldValue> values);
-    // row == Count() appends.
-    void Insert(std::size_t row, std::span<const TFieldValue> values);
+    // The row's tag; 0 for a row inserted without one.
+    std::uint32_t Tag(std::size_t row) const;
+    // Changes the row's tag; its values stay.
+    void SetTag(std::size_t row, std::uint32_t tag);
+    // row == Count() appends. WriteRow keeps the row's tag.
+    void Insert(std::size_t row, std::span<const TFieldValue> values, std::uint32_t tag = 0);
     void Delete(std::size_t row);
 
 private:
@@ -81,6 +88,7 @@ private:
     std::vector<std::size_t> m_textColumns;
     // Where the bitmap of the columns that hold a value starts in a row.
     std::size_t m_presentOffset;
+    std::size_t m_tagOffset;
     std::size_t m_rowSize;
     std::size_t m_blockRows;
     std::size_t m_count { 0 };

@@ -212,10 +212,10 @@ struct TRandomEditsCase : TCase {
 
 class RowStoreRandomTest : public testing::TestWithParam<TRandomEditsCase> { };
 
-// Random edits at random places, checked against a plain vector of rows. The
-// row count climbs well past a block's capacity and falls back to nothing, so
-// blocks split, merge and disappear along the way, carrying long texts with
-// them.
+// Random edits at random places, checked against a plain vector of rows and
+// their tags. The row count climbs well past a block's capacity and falls back
+// to nothing, so blocks split, merge and disappear along the way, carrying
+// long texts and tags with them.
 TEST_P(RowStoreRandomTest, RandomEditsMatchAPlainVector)
 {
     constexpr std::uint32_t Seed = 20240611;
@@ -239,11 +239,33 @@ TEST_P(RowStoreRandomTest, RandomEditsMatchAPlainVector)
         return static_cast<std::uint32_t>(made.size() - 1);
     };
 
+    // A row of the store as the reference has it: which made row, and its tag.
+    struct TModelRow {
+        std::uint32_t Made;
+        std::uint32_t Tag;
+    };
+    // Mostly tags of all 32 bits; now and then a row inserted without one.
+    auto insertRow = [&](TRowStore& store, std::size_t row) {
+        std::uint32_t values = makeRow();
+        if (below(8) == 0) {
+            store.Insert(row, made[values]);
+            return TModelRow { values, 0 };
+        }
+        auto tag = static_cast<std::uint32_t>(random());
+        store.Insert(row, made[values], tag);
+        return TModelRow { values, tag };
+    };
+
     TRowStore store(columns);
-    std::vector<std::uint32_t> expected;
+    std::vector<TModelRow> expected;
     int step = 0;
     auto at = [&] { return testing::Message() << "seed " << Seed << ", step " << step; };
-    auto rowMatches = [&](std::size_t row) { return RowIs(store, row, made[expected[row]]); };
+    auto rowMatches = [&](std::size_t row) -> testing::AssertionResult {
+        if (std::uint32_t tag = store.Tag(row); tag != expected[row].Tag)
+            return testing::AssertionFailure()
+                << "Tag(" << row << ") is " << tag << ", expected " << expected[row].Tag;
+        return RowIs(store, row, made[expected[row].Made]);
+    };
     auto allRowsMatch = [&] {
         for (std::size_t row = 0; row < expected.size(); ++row)
             if (testing::AssertionResult result = rowMatches(row); !result)
@@ -253,15 +275,14 @@ TEST_P(RowStoreRandomTest, RandomEditsMatchAPlainVector)
 
     for (int round = 0; round < Rounds; ++round) {
         // Appends fill blocks, so the first random inserts split them.
-        while (expected.size() < PeakRows / 2) {
-            expected.push_back(makeRow());
-            store.Insert(store.Count(), made.back());
-        }
+        while (expected.size() < PeakRows / 2)
+            expected.push_back(insertRow(store, store.Count()));
         for (bool growing : { true, false }) {
             while (growing ? expected.size() < PeakRows : !expected.empty()) {
                 ++step;
                 // Out of six: four inserts to one delete on the way up, the
-                // other way round on the way down, and one write.
+                // other way round on the way down, and one write of the values
+                // or of the tag.
                 std::size_t choice = below(6);
                 bool insert = growing ? choice < 4 : choice == 0;
                 bool remove = growing ? choice == 4 : choice < 5;
@@ -272,16 +293,21 @@ TEST_P(RowStoreRandomTest, RandomEditsMatchAPlainVector)
                     row = where == 0 ? 0
                         : where == 1 ? expected.size()
                                      : below(expected.size() + 1);
-                    expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(row), makeRow());
-                    store.Insert(row, made.back());
+                    expected.insert(
+                        expected.begin() + static_cast<std::ptrdiff_t>(row), insertRow(store, row));
                 } else if (remove) {
                     row = below(expected.size());
                     expected.erase(expected.begin() + static_cast<std::ptrdiff_t>(row));
                     store.Delete(row);
+                } else if (below(2) == 0) {
+                    row = below(expected.size());
+                    // The tag stays with the new values.
+                    expected[row].Made = makeRow();
+                    store.WriteRow(row, made.back());
                 } else {
                     row = below(expected.size());
-                    expected[row] = makeRow();
-                    store.WriteRow(row, made.back());
+                    expected[row].Tag = static_cast<std::uint32_t>(random());
+                    store.SetTag(row, expected[row].Tag);
                 }
 
                 ASSERT_EQ(store.Count(), expected.size()) << at();
