@@ -49,7 +49,7 @@ void TStringField::SetSize(int size)
 
 std::string TStringField::GetText(const TFieldValue& value, bool) const
 {
-    return value.Text();
+    return std::string(value.Text());
 }
 
 double TStringField::CheckNumber(double) const

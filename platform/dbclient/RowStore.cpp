@@ -19,9 +19,10 @@ namespace {
 constexpr std::size_t BlockBytes = 64 * 1024;
 
 // A text's place in a row: its length byte and up to InlineTextBytes of it,
-// or the LongText mark with the length and address of its own allocation.
-constexpr std::size_t TextSlotBytes = 24;
-constexpr std::size_t InlineTextBytes = TextSlotBytes - 1;
+// or the LongText mark with the length and address of its own allocation. A
+// row holds the texts a value holds itself, so reading one allocates nothing.
+constexpr std::size_t InlineTextBytes = TFieldValue::ShortTextBytes;
+constexpr std::size_t TextSlotBytes = InlineTextBytes + 1;
 constexpr std::uint8_t LongText = 0xFF;
 constexpr std::size_t LongLengthAt = 8;
 constexpr std::size_t LongAddressAt = 16;
@@ -260,7 +261,7 @@ void TRowStore::CopyLongTexts(std::span<const TFieldValue> values)
         const TFieldValue& value = values[column];
         if (value.IsNull() || value.Text().size() <= InlineTextBytes)
             continue;
-        const std::string& text = value.Text();
+        std::string_view text = value.Text();
         m_longTexts.push_back(std::make_unique_for_overwrite<char[]>(text.size()));
         std::memcpy(m_longTexts.back().get(), text.data(), text.size());
     }
@@ -299,7 +300,7 @@ void TRowStore::Encode(std::byte* row, std::span<const TFieldValue> values)
             Store<std::uint8_t>(at, value.Number() != 0);
             break;
         case TStorage::Text: {
-            const std::string& text = value.Text();
+            std::string_view text = value.Text();
             if (text.size() <= InlineTextBytes) {
                 Store(at, static_cast<std::uint8_t>(text.size()));
                 std::memcpy(at + 1, text.data(), text.size());

@@ -22,6 +22,7 @@
 #include <limits>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -351,6 +352,58 @@ const TTypedCase KindTypedCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, KindTypedTextTest, testing::ValuesIn(KindTypedCases), CaseName());
+
+// A value of each kind, texts on both sides of what a value holds itself.
+const std::vector<TFieldValue>& ValuesOfEachKind()
+{
+    static const std::vector<TFieldValue> values { std::nullopt, 0, -2.5, "",
+        std::string(TFieldValue::ShortTextBytes, 's'),
+        std::string(TFieldValue::ShortTextBytes + 1, 'l'),
+        std::string("a\0b", 3) + std::string(1000, 'x') };
+    return values;
+}
+
+// Every way of copying and moving, between values of every kind, keeps the
+// value and leaves the source's copy alone; run under the sanitizers, it also
+// shows that no text is freed twice or lost.
+TEST(FieldValueTest, CopiesAndMovesBetweenEveryKind)
+{
+    auto& values = ValuesOfEachKind();
+    for (auto& from : values) {
+        for (auto& to : values) {
+            SCOPED_TRACE(Show(from) + " over " + Show(to));
+            TFieldValue copied(from);
+            EXPECT_TRUE(SameValue(copied, from));
+            TFieldValue moved(std::move(copied));
+            EXPECT_TRUE(SameValue(moved, from));
+
+            TFieldValue target(to);
+            target = from;
+            EXPECT_TRUE(SameValue(target, from));
+            target = to;
+            target = TFieldValue(from);
+            EXPECT_TRUE(SameValue(target, from));
+        }
+        TFieldValue self(from);
+        auto& same = self;
+        self = same;
+        EXPECT_TRUE(SameValue(self, from)) << Show(from) << " over itself";
+        self = std::move(same);
+        EXPECT_TRUE(SameValue(self, from)) << Show(from) << " moved over itself";
+    }
+}
+
+TEST(FieldValueTest, EqualOnlyToTheSameKindAndContent)
+{
+    auto& values = ValuesOfEachKind();
+    for (std::size_t a = 0; a < values.size(); ++a) {
+        for (std::size_t b = 0; b < values.size(); ++b)
+            EXPECT_EQ(values[a] == values[b], a == b)
+                << Show(values[a]) << " and " << Show(values[b]);
+    }
+    EXPECT_EQ(TFieldValue(std::string(30, 'x')), TFieldValue(std::string(30, 'x')));
+    EXPECT_FALSE(TFieldValue(std::string(30, 'x')) == TFieldValue(std::string(30, 'y')));
+}
 
 TEST(FieldKindsTest, EmptyIsNeitherAnEmptyTextNorFalse)
 {
