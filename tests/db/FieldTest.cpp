@@ -221,6 +221,23 @@ TEST(FieldTest, WritingIsRefusedWithAReason)
                 table.Date1().SetAsDateTime(3e6);
             },
             "Date-time value 3e+06 is outside the years 1 to 9999" },
+        // AppendRecord writes its values by a way of its own.
+        { "read-only, by AppendRecord",
+            [](auto& table) {
+                table.Numberic().SetReadOnly(true);
+                table.Table->AppendRecord({ 41807.5, 1.0 });
+            },
+            "ClientDataSet1: Field 'Numberic' cannot be modified" },
+        { "a text as a number, by AppendRecord",
+            [](auto& table) {
+                table.Table->AppendRecord({ 41807.5, "1" });
+            },
+            "Cannot access field 'Numberic' as type String" },
+        { "a date beyond 9999, by AppendRecord",
+            [](auto& table) {
+                table.Table->AppendRecord({ 3e6, 1.0 });
+            },
+            "Date-time value 3e+06 is outside the years 1 to 9999" },
         { "a date as an integer", [](auto& table) { table.Date1().SetAsInteger(1); },
             "Cannot access field 'Date1' as type Integer" },
         { "a number as a date", [](auto& table) { (void)table.Numberic().AsDateTime(); },
@@ -230,6 +247,7 @@ TEST(FieldTest, WritingIsRefusedWithAReason)
         EXPECT_EQ(ErrorOf([&] { c.Write(t); }), c.Error) << c.Name;
         t.Table->Cancel();
         t.Numberic().SetReadOnly(false);
+        EXPECT_EQ(t.Table->RecordCount(), 1) << c.Name;
         EXPECT_EQ(t.Numberic().AsFloat(), 2.2) << c.Name;
         EXPECT_EQ(t.Date1().AsFloat(), 41807.5) << c.Name;
     }
