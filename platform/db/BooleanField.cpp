@@ -10,6 +10,21 @@
 
 #include <cstdio>
 
+namespace {
+
+// Kept out of the check, which every value written goes through, so that the
+// check sets up nothing for the message.
+[[noreturn, gnu::cold, gnu::noinline]] void RaiseNotYesNo(
+    double value, const std::string& fieldName)
+{
+    char number[32];
+    std::snprintf(number, sizeof number, "%.15g", value);
+    throw EConvertError(std::string(number) + " is not a valid value for field '" + fieldName
+        + "'; it takes 1 (True) or 0 (False)");
+}
+
+} // namespace
+
 const TClassInfo& TBooleanField::StaticClassInfo()
 {
     static const TClassInfo info = MakeClassInfo<TBooleanField, TField>("TBooleanField");
@@ -36,12 +51,8 @@ std::string TBooleanField::GetText(const TFieldValue& value, bool) const
 
 double TBooleanField::CheckNumber(double value) const
 {
-    if (value != 0 && value != 1) {
-        char number[32];
-        std::snprintf(number, sizeof number, "%.15g", value);
-        throw EConvertError(std::string(number) + " is not a valid value for field '" + FieldName()
-            + "'; it takes 1 (True) or 0 (False)");
-    }
+    if (value != 0 && value != 1)
+        RaiseNotYesNo(value, FieldName());
     // -0 is False as well, and is stored as 0.
     return value != 0 ? 1 : 0;
 }

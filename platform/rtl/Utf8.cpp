@@ -3,7 +3,13 @@
 
 #include "rtl/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
+
+// The top bit of each of eight bytes: none is set in eight bytes of ASCII.
+constexpr std::uint64_t NonAscii = 0x8080'8080'8080'8080;
 
 bool IsContinuation(unsigned char byte)
 {
@@ -46,6 +52,16 @@ std::optional<std::size_t> FindInvalidUtf8(std::string_view text)
 {
     std::size_t pos = 0;
     while (pos < text.size()) {
+        // Most text is ASCII, which is taken eight bytes at a time.
+        while (text.size() - pos >= sizeof(std::uint64_t)) {
+            std::uint64_t bytes;
+            std::memcpy(&bytes, text.data() + pos, sizeof bytes);
+            if (bytes & NonAscii)
+                break;
+            pos += sizeof bytes;
+        }
+        if (pos == text.size())
+            break;
         auto lead = static_cast<unsigned char>(text[pos]);
         if (lead < 0x80) {
             ++pos;
