@@ -15,6 +15,7 @@
 #include "rtl/Exception.h"
 #include "rtl/FormatSettings.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -494,6 +495,26 @@ TEST(FieldKindsTest, EachKindRefusesWhatItDoesNotHold)
     EXPECT_TRUE(t.Field("Product").IsNull());
     EXPECT_TRUE(t.Field("Paid").IsNull());
     EXPECT_TRUE(numbers.Numberic().IsNull());
+}
+
+TEST(FieldKindsTest, AYesNoTakesOneAndEitherZeroAlone)
+{
+    TKindsTable t;
+    auto& paid = t.Field("Paid");
+    for (double taken : { 1.0, 0.0, -0.0 }) {
+        paid.SetValue(taken);
+        EXPECT_TRUE(SameValue(paid.Value(), taken != 0 ? 1.0 : 0.0)) << taken;
+    }
+    // Next to 0 and 1, and the numbers of no size.
+    for (double refused : { -1.0, std::nextafter(1.0, 0.0), std::nextafter(1.0, 2.0),
+             std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::denorm_min(),
+             Inf, NaN }) {
+        EXPECT_THAT(ErrorOf([&] { paid.SetValue(refused); }),
+            testing::EndsWith(
+                "is not a valid value for field 'Paid'; it takes 1 (True) or 0 (False)"))
+            << refused;
+    }
+    EXPECT_TRUE(SameValue(paid.Value(), 0.0));
 }
 
 TEST(StringFieldTest, SizeComesFromTheColumnAndStaysInRange)
