@@ -11,6 +11,13 @@ namespace {
 // The top bit of each of eight bytes: none is set in eight bytes of ASCII.
 constexpr std::uint64_t NonAscii = 0x8080'8080'8080'8080;
 
+bool EightAreAscii(const char* bytes)
+{
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return (word & NonAscii) == 0;
+}
+
 bool IsContinuation(unsigned char byte)
 {
     return (byte & 0xC0) == 0x80;
@@ -52,13 +59,14 @@ std::optional<std::size_t> FindInvalidUtf8(std::string_view text)
 {
     std::size_t pos = 0;
     while (pos < text.size()) {
-        // Most text is ASCII, which is taken eight bytes at a time.
-        while (text.size() - pos >= sizeof(std::uint64_t)) {
-            std::uint64_t bytes;
-            std::memcpy(&bytes, text.data() + pos, sizeof bytes);
-            if (bytes & NonAscii)
+        // Most text is ASCII, which is taken eight bytes at a time, the last
+        // eight of a text at once too, over bytes already checked.
+        constexpr std::size_t Eight = sizeof(std::uint64_t);
+        if (text.size() >= Eight) {
+            while (text.size() - pos >= Eight && EightAreAscii(text.data() + pos))
+                pos += Eight;
+            if (text.size() - pos < Eight && EightAreAscii(text.data() + text.size() - Eight))
                 break;
-            pos += sizeof bytes;
         }
         if (pos == text.size())
             break;
