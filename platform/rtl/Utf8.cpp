@@ -55,7 +55,7 @@ TSequence SequenceOf(unsigned char lead)
 
 } // namespace
 
-std::optional<std::size_t> FindInvalidUtf8(std::string_view text)
+std::size_t WellFormedUtf8Length(std::string_view text)
 {
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -89,7 +89,7 @@ std::optional<std::size_t> FindInvalidUtf8(std::string_view text)
         }
         pos += sequence.Length;
     }
-    return std::nullopt;
+    return text.size();
 }
 
 std::size_t CodePointCount(std::string_view text)
