@@ -131,7 +131,9 @@ public:
         assert(IsNumber());
         return m_payload.Number;
     }
-    /// The text, valid while the value is unchanged; only for a value that is one.
+    /// The text, valid while the value is unchanged; only for a value that is
+    /// one. A text of up to ShortTextBytes bytes lies in the value, and its
+    /// data() points at ShortTextBytes bytes there, which may be copied whole.
     std::string_view Text() const
     {
         assert(IsText());

@@ -325,7 +325,9 @@ void TRowStore::Encode(std::byte* row, std::span<const TFieldValue> values)
             std::string_view text = value.Text();
             if (text.size() <= InlineTextBytes) {
                 Store(at, static_cast<std::uint8_t>(text.size()));
-                std::memcpy(at + 1, text.data(), text.size());
+                // All the bytes the value holds a short text in: a copy of a
+                // fixed size is a few moves instead of a call.
+                std::memcpy(at + 1, text.data(), InlineTextBytes);
             } else {
                 Store(at, LongText);
                 Store(at + LongLengthAt, text.size());
