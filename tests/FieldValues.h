@@ -29,7 +29,8 @@ inline std::string Show(const TFieldValue& value)
     if (value.IsNull())
         return "empty";
     if (value.IsText())
-        return "'" + value.Text() + "' (" + std::to_string(value.Text().size()) + " bytes)";
+        return "'" + std::string(value.Text()) + "' (" + std::to_string(value.Text().size())
+            + " bytes)";
     std::ostringstream out;
     out.precision(17);
     out << value.Number() << " (bits " << std::hex << std::bit_cast<std::uint64_t>(value.Number())

@@ -8,7 +8,25 @@
 #include "rtl/SameText.h"
 #include "rtl/TrimBlanks.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
+
+namespace {
+
+// Kept out of the check, which every value written goes through, so that the
+// check sets up nothing for the message.
+[[noreturn, gnu::cold, gnu::noinline]] void RaiseNotYesNo(
+    double value, const std::string& fieldName)
+{
+    char number[32];
+    std::snprintf(number, sizeof number, "%.15g", value);
+    throw EConvertError(std::string(number) + " is not a valid value for field '" + fieldName
+        + "'; it takes 1 (True) or 0 (False)");
+}
+
+} // namespace
 
 const TClassInfo& TBooleanField::StaticClassInfo()
 {
@@ -36,12 +54,15 @@ std::string TBooleanField::GetText(const TFieldValue& value, bool) const
 
 double TBooleanField::CheckNumber(double value) const
 {
-    if (value != 0 && value != 1) {
-        char number[32];
-        std::snprintf(number, sizeof number, "%.15g", value);
-        throw EConvertError(std::string(number) + " is not a valid value for field '" + FieldName()
-            + "'; it takes 1 (True) or 0 (False)");
-    }
-    // -0 is False as well, and is stored as 0.
-    return value != 0 ? 1 : 0;
+    // On the bits, without a branch on which of the two it is: yes/no values
+    // follow no pattern a processor could guess, and every guess it misses
+    // costs as much as the rest of the check. -0 is False as well, and is
+    // stored as 0.
+    constexpr auto One = std::bit_cast<std::uint64_t>(1.0);
+    auto bits = std::bit_cast<std::uint64_t>(value);
+    // 0 for either zero.
+    std::uint64_t magnitude = bits << 1;
+    if (std::min(magnitude, bits ^ One) != 0)
+        RaiseNotYesNo(value, FieldName());
+    return std::bit_cast<double>(One & -static_cast<std::uint64_t>(magnitude != 0));
 }

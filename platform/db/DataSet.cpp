@@ -15,6 +15,15 @@
 #include <cassert>
 #include <exception>
 
+namespace {
+
+std::string CannotModify(const TField& field)
+{
+    return "Field '" + field.FieldName() + "' cannot be modified";
+}
+
+} // namespace
+
 TDataSet::TDataSet(TComponent* owner)
     : TComponent(owner)
 {
@@ -361,9 +370,19 @@ void TDataSet::AppendRecord(std::initializer_list<TFieldValue> values)
         if (values.size() > m_fields.size())
             DatabaseError("AppendRecord has " + std::to_string(values.size()) + " values for "
                 + std::to_string(m_fields.size()) + " fields");
+        // Each value is checked where it lands in the edit buffer, with no
+        // copy on the way: the controls, disabled, would not hear of each
+        // field's change anyway.
         auto field = m_fields.begin();
-        for (auto& value : values)
-            (*field++)->SetValue(value);
+        for (auto& value : values) {
+            TField& target = **field++;
+            TFieldValue& slot = m_buffer[target.m_column];
+            slot = value;
+            target.CheckValue(slot);
+            if (target.ReadOnly())
+                DatabaseError(CannotModify(target));
+            m_modified = true;
+        }
         Post();
     } catch (...) {
         // Whatever failed (a control on hearing of the insert, a value, the
@@ -472,7 +491,7 @@ void TDataSet::SetFieldValue(TField& field, TFieldValue&& value)
 {
     CheckEditing();
     if (field.ReadOnly())
-        DatabaseError("Field '" + field.FieldName() + "' cannot be modified");
+        DatabaseError(CannotModify(field));
     m_buffer[field.m_column] = std::move(value);
     m_modified = true;
     DataEvent(TDataEvent::deFieldChange, &field);

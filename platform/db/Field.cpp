@@ -106,11 +106,16 @@ void TField::SetValue(TFieldValue value)
 {
     if (!m_dataSet)
         throw EDatabaseError(Name(), "Field '" + m_fieldName + "' has no dataset");
+    CheckValue(value);
+    m_dataSet->SetFieldValue(*this, std::move(value));
+}
+
+void TField::CheckValue(TFieldValue& value) const
+{
     if (value.IsNumber())
         value = CheckNumber(value.Number());
     else if (value.IsText())
         CheckText(value.Text());
-    m_dataSet->SetFieldValue(*this, std::move(value));
 }
 
 void TField::CheckText(std::string_view) const

@@ -131,6 +131,9 @@ protected:
 private:
     friend class TDataSet;
 
+    // Raises for a value the kind does not take and makes a number what the
+    // kind stores.
+    void CheckValue(TFieldValue& value) const;
     std::string TextFor(bool displayText) const;
 
     std::string m_fieldName;

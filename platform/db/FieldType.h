@@ -7,7 +7,8 @@
 #pragma once
 
 #include <cassert>
-#include <new>
+#include <cstddef>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,11 +42,16 @@ TField* CreateField(TFieldType type, TComponent* owner);
 /// A column's value in one record: empty, a number or a UTF-8 text. Every
 /// number kind fits a double exactly (a date-time is a day count and an
 /// integer has 32 bits), and a yes/no is the number 1 or 0, so `true` is a
-/// value as it stands. Empty differs from 0, from "" and from False. Numbers
-/// copy as plainly as a double does, as tables of numbers copy them at every
-/// field they write.
+/// value as it stands. Empty differs from 0, from "" and from False. A number
+/// or a text of up to ShortTextBytes bytes lies in the value itself, so it
+/// copies as plainly as a double does; tables copy a value at every field
+/// they write and read.
 class TFieldValue {
 public:
+    /// The longest text a value holds without an allocation of its own; the
+    /// row engine holds the same in a row.
+    static constexpr std::size_t ShortTextBytes = 23;
+
     /// The empty value.
     TFieldValue() { }
     /// The empty value, as std::nullopt writes it.
@@ -54,7 +60,7 @@ public:
     /// than as a null text.
     template <class T>
     requires std::is_arithmetic_v<T> TFieldValue(T number)
-        : m_number(static_cast<double>(number))
+        : m_payload { .Number = static_cast<double>(number) }
         , m_kind(TKind::Number)
     {
     }
@@ -65,103 +71,138 @@ public:
             *this = *number;
     }
     /// A text.
-    TFieldValue(std::string text)
-        : m_text(std::move(text))
-        , m_kind(TKind::Text)
-    {
-    }
+    TFieldValue(std::string_view text) { SetText(text); }
     /// A text.
-    TFieldValue(std::string_view text)
-        : TFieldValue(std::string(text))
+    TFieldValue(const std::string& text)
+        : TFieldValue(std::string_view(text))
     {
     }
     /// A text.
     TFieldValue(const char* text)
-        : TFieldValue(std::string(text))
+        : TFieldValue(std::string_view(text))
     {
     }
     /// A copy of other.
-    TFieldValue(const TFieldValue& other) { *this = other; }
+    TFieldValue(const TFieldValue& other)
+    {
+        if (other.m_kind == TKind::LongText)
+            SetText(other.Text());
+        else
+            CopyBytes(other);
+    }
     /// Takes other's value; a text leaves other's unspecified.
-    TFieldValue(TFieldValue&& other) noexcept { *this = std::move(other); }
+    TFieldValue(TFieldValue&& other) noexcept
+    {
+        CopyBytes(other);
+        other.m_kind = TKind::Null;
+    }
     /// Becomes a copy of other.
-    TFieldValue& operator=(const TFieldValue& other);
+    TFieldValue& operator=(const TFieldValue& other)
+    {
+        // A long text is copied before this value lets go of its own, so a
+        // failed allocation leaves it as it was.
+        if (other.m_kind == TKind::LongText)
+            return *this = TFieldValue(other);
+        FreeLongText();
+        CopyBytes(other);
+        return *this;
+    }
     /// Takes other's value; a text leaves other's unspecified.
-    TFieldValue& operator=(TFieldValue&& other) noexcept;
-    ~TFieldValue() { Reset(); }
+    TFieldValue& operator=(TFieldValue&& other) noexcept
+    {
+        if (this != &other) {
+            FreeLongText();
+            CopyBytes(other);
+            other.m_kind = TKind::Null;
+        }
+        return *this;
+    }
+    ~TFieldValue() { FreeLongText(); }
 
     /// True for the empty value.
     bool IsNull() const { return m_kind == TKind::Null; }
     /// True for a number.
     bool IsNumber() const { return m_kind == TKind::Number; }
     /// True for a text.
-    bool IsText() const { return m_kind == TKind::Text; }
+    bool IsText() const { return m_kind >= TKind::ShortText; }
     /// The number; only for a value that is one.
     double Number() const
     {
         assert(IsNumber());
-        return m_number;
+        return m_payload.Number;
     }
-    /// The text; only for a value that is one.
-    const std::string& Text() const
+    /// The text, valid while the value is unchanged; only for a value that is
+    /// one. A text of up to ShortTextBytes bytes lies in the value, and its
+    /// data() points at ShortTextBytes bytes there, which may be copied whole.
+    std::string_view Text() const
     {
         assert(IsText());
-        return m_text;
+        if (m_kind == TKind::ShortText)
+            return { m_payload.Short.Bytes, m_payload.Short.Size };
+        return { m_payload.Long.Bytes, m_payload.Long.Size };
     }
 
     /// Both empty, or the same number or text.
-    bool operator==(const TFieldValue& other) const;
+    bool operator==(const TFieldValue& other) const
+    {
+        if (IsText() && other.IsText())
+            return Text() == other.Text();
+        if (m_kind != other.m_kind)
+            return false;
+        return IsNull() || m_payload.Number == other.m_payload.Number;
+    }
 
 private:
-    enum class TKind : unsigned char { Null, Number, Text };
+    // A text of up to ShortTextBytes is always short and a longer one always
+    // long, so that equal texts are of the same kind.
+    enum class TKind : unsigned char { Null, Number, ShortText, LongText };
 
-    void Reset()
+    void SetText(std::string_view text)
     {
-        if (IsText())
-            m_text.~basic_string();
-        m_kind = TKind::Null;
+        if (text.size() <= ShortTextBytes) {
+            m_payload.Short.Size = static_cast<unsigned char>(text.size());
+            std::memcpy(m_payload.Short.Bytes, text.data(), text.size());
+            m_kind = TKind::ShortText;
+        } else {
+            m_payload.Long.Bytes = new char[text.size()];
+            std::memcpy(m_payload.Long.Bytes, text.data(), text.size());
+            m_payload.Long.Size = text.size();
+            m_kind = TKind::LongText;
+        }
+    }
+    // Copies a value that owns no allocation, or takes one's over. A number
+    // copies as a double alone: copying the payload whole would read a number
+    // just written as wider than it was written, which stalls the processor.
+    void CopyBytes(const TFieldValue& other)
+    {
+        if (other.m_kind == TKind::ShortText)
+            m_payload.Short = other.m_payload.Short;
+        else if (other.m_kind == TKind::LongText)
+            m_payload.Long = other.m_payload.Long;
+        else
+            m_payload.Number = other.m_payload.Number;
+        m_kind = other.m_kind;
+    }
+    void FreeLongText()
+    {
+        if (m_kind == TKind::LongText)
+            delete[] m_payload.Long.Bytes;
     }
 
-    union {
-        double m_number { 0 };
-        std::string m_text;
+    struct TShortText {
+        char Bytes[ShortTextBytes];
+        unsigned char Size;
     };
+    struct TLongText {
+        char* Bytes;
+        std::size_t Size;
+    };
+    union TPayload {
+        double Number;
+        TShortText Short;
+        TLongText Long;
+    };
+
+    TPayload m_payload { .Number = 0 };
     TKind m_kind { TKind::Null };
 };
-
-inline TFieldValue& TFieldValue::operator=(const TFieldValue& other)
-{
-    if (IsText() && other.IsText()) {
-        m_text = other.m_text;
-        return *this;
-    }
-    Reset();
-    if (other.IsText())
-        new (&m_text) std::string(other.m_text);
-    else
-        m_number = other.m_number;
-    m_kind = other.m_kind;
-    return *this;
-}
-
-inline TFieldValue& TFieldValue::operator=(TFieldValue&& other) noexcept
-{
-    if (IsText() && other.IsText()) {
-        m_text = std::move(other.m_text);
-        return *this;
-    }
-    Reset();
-    if (other.IsText())
-        new (&m_text) std::string(std::move(other.m_text));
-    else
-        m_number = other.m_number;
-    m_kind = other.m_kind;
-    return *this;
-}
-
-inline bool TFieldValue::operator==(const TFieldValue& other) const
-{
-    if (m_kind != other.m_kind)
-        return false;
-    return IsNull() || (IsNumber() ? m_number == other.m_number : m_text == other.m_text);
-}

@@ -18,6 +18,10 @@ namespace {
 // Nearest whole number, halves to the even one; none when it does not fit 32 bits.
 std::optional<int> RoundToInteger(double value)
 {
+    // A whole number, as most are, needs no rounding.
+    if (value >= std::numeric_limits<int>::min() && value <= std::numeric_limits<int>::max()
+        && static_cast<int>(value) == value)
+        return static_cast<int>(value);
     double rounded = std::nearbyint(value);
     if (!(rounded >= std::numeric_limits<int>::min() && rounded <= std::numeric_limits<int>::max()))
         return std::nullopt;
@@ -50,6 +54,16 @@ template <class T> TFieldValue ReadNumber(std::string_view text, std::string_vie
         throw EConvertError(
             "'" + std::string(text) + "' is not a valid " + std::string(kind) + " value");
     return static_cast<double>(value);
+}
+
+// Kept out of the check, which every value written goes through, so that the
+// check sets up nothing for the message.
+[[noreturn, gnu::cold, gnu::noinline]] void RaiseOutOfRange(
+    double value, const std::string& fieldName)
+{
+    throw EConvertError(FloatText(value) + " is not a valid value for field '" + fieldName
+        + "'. The allowed range is " + std::to_string(std::numeric_limits<int>::min()) + " to "
+        + std::to_string(std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -90,9 +104,7 @@ double TIntegerField::CheckNumber(double value) const
 {
     auto rounded = RoundToInteger(value);
     if (!rounded)
-        throw EConvertError(FloatText(value) + " is not a valid value for field '" + FieldName()
-            + "'. The allowed range is " + std::to_string(std::numeric_limits<int>::min()) + " to "
-            + std::to_string(std::numeric_limits<int>::max()));
+        RaiseOutOfRange(value, FieldName());
     return *rounded;
 }
 

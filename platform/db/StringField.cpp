@@ -20,6 +20,25 @@ std::string Quoted(std::string_view text)
     return "'" + std::string(start) + (start.size() < text.size() ? "\u2026'" : "'");
 }
 
+// The messages are kept out of the check, which every text written goes
+// through, so that the check sets up nothing for them.
+[[noreturn, gnu::cold, gnu::noinline]] void RaiseNotUtf8(
+    const std::string& fieldName, std::string_view text, std::size_t invalid)
+{
+    char byte[8];
+    std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[invalid]));
+    throw EConvertError("Field '" + fieldName + "' takes UTF-8 text; byte " + byte + " at position "
+        + std::to_string(invalid + 1) + " of the text is not UTF-8");
+}
+
+[[noreturn, gnu::cold, gnu::noinline]] void RaiseTooLong(const std::string& name,
+    const std::string& fieldName, int size, std::string_view text, std::size_t length)
+{
+    throw EDatabaseError(name,
+        "Field '" + fieldName + "' takes at most " + std::to_string(size) + " characters; "
+            + Quoted(text) + " has " + std::to_string(length));
+}
+
 } // namespace
 
 const TClassInfo& TStringField::StaticClassInfo()
@@ -49,7 +68,7 @@ void TStringField::SetSize(int size)
 
 std::string TStringField::GetText(const TFieldValue& value, bool) const
 {
-    return value.Text();
+    return std::string(value.Text());
 }
 
 double TStringField::CheckNumber(double) const
@@ -59,19 +78,13 @@ double TStringField::CheckNumber(double) const
 
 void TStringField::CheckText(std::string_view text) const
 {
-    if (auto invalid = FindInvalidUtf8(text)) {
-        char byte[8];
-        std::snprintf(byte, sizeof byte, "0x%02X", static_cast<unsigned char>(text[*invalid]));
-        throw EConvertError("Field '" + FieldName() + "' takes UTF-8 text; byte " + byte
-            + " at position " + std::to_string(*invalid + 1) + " of the text is not UTF-8");
-    }
+    if (auto invalid = FindInvalidUtf8(text))
+        RaiseNotUtf8(FieldName(), text, *invalid);
     if (m_size == 0)
         return;
     // No character takes less than a byte, so a short text needs no counting.
     if (text.size() <= static_cast<std::size_t>(m_size))
         return;
     if (auto length = CodePointCount(text); length > static_cast<std::size_t>(m_size))
-        throw EDatabaseError(Name(),
-            "Field '" + FieldName() + "' takes at most " + std::to_string(m_size) + " characters; "
-                + Quoted(text) + " has " + std::to_string(length));
+        RaiseTooLong(Name(), FieldName(), m_size, text, length);
 }

@@ -19,9 +19,10 @@ namespace {
 constexpr std::size_t BlockBytes = 64 * 1024;
 
 // A text's place in a row: its length byte and up to InlineTextBytes of it,
-// or the LongText mark with the length and address of its own allocation.
-constexpr std::size_t TextSlotBytes = 24;
-constexpr std::size_t InlineTextBytes = TextSlotBytes - 1;
+// or the LongText mark with the length and address of its own allocation. A
+// row holds the texts a value holds itself, so reading one allocates nothing.
+constexpr std::size_t InlineTextBytes = TFieldValue::ShortTextBytes;
+constexpr std::size_t TextSlotBytes = InlineTextBytes + 1;
 constexpr std::uint8_t LongText = 0xFF;
 constexpr std::size_t LongLengthAt = 8;
 constexpr std::size_t LongAddressAt = 16;
@@ -46,6 +47,11 @@ std::string_view TextIn(const std::byte* slot)
     if (length != LongText)
         return { reinterpret_cast<const char*>(slot + 1), length };
     return { Load<const char*>(slot + LongAddressAt), Load<std::size_t>(slot + LongLengthAt) };
+}
+
+bool BitOf(const std::byte* bits, std::size_t bit)
+{
+    return (bits[bit / 8] & std::byte(1 << bit % 8)) != std::byte(0);
 }
 
 void FreeText(std::byte* slot)
@@ -80,18 +86,22 @@ TRowStore::TStorage TRowStore::StorageOf(TFieldType type)
 TRowStore::TRowStore(std::span<const TFieldType> columnTypes)
 {
     std::size_t offset = 0;
+    // Each column's bit says whether it holds a value; a yes/no's value is
+    // the bit after it.
+    std::size_t bit = 0;
     for (auto type : columnTypes) {
         auto storage = StorageOf(type);
         if (storage == TStorage::Text)
             m_textColumns.push_back(m_columns.size());
-        m_columns.push_back({ storage, offset });
+        m_columns.push_back({ storage, offset, bit });
         offset += storage == TStorage::Number ? sizeof(double)
             : storage == TStorage::Integer    ? sizeof(std::int32_t)
-            : storage == TStorage::Flag       ? 1
-                                              : TextSlotBytes;
+            : storage == TStorage::Text       ? TextSlotBytes
+                                              : 0;
+        bit += storage == TStorage::Flag ? 2 : 1;
     }
     m_presentOffset = offset;
-    m_tagOffset = offset + (m_columns.size() + 7) / 8;
+    m_tagOffset = offset + (bit + 7) / 8;
     m_rowSize = m_tagOffset + sizeof(std::uint32_t);
     // Very wide rows still share a block.
     m_blockRows = std::max<std::size_t>(BlockBytes / m_rowSize, 4);
@@ -236,18 +246,18 @@ std::byte* TRowStore::RowBytes(std::size_t block, std::size_t index) const
 TFieldValue TRowStore::Decode(const std::byte* row, std::size_t column) const
 {
     const std::byte* present = row + m_presentOffset;
-    if ((present[column / 8] & std::byte(1 << column % 8)) == std::byte(0))
+    auto [storage, offset, bit] = m_columns[column];
+    if (!BitOf(present, bit))
         return {};
-    const std::byte* at = row + m_columns[column].Offset;
-    switch (m_columns[column].Storage) {
+    switch (storage) {
     case TStorage::Number:
-        return Load<double>(at);
+        return Load<double>(row + offset);
     case TStorage::Integer:
-        return Load<std::int32_t>(at);
+        return Load<std::int32_t>(row + offset);
     case TStorage::Flag:
-        return Load<std::uint8_t>(at);
+        return BitOf(present, bit + 1);
     case TStorage::Text:
-        return TextIn(at);
+        return TextIn(row + offset);
     }
     return {};
 }
@@ -260,7 +270,7 @@ void TRowStore::CopyLongTexts(std::span<const TFieldValue> values)
         const TFieldValue& value = values[column];
         if (value.IsNull() || value.Text().size() <= InlineTextBytes)
             continue;
-        const std::string& text = value.Text();
+        std::string_view text = value.Text();
         m_longTexts.push_back(std::make_unique_for_overwrite<char[]>(text.size()));
         std::memcpy(m_longTexts.back().get(), text.data(), text.size());
     }
@@ -273,36 +283,51 @@ void TRowStore::Encode(std::byte* row, std::span<const TFieldValue> values)
     // Byte stores may alias anything, so the columns are read through a local
     // pointer that the compiler need not load again after each of them.
     const TColumn* columns = m_columns.data();
+    // The bitmap is gathered a byte at a time and each byte stored once, as
+    // its columns come in order: a byte read back as soon as it is written
+    // stalls the processor.
+    unsigned bits = 0;
+    std::size_t bitsDone = 0;
+    auto addBit = [&](bool set) {
+        bits |= unsigned { set } << bitsDone % 8;
+        if (++bitsDone % 8 == 0) {
+            present[bitsDone / 8 - 1] = static_cast<std::byte>(bits);
+            bits = 0;
+        }
+    };
     for (std::size_t column = 0; column < values.size(); ++column) {
-        if (column % 8 == 0)
-            present[column / 8] = std::byte(0);
         const TFieldValue& value = values[column];
-        auto [storage, offset] = columns[column];
-        std::byte* at = row + offset;
+        auto [storage, offset, bit] = columns[column];
+        addBit(!value.IsNull());
         // An empty column's bytes are never read, except a text's first, which
         // tells whether the row owns a copy of a long text.
         if (value.IsNull()) {
             if (storage == TStorage::Text)
-                Store<std::uint8_t>(at, 0);
+                Store<std::uint8_t>(row + offset, 0);
+            else if (storage == TStorage::Flag)
+                addBit(false);
             continue;
         }
         switch (storage) {
         case TStorage::Number:
-            Store(at, value.Number());
+            Store(row + offset, value.Number());
             break;
         case TStorage::Integer:
             assert(value.Number() == static_cast<std::int32_t>(value.Number()));
-            Store(at, static_cast<std::int32_t>(value.Number()));
+            Store(row + offset, static_cast<std::int32_t>(value.Number()));
             break;
         case TStorage::Flag:
             assert(value.Number() == 0 || value.Number() == 1);
-            Store<std::uint8_t>(at, value.Number() != 0);
+            addBit(value.Number() != 0);
             break;
         case TStorage::Text: {
-            const std::string& text = value.Text();
+            std::byte* at = row + offset;
+            std::string_view text = value.Text();
             if (text.size() <= InlineTextBytes) {
                 Store(at, static_cast<std::uint8_t>(text.size()));
-                std::memcpy(at + 1, text.data(), text.size());
+                // All the bytes the value holds a short text in: a copy of a
+                // fixed size is a few moves instead of a call.
+                std::memcpy(at + 1, text.data(), InlineTextBytes);
             } else {
                 Store(at, LongText);
                 Store(at + LongLengthAt, text.size());
@@ -311,8 +336,9 @@ void TRowStore::Encode(std::byte* row, std::span<const TFieldValue> values)
             break;
         }
         }
-        present[column / 8] |= std::byte(1 << column % 8);
     }
+    if (bitsDone % 8 != 0)
+        present[bitsDone / 8] = static_cast<std::byte>(bits);
 }
 
 void TRowStore::FreeTexts(std::byte* row) const

@@ -15,16 +15,14 @@
 //
 // Rows are packed bytes in blocks of about 64 KB: a row is its columns' values
 // side by side, each as wide as its kind needs (a number 8 bytes, an integer
-// 4, a yes/no 1, a text 24), followed by a bitmap of the columns that hold a
-// value and by the row's 4-byte tag. A text of up to 23 bytes lies in the row
-// itself; a longer one is allocated on its own and the row holds its length
-// and address. A million records then cost a few hundred allocations instead
-// of one each, an edit rewrites one row, and an insert or a delete moves the
-// rest of one block, never the rest of the table: a long text moves with its
-// row as its address, never as its bytes. The tag lets the store's owner
-// follow a row while inserts and deletes shift its position; lying in the
-// row's bytes, it moves with the row at no cost of its own.
-// A full block splits in two; two neighbours that would fit in one are
+// 4, a text 24), followed by a bitmap of the columns that hold a value and of
+// the yes/no values, a bit each, and by the row's 4-byte tag. A text of up to 23 bytes lies in the
+// row itself; a longer one is allocated on its own and the row holds its length and address. A
+// million records then cost a few hundred allocations instead of one each, an edit rewrites one
+// row, and an insert or a delete moves the rest of one block, never the rest of the table: a long
+// text moves with its row as its address, never as its bytes. The tag lets the store's owner follow
+// a row while inserts and deletes shift its position; lying in the row's bytes, it moves with the
+// row at no cost of its own. A full block splits in two; two neighbours that would fit in one are
 // merged, so blocks stay more than half full on average. The last block found
 // is remembered, which makes a cursor walking row by row find each row in
 // constant time; other rows are found by binary search over the blocks.
@@ -59,7 +57,10 @@ private:
 
     struct TColumn {
         TStorage Storage;
+        // Where the value lies in a row; a yes/no has no bytes of its own.
         std::size_t Offset;
+        // The column's bit in the bitmap; a yes/no's value is the next one.
+        std::size_t Bit;
     };
 
     struct TBlock {
@@ -86,7 +87,8 @@ private:
 
     std::vector<TColumn> m_columns;
     std::vector<std::size_t> m_textColumns;
-    // Where the bitmap of the columns that hold a value starts in a row.
+    // Where the bitmap of the columns that hold a value, and of the yes/no
+    // values, starts in a row.
     std::size_t m_presentOffset;
     std::size_t m_tagOffset;
     std::size_t m_rowSize;

@@ -3,7 +3,20 @@
 
 #include "rtl/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
+
+// The top bit of each of eight bytes: none is set in eight bytes of ASCII.
+constexpr std::uint64_t NonAscii = 0x8080'8080'8080'8080;
+
+bool EightAreAscii(const char* bytes)
+{
+    std::uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return (word & NonAscii) == 0;
+}
 
 bool IsContinuation(unsigned char byte)
 {
@@ -42,10 +55,21 @@ TSequence SequenceOf(unsigned char lead)
 
 } // namespace
 
-std::optional<std::size_t> FindInvalidUtf8(std::string_view text)
+std::size_t WellFormedUtf8Length(std::string_view text)
 {
     std::size_t pos = 0;
     while (pos < text.size()) {
+        // Most text is ASCII, which is taken eight bytes at a time, the last
+        // eight of a text at once too, over bytes already checked.
+        constexpr std::size_t Eight = sizeof(std::uint64_t);
+        if (text.size() >= Eight) {
+            while (text.size() - pos >= Eight && EightAreAscii(text.data() + pos))
+                pos += Eight;
+            if (text.size() - pos < Eight && EightAreAscii(text.data() + text.size() - Eight))
+                break;
+        }
+        if (pos == text.size())
+            break;
         auto lead = static_cast<unsigned char>(text[pos]);
         if (lead < 0x80) {
             ++pos;
@@ -65,7 +89,7 @@ std::optional<std::size_t> FindInvalidUtf8(std::string_view text)
         }
         pos += sequence.Length;
     }
-    return std::nullopt;
+    return text.size();
 }
 
 std::size_t CodePointCount(std::string_view text)

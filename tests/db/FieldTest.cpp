@@ -15,6 +15,7 @@
 #include "rtl/Exception.h"
 #include "rtl/FormatSettings.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,6 +23,7 @@
 #include <limits>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -220,6 +222,23 @@ TEST(FieldTest, WritingIsRefusedWithAReason)
                 table.Date1().SetAsDateTime(3e6);
             },
             "Date-time value 3e+06 is outside the years 1 to 9999" },
+        // AppendRecord writes its values by a way of its own.
+        { "read-only, by AppendRecord",
+            [](auto& table) {
+                table.Numberic().SetReadOnly(true);
+                table.Table->AppendRecord({ 41807.5, 1.0 });
+            },
+            "ClientDataSet1: Field 'Numberic' cannot be modified" },
+        { "a text as a number, by AppendRecord",
+            [](auto& table) {
+                table.Table->AppendRecord({ 41807.5, "1" });
+            },
+            "Cannot access field 'Numberic' as type String" },
+        { "a date beyond 9999, by AppendRecord",
+            [](auto& table) {
+                table.Table->AppendRecord({ 3e6, 1.0 });
+            },
+            "Date-time value 3e+06 is outside the years 1 to 9999" },
         { "a date as an integer", [](auto& table) { table.Date1().SetAsInteger(1); },
             "Cannot access field 'Date1' as type Integer" },
         { "a number as a date", [](auto& table) { (void)table.Numberic().AsDateTime(); },
@@ -229,6 +248,7 @@ TEST(FieldTest, WritingIsRefusedWithAReason)
         EXPECT_EQ(ErrorOf([&] { c.Write(t); }), c.Error) << c.Name;
         t.Table->Cancel();
         t.Numberic().SetReadOnly(false);
+        EXPECT_EQ(t.Table->RecordCount(), 1) << c.Name;
         EXPECT_EQ(t.Numberic().AsFloat(), 2.2) << c.Name;
         EXPECT_EQ(t.Date1().AsFloat(), 41807.5) << c.Name;
     }
@@ -352,6 +372,58 @@ const TTypedCase KindTypedCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, KindTypedTextTest, testing::ValuesIn(KindTypedCases), CaseName());
 
+// A value of each kind, texts on both sides of what a value holds itself.
+const std::vector<TFieldValue>& ValuesOfEachKind()
+{
+    static const std::vector<TFieldValue> values { std::nullopt, 0, -2.5, "",
+        std::string(TFieldValue::ShortTextBytes, 's'),
+        std::string(TFieldValue::ShortTextBytes + 1, 'l'),
+        std::string("a\0b", 3) + std::string(1000, 'x') };
+    return values;
+}
+
+// Every way of copying and moving, between values of every kind, keeps the
+// value and leaves the source's copy alone; run under the sanitizers, it also
+// shows that no text is freed twice or lost.
+TEST(FieldValueTest, CopiesAndMovesBetweenEveryKind)
+{
+    auto& values = ValuesOfEachKind();
+    for (auto& from : values) {
+        for (auto& to : values) {
+            SCOPED_TRACE(Show(from) + " over " + Show(to));
+            TFieldValue copied(from);
+            EXPECT_TRUE(SameValue(copied, from));
+            TFieldValue moved(std::move(copied));
+            EXPECT_TRUE(SameValue(moved, from));
+
+            TFieldValue target(to);
+            target = from;
+            EXPECT_TRUE(SameValue(target, from));
+            target = to;
+            target = TFieldValue(from);
+            EXPECT_TRUE(SameValue(target, from));
+        }
+        TFieldValue self(from);
+        auto& same = self;
+        self = same;
+        EXPECT_TRUE(SameValue(self, from)) << Show(from) << " over itself";
+        self = std::move(same);
+        EXPECT_TRUE(SameValue(self, from)) << Show(from) << " moved over itself";
+    }
+}
+
+TEST(FieldValueTest, EqualOnlyToTheSameKindAndContent)
+{
+    auto& values = ValuesOfEachKind();
+    for (std::size_t a = 0; a < values.size(); ++a) {
+        for (std::size_t b = 0; b < values.size(); ++b)
+            EXPECT_EQ(values[a] == values[b], a == b)
+                << Show(values[a]) << " and " << Show(values[b]);
+    }
+    EXPECT_EQ(TFieldValue(std::string(30, 'x')), TFieldValue(std::string(30, 'x')));
+    EXPECT_FALSE(TFieldValue(std::string(30, 'x')) == TFieldValue(std::string(30, 'y')));
+}
+
 TEST(FieldKindsTest, EmptyIsNeitherAnEmptyTextNorFalse)
 {
     TKindsTable t;
@@ -423,6 +495,26 @@ TEST(FieldKindsTest, EachKindRefusesWhatItDoesNotHold)
     EXPECT_TRUE(t.Field("Product").IsNull());
     EXPECT_TRUE(t.Field("Paid").IsNull());
     EXPECT_TRUE(numbers.Numberic().IsNull());
+}
+
+TEST(FieldKindsTest, AYesNoTakesOneAndEitherZeroAlone)
+{
+    TKindsTable t;
+    auto& paid = t.Field("Paid");
+    for (double taken : { 1.0, 0.0, -0.0 }) {
+        paid.SetValue(taken);
+        EXPECT_TRUE(SameValue(paid.Value(), taken != 0 ? 1.0 : 0.0)) << taken;
+    }
+    // Next to 0 and 1, and the numbers of no size.
+    for (double refused : { -1.0, std::nextafter(1.0, 0.0), std::nextafter(1.0, 2.0),
+             std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::denorm_min(),
+             Inf, NaN }) {
+        EXPECT_THAT(ErrorOf([&] { paid.SetValue(refused); }),
+            testing::EndsWith(
+                "is not a valid value for field 'Paid'; it takes 1 (True) or 0 (False)"))
+            << refused;
+    }
+    EXPECT_TRUE(SameValue(paid.Value(), 0.0));
 }
 
 TEST(StringFieldTest, SizeComesFromTheColumnAndStaysInRange)

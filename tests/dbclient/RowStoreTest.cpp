@@ -331,7 +331,14 @@ INSTANTIATE_TEST_SUITE_P(Columns, RowStoreRandomTest,
     testing::Values(TRandomEditsCase { "Numbers", Floats(5) },
         TRandomEditsCase { "MixedKinds",
             { TFieldType::ftInteger, TFieldType::ftString, TFieldType::ftBoolean,
-                TFieldType::ftDateTime, TFieldType::ftString } }),
+                TFieldType::ftDateTime, TFieldType::ftString } },
+        // Yes/no values are bits after the columns' own: these spread over
+        // three bytes of the bitmap.
+        TRandomEditsCase { "ManyYesNo",
+            { TFieldType::ftBoolean, TFieldType::ftFloat, TFieldType::ftBoolean,
+                TFieldType::ftBoolean, TFieldType::ftInteger, TFieldType::ftBoolean,
+                TFieldType::ftBoolean, TFieldType::ftBoolean, TFieldType::ftBoolean,
+                TFieldType::ftBoolean, TFieldType::ftBoolean, TFieldType::ftString } }),
     CaseName());
 
 } // namespace
