@@ -20,7 +20,7 @@ QString Shown(const TFieldDef& column, const TFieldValue& value)
     if (value.IsNull())
         return QObject::tr("(empty)");
     if (value.IsText())
-        return QString::fromStdString(value.Text());
+        return QString::fromUtf8(value.Text().data(), static_cast<qsizetype>(value.Text().size()));
     switch (column.DataType) {
     case TFieldType::ftBoolean:
         return value.Number() != 0 ? "True" : "False";
