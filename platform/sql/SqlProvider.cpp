@@ -58,6 +58,8 @@ struct TSqlProvider::TChangeShape {
     };
     std::string Sql;
     std::vector<TSource> Sources;
+    // For an insert into an SQLite table with a rowid: the row read back by it.
+    std::string ReadBack;
 };
 
 // The statements by shape, and buffers each change uses again.
@@ -71,6 +73,7 @@ struct TSqlProvider::TChangeShapes {
     std::string Key;
     std::vector<TSqlParam> Params;
     std::vector<TFieldValue> ReadBack;
+    TSqlParam Rowid { TSqlParam::TKind::Integer, 0, 0, {} };
 };
 
 TSqlProvider::TSqlProvider(TComponent* owner)
@@ -153,6 +156,7 @@ void TSqlProvider::Forget()
     m_shownTable.clear();
     m_fields.clear();
     m_key.clear();
+    m_rowid.clear();
 }
 
 void TSqlProvider::Raise(const std::string& doing, const EDatabaseError& failure) const
@@ -270,6 +274,15 @@ TSqlSession& TSqlProvider::Resolve()
         ? QuoteIdentifier(table.Name)
         : QuoteIdentifier(table.Schema) + "." + QuoteIdentifier(table.Name);
     m_shownTable = shownTable;
+    m_rowid.clear();
+    if (table.Rowid) {
+        for (const char* name : { "rowid", "_rowid_", "oid" }) {
+            if (std::ranges::none_of(fieldNames, [&](auto& n) { return SameText(n, name); })) {
+                m_rowid = name;
+                break;
+            }
+        }
+    }
     m_fields = std::move(fields);
     m_key = std::move(key);
     m_resolved = true;
@@ -446,7 +459,16 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
                     reading.Owner);
         };
     try {
-        const long long changedRows = session.Run(shape.Sql, params, readRow);
+        long long changedRows = 0;
+        if (shape.ReadBack.empty()) {
+            changedRows = session.Run(shape.Sql, params, readRow);
+        } else {
+            changedRows = session.Run(shape.Sql, params, {});
+            if (changedRows == 1) {
+                shapes.Rowid.Integer = session.LastInsertRowid();
+                session.Run(shape.ReadBack, std::span(&shapes.Rowid, 1), readRow);
+            }
+        }
         if (!returning)
             reading.Rows = changedRows;
         if (reading.Rows != 1)
@@ -528,7 +550,13 @@ TSqlProvider::TChangeShape TSqlProvider::MakeShape(
         }
         sql += " WHERE " + Joined(conditions, " AND ");
     }
-    if (kind != TUpdateKind::ukDelete)
+    // SQLite's RETURNING fills a temporary table at every statement, which
+    // costs several times the insert itself; a row just inserted is read back
+    // by its rowid instead, in the same savepoint.
+    if (kind == TUpdateKind::ukInsert && !m_rowid.empty())
+        shape.ReadBack = "SELECT " + SelectList(session) + " FROM " + m_table + " WHERE " + m_rowid
+            + " = " + Placeholder(dialect, 1);
+    else if (kind != TUpdateKind::ukDelete)
         sql += " RETURNING " + SelectList(session);
     return shape;
 }

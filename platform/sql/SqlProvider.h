@@ -116,6 +116,9 @@ private:
     std::string m_shownTable;
     std::vector<TSqlField> m_fields;
     std::vector<std::size_t> m_key;
+    // How an SQLite table's rowid is named where no column takes the name;
+    // empty for a table without one.
+    std::string m_rowid;
     bool m_applying { false };
     // The statements of the changes applied so far, by shape; forgotten with the table.
     std::unique_ptr<TChangeShapes> m_shapes;
