@@ -56,10 +56,16 @@ struct TSqlProvider::TChangeShape {
         std::size_t Column;
         bool Compare;
     };
+    static constexpr std::size_t RowidSlot = static_cast<std::size_t>(-1);
     std::string Sql;
     std::vector<TSource> Sources;
     // For an insert into an SQLite table with a rowid: the row read back by it.
     std::string ReadBack;
+    // For a modify there: the rowids of the rows its conditions reach, whose
+    // one row Sql then changes by its rowid; its values follow the rowid's
+    // place (RowidAt) in Sources.
+    std::string Find;
+    std::size_t RowidAt { 0 };
 };
 
 // The statements by shape, and buffers each change uses again.
@@ -233,6 +239,7 @@ TSqlSession& TSqlProvider::Resolve()
         field.WholeNumber = kind->Kind == TFieldType::ftInteger || kind->Has(kfWide);
         field.DateOnly = kind->Has(kfDateOnly);
         field.Single = kind->Has(kfSingle);
+        field.Primary = column.KeyPosition > 0;
         fields.push_back(std::move(field));
     }
 
@@ -420,7 +427,9 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
     params.resize(shape.Sources.size());
     for (std::size_t j = 0; j < params.size(); ++j) {
         const auto [column, compare] = shape.Sources[j];
-        if (compare)
+        if (column == TChangeShape::RowidSlot)
+            params[j].Kind = TSqlParam::TKind::Integer;
+        else if (compare)
             CompareParam(dialect, m_fields[column], update.Original[column], owner, params[j]);
         else
             WriteParam(dialect, m_fields[column], update.Current[column], owner, params[j]);
@@ -460,7 +469,20 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
         };
     try {
         long long changedRows = 0;
-        if (shape.ReadBack.empty()) {
+        if (!shape.Find.empty()) {
+            std::span<const TSqlParam> all = params;
+            long long reached = 0;
+            session.Run(
+                shape.Find, all.subspan(shape.RowidAt + 1), [&](std::span<const TSqlCell> cells) {
+                    if (++reached == 1)
+                        params[shape.RowidAt].Integer = cells[0].Integer;
+                });
+            if (reached == 1) {
+                changedRows = session.Run(shape.Sql, all.first(shape.RowidAt + 1), {});
+                if (changedRows == 1)
+                    session.Run(shape.ReadBack, all.subspan(shape.RowidAt, 1), readRow);
+            }
+        } else if (shape.ReadBack.empty()) {
             changedRows = session.Run(shape.Sql, params, readRow);
         } else {
             changedRows = session.Run(shape.Sql, params, {});
@@ -522,11 +544,22 @@ TSqlProvider::TChangeShape TSqlProvider::MakeShape(
                     : " (" + Joined(names, ", ") + ") VALUES (" + Joined(values, ", ") + ")");
     } else if (kind == TUpdateKind::ukModify) {
         std::vector<std::string> sets;
+        bool setsKey = false;
         for (std::size_t i = 0; i < count; ++i) {
-            if (flags[i] & TChangeShapes::Set)
+            if (flags[i] & TChangeShapes::Set) {
                 sets.push_back(m_fields[i].Quoted + " = " + next(i, false));
+                setsKey = setsKey || m_fields[i].Primary;
+            }
         }
         sql = "UPDATE " + m_table + " SET " + Joined(sets, ", ");
+        // As for an insert, RETURNING is left out where the row can be found
+        // by its rowid, which a change of the primary key may change.
+        if (!m_rowid.empty() && !setsKey) {
+            shape.RowidAt = shape.Sources.size();
+            sql += " WHERE " + m_rowid + " = " + next(TChangeShape::RowidSlot, false);
+            shape.ReadBack = "SELECT " + SelectList(session) + " FROM " + m_table + " WHERE "
+                + m_rowid + " = " + Placeholder(dialect, 1);
+        }
     } else {
         sql = "DELETE FROM " + m_table;
     }
@@ -541,14 +574,23 @@ TSqlProvider::TChangeShape TSqlProvider::MakeShape(
                 matched.push_back(i);
         }
         std::vector<std::string> conditions;
+        // Found apart, the conditions' values are numbered from the first.
+        const bool apart = !shape.ReadBack.empty();
+        const std::size_t before = apart ? shape.Sources.size() : 0;
         for (std::size_t i : matched) {
-            if (flags[i] & TChangeShapes::NullOriginal)
+            if (flags[i] & TChangeShapes::NullOriginal) {
                 conditions.push_back(m_fields[i].Quoted + " IS NULL");
-            else
-                conditions.push_back(
-                    CompareExpression(dialect, m_fields[i]) + " = " + next(i, true));
+                continue;
+            }
+            const std::string placeholder = next(i, true);
+            conditions.push_back(CompareExpression(dialect, m_fields[i]) + " = "
+                + (apart ? Placeholder(dialect, shape.Sources.size() - before) : placeholder));
         }
-        sql += " WHERE " + Joined(conditions, " AND ");
+        if (apart)
+            shape.Find = "SELECT " + m_rowid + " FROM " + m_table + " WHERE "
+                + Joined(conditions, " AND ");
+        else
+            sql += " WHERE " + Joined(conditions, " AND ");
     }
     // SQLite's RETURNING fills a temporary table at every statement, which
     // costs several times the insert itself; a row just inserted is read back
@@ -556,7 +598,7 @@ TSqlProvider::TChangeShape TSqlProvider::MakeShape(
     if (kind == TUpdateKind::ukInsert && !m_rowid.empty())
         shape.ReadBack = "SELECT " + SelectList(session) + " FROM " + m_table + " WHERE " + m_rowid
             + " = " + Placeholder(dialect, 1);
-    else if (kind != TUpdateKind::ukDelete)
+    else if (kind != TUpdateKind::ukDelete && shape.Find.empty())
         sql += " RETURNING " + SelectList(session);
     return shape;
 }

@@ -27,6 +27,8 @@ struct TSqlField {
     bool WholeNumber { false };
     bool DateOnly { false };
     bool Single { false };
+    // Part of the table's primary key.
+    bool Primary { false };
 };
 
 // What a result row gives for the field, under the dialect's reading.

@@ -595,9 +595,9 @@ struct TRowidCase : TCase {
     std::string Create;
 };
 
-// An insert is read back by the rowid SQLite gave it, where the table has
+// A change is read back by its row's rowid, where the table has
 // one and a name for it that no column takes; otherwise by RETURNING.
-TEST_F(SqliteProviderTest, ReadsAnInsertBackWhateverItsRowidIsLike)
+TEST_F(SqliteProviderTest, ReadsAChangeBackWhateverItsRowidIsLike)
 {
     for (const TRowidCase& table : {
              TRowidCase { { "Rowid" }, "\"Id\" INTEGER PRIMARY KEY, \"Note\" TEXT DEFAULT 'none'" },
@@ -627,6 +627,19 @@ TEST_F(SqliteProviderTest, ReadsAnInsertBackWhateverItsRowidIsLike)
         EXPECT_EQ(kept[1], TFieldValue("none"));
         for (std::size_t i = 2; i < kept.size(); ++i)
             EXPECT_EQ(kept[i], TFieldValue(5 + static_cast<int>(i)));
+        // A modify finds its row by the rowid, unless it changes the key.
+        const TRow inserted = kept;
+        kept[1] = "noted";
+        Modify(inserted, kept);
+        EXPECT_EQ(kept[0], TFieldValue(40));
+        EXPECT_EQ(kept[1], TFieldValue("noted"));
+        EXPECT_EQ(Rows.size(), 1u);
+        const TRow noted = kept;
+        kept[0] = 41;
+        Modify(noted, kept);
+        EXPECT_EQ(kept[0], TFieldValue(41));
+        EXPECT_EQ(kept[1], TFieldValue("noted"));
+        EXPECT_EQ(ErrorOf([&] { Modify(inserted, kept); }), "Record changed by another user");
     }
 }
 
