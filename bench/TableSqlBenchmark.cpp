@@ -7,6 +7,7 @@
 // against the raw sqlite3 C API doing the same work and against Qt's own
 // QSqlTableModel. Each ratio comes from one run of both sides, alternating,
 // best of a few. It prints figures and goals; it never fails on a timing.
+// With --apply it times only the inserts and updates against raw sqlite3.
 
 #include "db/Field.h"
 #include "dbclient/ClientDataSet.h"
@@ -220,11 +221,32 @@ QSqlDatabase ModelDatabase(const std::string& path)
     return db;
 }
 
+// A figure is only worth printing for work that was done.
+void Expect(bool done, const char* what)
+{
+    if (!done) {
+        std::fprintf(stderr, "%s failed\n", what);
+        std::exit(1);
+    }
+}
+
+long long CountOf(const std::string& path, const char* sql)
+{
+    TRawDatabase raw(path);
+    sqlite3_stmt* count = nullptr;
+    Check(sqlite3_prepare_v2(raw.Handle(), sql, -1, &count, nullptr), raw.Handle());
+    Check(sqlite3_step(count), raw.Handle());
+    long long result = sqlite3_column_int64(count, 0);
+    sqlite3_finalize(count);
+    return result;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication application(argc, argv);
+    const bool applyOnly = argc > 1 && std::string(argv[1]) == "--apply";
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QTemporaryDir folder;
     std::string path = folder.filePath("orders.sqlite").toStdString();
@@ -237,42 +259,44 @@ int main(int argc, char** argv)
         "%d orders of (integer key, 20-character text, real, timestamp) in an SQLite file\n", Rows);
 
     // Fetching.
-    double rawFetch = Best([] {},
-        [&] {
-            TRawDatabase raw(path);
-            auto orders = raw.ReadOrders();
-            if (orders.size() != Rows)
-                std::exit(1);
-        });
-    std::size_t tableBytes = 0;
-    double peakBefore = PeakMiB();
-    double oursFetch = Best([] {},
-        [&] {
-            auto before = HeapInUse();
-            TOrdersTable orders(path);
-            orders.Table->Open();
-            tableBytes = HeapInUse() - before;
-            if (orders.Table->RecordCount() != Rows)
-                std::exit(1);
-        });
-    double peakAfter = PeakMiB();
-    double modelFetch = Best([] {},
-        [&] {
-            {
-                auto db = ModelDatabase(path);
-                QSqlTableModel model(nullptr, db);
-                model.setTable("Orders");
-                model.select();
-                while (model.canFetchMore())
-                    model.fetchMore();
-                if (model.rowCount() != Rows)
+    if (!applyOnly) {
+        double rawFetch = Best([] {},
+            [&] {
+                TRawDatabase raw(path);
+                auto orders = raw.ReadOrders();
+                if (orders.size() != Rows)
                     std::exit(1);
-            }
-            QSqlDatabase::removeDatabase("model");
-        });
-    Report("fetch 1M rows", oursFetch, rawFetch, modelFetch, 2.0);
-    std::printf("%-26s %.1f B/record in the heap, peak resident %.0f MiB (%.0f MiB before)\n",
-        "fetched table", static_cast<double>(tableBytes) / Rows, peakAfter, peakBefore);
+            });
+        std::size_t tableBytes = 0;
+        double peakBefore = PeakMiB();
+        double oursFetch = Best([] {},
+            [&] {
+                auto before = HeapInUse();
+                TOrdersTable orders(path);
+                orders.Table->Open();
+                tableBytes = HeapInUse() - before;
+                if (orders.Table->RecordCount() != Rows)
+                    std::exit(1);
+            });
+        double peakAfter = PeakMiB();
+        double modelFetch = Best([] {},
+            [&] {
+                {
+                    auto db = ModelDatabase(path);
+                    QSqlTableModel model(nullptr, db);
+                    model.setTable("Orders");
+                    model.select();
+                    while (model.canFetchMore())
+                        model.fetchMore();
+                    if (model.rowCount() != Rows)
+                        std::exit(1);
+                }
+                QSqlDatabase::removeDatabase("model");
+            });
+        Report("fetch 1M rows", oursFetch, rawFetch, modelFetch, 2.0);
+        std::printf("%-26s %.1f B/record in the heap, peak resident %.0f MiB (%.0f MiB before)\n",
+            "fetched table", static_cast<double>(tableBytes) / Rows, peakAfter, peakBefore);
+    }
 
     // Inserting: 100 000 new orders after the million.
     auto dropNew = [&] {
@@ -292,9 +316,11 @@ int main(int argc, char** argv)
             for (int i = Rows; i < Rows + Changes; ++i)
                 orders->Table->AppendRecord({ i + 1, ProductOf(i), 0.5 * i, 46373.4375 });
         },
-        [&] { orders->Table->ApplyUpdates(0); });
+        [&] { Expect(orders->Table->ApplyUpdates(0) == 0, "TClientDataSet's inserts"); });
     orders.reset();
-    double modelInsert = Best(dropNew, [&] {
+    Expect(CountOf(path, "SELECT count(*) FROM Orders WHERE ID > 1000000") == Changes,
+        "TClientDataSet's inserts");
+    double modelInsert = applyOnly ? 0 : Best(dropNew, [&] {
         {
             auto db = ModelDatabase(path);
             QSqlTableModel model(nullptr, db);
@@ -307,12 +333,14 @@ int main(int argc, char** argv)
                 record.setValue(1, QString::fromStdString(ProductOf(i)));
                 record.setValue(2, 0.5 * i);
                 record.setValue(3, "2026-12-17 10:30:00.000");
-                model.insertRecord(-1, record);
+                Expect(model.insertRecord(-1, record), "QSqlTableModel's insertRecord");
             }
-            model.submitAll();
-            db.commit();
+            Expect(model.submitAll(), "QSqlTableModel's inserts");
+            Expect(db.commit(), "QSqlTableModel's commit");
         }
         QSqlDatabase::removeDatabase("model");
+        Expect(CountOf(path, "SELECT count(*) FROM Orders WHERE ID > 1000000") == ModelChanges,
+            "QSqlTableModel's inserts");
     });
     ReportChanges("apply 100k inserts", oursInsert, rawInsert, modelInsert, 1.5);
     dropNew();
@@ -336,30 +364,43 @@ int main(int argc, char** argv)
                 orders->Table->Next();
             }
         },
-        [&] { orders->Table->ApplyUpdates(0); });
+        [&] { Expect(orders->Table->ApplyUpdates(0) == 0, "TClientDataSet's updates"); });
     orders.reset();
     std::unique_ptr<QSqlTableModel> model;
-    double modelUpdate = Best(
-        [&] {
-            model.reset();
-            QSqlDatabase::removeDatabase("model");
-            model = std::make_unique<QSqlTableModel>(nullptr, ModelDatabase(path));
-            model->setTable("Orders");
-            model->setEditStrategy(QSqlTableModel::OnManualSubmit);
-            model->select();
-            while (model->rowCount() < ModelChanges && model->canFetchMore())
-                model->fetchMore();
-        },
-        [&] {
-            auto db = model->database();
-            db.transaction();
-            for (int i = 0; i < ModelChanges; ++i)
-                model->setData(model->index(i, 2), 3.5 * i);
-            model->submitAll();
-            db.commit();
-        });
-    model.reset();
-    QSqlDatabase::removeDatabase("model");
+    double modelUpdate = 0;
+    // Each run sets other prices than the last: the model sends nothing for
+    // a value set to what it already holds.
+    int modelRun = 0;
+    auto modelPrice = [&](int i) { return 3.5 * i + modelRun; };
+    if (!applyOnly) {
+        modelUpdate = Best(
+            [&] {
+                model.reset();
+                QSqlDatabase::removeDatabase("model");
+                model = std::make_unique<QSqlTableModel>(nullptr, ModelDatabase(path));
+                model->setTable("Orders");
+                model->setEditStrategy(QSqlTableModel::OnManualSubmit);
+                Expect(model->select(), "QSqlTableModel's select");
+                while (model->rowCount() < ModelChanges && model->canFetchMore())
+                    model->fetchMore();
+                ++modelRun;
+            },
+            [&] {
+                auto db = model->database();
+                Expect(db.transaction(), "QSqlTableModel's transaction");
+                for (int i = 0; i < ModelChanges; ++i)
+                    Expect(model->setData(model->index(i, 2), modelPrice(i)),
+                        "QSqlTableModel's setData");
+                Expect(model->submitAll(), "QSqlTableModel's updates");
+                Expect(db.commit(), "QSqlTableModel's commit");
+            });
+        model.reset();
+        QSqlDatabase::removeDatabase("model");
+        const std::string changed
+            = "SELECT count(*) FROM Orders WHERE ID <= " + std::to_string(ModelChanges)
+            + " AND Price = 3.5 * (ID - 1) + " + std::to_string(modelRun);
+        Expect(CountOf(path, changed.c_str()) == ModelChanges, "QSqlTableModel's updates");
+    }
     ReportChanges("apply 100k updates", oursUpdate, rawUpdate, modelUpdate, 1.5);
     return 0;
 }

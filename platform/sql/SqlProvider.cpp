@@ -12,6 +12,7 @@
 #include "sql/SqlValues.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace {
 
@@ -47,6 +48,39 @@ std::string Joined(const std::vector<std::string>& parts, std::string_view separ
 }
 
 } // namespace
+
+// A change's statement, and for each of its values the column it comes from
+// and whether it is the column's fetched value, to compare, or its new one.
+struct TSqlProvider::TChangeShape {
+    struct TSource {
+        std::size_t Column;
+        bool Compare;
+    };
+    static constexpr std::size_t RowidSlot = static_cast<std::size_t>(-1);
+    std::string Sql;
+    std::vector<TSource> Sources;
+    // For an insert into an SQLite table with a rowid: the row read back by it.
+    std::string ReadBack;
+    // For a modify there: the rowids of the rows its conditions reach, whose
+    // one row Sql then changes by its rowid; its values follow the rowid's
+    // place (RowidAt) in Sources.
+    std::string Find;
+    std::size_t RowidAt { 0 };
+};
+
+// The statements by shape, and buffers each change uses again.
+struct TSqlProvider::TChangeShapes {
+    // What a column does in a change's statement, one byte each in Key.
+    static constexpr char Set = 1;
+    static constexpr char Matched = 2;
+    static constexpr char NullOriginal = 4;
+
+    std::unordered_map<std::string, TChangeShape> Shapes;
+    std::string Key;
+    std::vector<TSqlParam> Params;
+    std::vector<TFieldValue> ReadBack;
+    TSqlParam Rowid { TSqlParam::TKind::Integer, 0, 0, {} };
+};
 
 TSqlProvider::TSqlProvider(TComponent* owner)
     : TProvider(owner)
@@ -122,11 +156,13 @@ void TSqlProvider::Notification(TComponent* component, TOperation operation)
 
 void TSqlProvider::Forget()
 {
+    m_shapes.reset();
     m_resolved = false;
     m_table.clear();
     m_shownTable.clear();
     m_fields.clear();
     m_key.clear();
+    m_rowid.clear();
 }
 
 void TSqlProvider::Raise(const std::string& doing, const EDatabaseError& failure) const
@@ -203,6 +239,7 @@ TSqlSession& TSqlProvider::Resolve()
         field.WholeNumber = kind->Kind == TFieldType::ftInteger || kind->Has(kfWide);
         field.DateOnly = kind->Has(kfDateOnly);
         field.Single = kind->Has(kfSingle);
+        field.Primary = column.KeyPosition > 0;
         fields.push_back(std::move(field));
     }
 
@@ -244,6 +281,15 @@ TSqlSession& TSqlProvider::Resolve()
         ? QuoteIdentifier(table.Name)
         : QuoteIdentifier(table.Schema) + "." + QuoteIdentifier(table.Name);
     m_shownTable = shownTable;
+    m_rowid.clear();
+    if (table.Rowid) {
+        for (const char* name : { "rowid", "_rowid_", "oid" }) {
+            if (std::ranges::none_of(fieldNames, [&](auto& n) { return SameText(n, name); })) {
+                m_rowid = name;
+                break;
+            }
+        }
+    }
     m_fields = std::move(fields);
     m_key = std::move(key);
     m_resolved = true;
@@ -325,22 +371,33 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
                 + std::to_string(hasCurrent ? update.Current.size() : update.Original.size())
                 + " values for its " + std::to_string(count) + " columns");
 
-    const std::string owner = Name();
-    std::vector<TSqlParam> params;
-    auto next = [&] { return Placeholder(dialect, params.size()); };
+    const std::string& owner = Name();
+    TChangeShapes& shapes = Shapes();
 
-    std::vector<std::size_t> changed;
-    if (update.Kind == TUpdateKind::ukModify) {
+    // The shape of the change: what each column does in its statement, which
+    // decides the statement's text and so which prepared statement it takes.
+    std::string& key = shapes.Key;
+    key.assign(count + 2, '\0');
+    key[0] = static_cast<char>(update.Kind);
+    char* flags = key.data() + 2;
+    if (update.Kind == TUpdateKind::ukInsert) {
         for (std::size_t i = 0; i < count; ++i) {
-            if (!(update.Current[i] == update.Original[i]))
-                changed.push_back(i);
+            // An empty value is left to the column's default.
+            if (!update.Current[i].IsNull())
+                flags[i] |= TChangeShapes::Set;
         }
-        if (changed.empty())
+    } else if (update.Kind == TUpdateKind::ukModify) {
+        bool any = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!(update.Current[i] == update.Original[i])) {
+                flags[i] |= TChangeShapes::Set;
+                any = true;
+            }
+        }
+        if (!any)
             return;
     }
-
     // The columns that must still hold their fetched values.
-    std::vector<std::size_t> matched;
     if (update.Kind != TUpdateKind::ukInsert) {
         const bool byKey = keyOnly || m_updateMode != TUpdateMode::upWhereAll;
         if (byKey && m_key.empty())
@@ -348,98 +405,202 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
                 "table " + m_shownTable
                     + " has no key to find a record by; set KeyFields, or UpdateMode to "
                       "upWhereAll");
-        if (!byKey) {
-            for (std::size_t i = 0; i < count; ++i)
-                matched.push_back(i);
-        } else {
-            matched = m_key;
-            if (!keyOnly && m_updateMode == TUpdateMode::upWhereChanged) {
-                for (std::size_t i : changed) {
-                    if (std::ranges::find(matched, i) == matched.end())
-                        matched.push_back(i);
-                }
-            }
+        key[1] = byKey ? 1 : 0;
+        const bool byChanged = byKey && !keyOnly && m_updateMode == TUpdateMode::upWhereChanged;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!byKey || (byChanged && (flags[i] & TChangeShapes::Set)))
+                flags[i] |= TChangeShapes::Matched;
+        }
+        for (std::size_t i : m_key)
+            flags[i] |= TChangeShapes::Matched;
+        for (std::size_t i = 0; i < count; ++i) {
+            if ((flags[i] & TChangeShapes::Matched) && update.Original[i].IsNull())
+                flags[i] |= TChangeShapes::NullOriginal;
         }
     }
+    auto found = shapes.Shapes.find(key);
+    if (found == shapes.Shapes.end())
+        found = shapes.Shapes.emplace(key, MakeShape(session, update.Kind, key)).first;
+    const TChangeShape& shape = found->second;
 
-    std::string sql;
-    if (update.Kind == TUpdateKind::ukInsert) {
+    std::vector<TSqlParam>& params = shapes.Params;
+    params.resize(shape.Sources.size());
+    for (std::size_t j = 0; j < params.size(); ++j) {
+        const auto [column, compare] = shape.Sources[j];
+        if (column == TChangeShape::RowidSlot)
+            params[j].Kind = TSqlParam::TKind::Integer;
+        else if (compare)
+            CompareParam(dialect, m_fields[column], update.Original[column], owner, params[j]);
+        else
+            WriteParam(dialect, m_fields[column], update.Current[column], owner, params[j]);
+    }
+
+    // Only a failure needs the words.
+    auto doing = [&] {
+        return std::string(update.Kind == TUpdateKind::ukInsert ? "inserting into"
+                       : update.Kind == TUpdateKind::ukModify   ? "changing"
+                                                                : "deleting from")
+            + " table " + m_shownTable;
+    };
+    try {
+        session.Savepoint();
+    } catch (const ESqlError& e) {
+        Raise(doing(), e);
+    }
+    const bool returning = update.Kind != TUpdateKind::ukDelete;
+    std::vector<TFieldValue>& readBack = shapes.ReadBack;
+    readBack.resize(returning ? count : 0);
+    struct TReading {
+        TSqlProvider& Provider;
+        TSqlDialect Dialect;
+        std::string_view Owner;
+        std::vector<TFieldValue>& Row;
+        long long Rows { 0 };
+    } reading { *this, dialect, owner, readBack };
+    // One reference, so that the row sink keeps it without allocating.
+    TSqlRowSink readRow;
+    if (returning)
+        readRow = [&reading](std::span<const TSqlCell> cells) {
+            if (++reading.Rows > 1)
+                return;
+            for (std::size_t i = 0; i < reading.Row.size(); ++i)
+                ReadCell(reading.Dialect, reading.Provider.m_fields[i], cells[i], reading.Row[i],
+                    reading.Owner);
+        };
+    try {
+        long long changedRows = 0;
+        if (!shape.Find.empty()) {
+            std::span<const TSqlParam> all = params;
+            long long reached = 0;
+            session.Run(
+                shape.Find, all.subspan(shape.RowidAt + 1), [&](std::span<const TSqlCell> cells) {
+                    if (++reached == 1)
+                        params[shape.RowidAt].Integer = cells[0].Integer;
+                });
+            if (reached == 1) {
+                changedRows = session.Run(shape.Sql, all.first(shape.RowidAt + 1), {});
+                if (changedRows == 1)
+                    session.Run(shape.ReadBack, all.subspan(shape.RowidAt, 1), readRow);
+            }
+        } else if (shape.ReadBack.empty()) {
+            changedRows = session.Run(shape.Sql, params, readRow);
+        } else {
+            changedRows = session.Run(shape.Sql, params, {});
+            if (changedRows == 1) {
+                shapes.Rowid.Integer = session.LastInsertRowid();
+                session.Run(shape.ReadBack, std::span(&shapes.Rowid, 1), readRow);
+            }
+        }
+        if (!returning)
+            reading.Rows = changedRows;
+        if (reading.Rows != 1)
+            throw EDatabaseError("Record changed by another user");
+        session.ReleaseSavepoint();
+    } catch (const ESqlError& e) {
+        session.RollbackToSavepoint();
+        Raise(doing(), e);
+    } catch (...) {
+        session.RollbackToSavepoint();
+        throw;
+    }
+    // Swapped, so that the buffer keeps the old values' storage for the next change.
+    if (returning)
+        std::swap_ranges(readBack.begin(), readBack.end(), update.Current.begin());
+}
+
+TSqlProvider::TChangeShapes& TSqlProvider::Shapes()
+{
+    if (!m_shapes)
+        m_shapes = std::make_unique<TChangeShapes>();
+    return *m_shapes;
+}
+
+// The statement of a change of this shape, as the flags in key describe it.
+TSqlProvider::TChangeShape TSqlProvider::MakeShape(
+    const TSqlSession& session, TUpdateKind kind, std::string_view key) const
+{
+    const TSqlDialect dialect = session.Dialect();
+    const std::size_t count = m_fields.size();
+    const bool byKey = key[1] != 0;
+    const char* flags = key.data() + 2;
+    TChangeShape shape;
+    auto next = [&](std::size_t column, bool compare) {
+        shape.Sources.push_back({ column, compare });
+        return Placeholder(dialect, shape.Sources.size());
+    };
+    std::string& sql = shape.Sql;
+    if (kind == TUpdateKind::ukInsert) {
         std::vector<std::string> names;
         std::vector<std::string> values;
         for (std::size_t i = 0; i < count; ++i) {
-            // An empty value is left to the column's default.
-            if (update.Current[i].IsNull())
+            if (!(flags[i] & TChangeShapes::Set))
                 continue;
-            params.push_back(WriteParam(dialect, m_fields[i], update.Current[i], owner));
             names.push_back(m_fields[i].Quoted);
-            values.push_back(next());
+            values.push_back(next(i, false));
         }
         sql = "INSERT INTO " + m_table
             + (names.empty()
                     ? " DEFAULT VALUES"
                     : " (" + Joined(names, ", ") + ") VALUES (" + Joined(values, ", ") + ")");
-    } else if (update.Kind == TUpdateKind::ukModify) {
+    } else if (kind == TUpdateKind::ukModify) {
         std::vector<std::string> sets;
-        for (std::size_t i : changed) {
-            params.push_back(WriteParam(dialect, m_fields[i], update.Current[i], owner));
-            sets.push_back(m_fields[i].Quoted + " = " + next());
+        bool setsKey = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (flags[i] & TChangeShapes::Set) {
+                sets.push_back(m_fields[i].Quoted + " = " + next(i, false));
+                setsKey = setsKey || m_fields[i].Primary;
+            }
         }
         sql = "UPDATE " + m_table + " SET " + Joined(sets, ", ");
+        // As for an insert, RETURNING is left out where the row can be found
+        // by its rowid, which a change of the primary key may change.
+        if (!m_rowid.empty() && !setsKey) {
+            shape.RowidAt = shape.Sources.size();
+            sql += " WHERE " + m_rowid + " = " + next(TChangeShape::RowidSlot, false);
+            shape.ReadBack = "SELECT " + SelectList(session) + " FROM " + m_table + " WHERE "
+                + m_rowid + " = " + Placeholder(dialect, 1);
+        }
     } else {
         sql = "DELETE FROM " + m_table;
     }
-    if (!matched.empty()) {
+    if (kind != TUpdateKind::ukInsert) {
+        // By key, the key's columns come first, in the key's order.
+        std::vector<std::size_t> matched;
+        if (byKey)
+            matched = m_key;
+        for (std::size_t i = 0; i < count; ++i) {
+            if ((flags[i] & TChangeShapes::Matched)
+                && std::ranges::find(matched, i) == matched.end())
+                matched.push_back(i);
+        }
         std::vector<std::string> conditions;
+        // Found apart, the conditions' values are numbered from the first.
+        const bool apart = !shape.ReadBack.empty();
+        const std::size_t before = apart ? shape.Sources.size() : 0;
         for (std::size_t i : matched) {
-            const TFieldValue& original = update.Original[i];
-            if (original.IsNull()) {
+            if (flags[i] & TChangeShapes::NullOriginal) {
                 conditions.push_back(m_fields[i].Quoted + " IS NULL");
                 continue;
             }
-            params.push_back(CompareParam(dialect, m_fields[i], original, owner));
-            conditions.push_back(CompareExpression(dialect, m_fields[i]) + " = " + next());
+            const std::string placeholder = next(i, true);
+            conditions.push_back(CompareExpression(dialect, m_fields[i]) + " = "
+                + (apart ? Placeholder(dialect, shape.Sources.size() - before) : placeholder));
         }
-        sql += " WHERE " + Joined(conditions, " AND ");
+        if (apart)
+            shape.Find = "SELECT " + m_rowid + " FROM " + m_table + " WHERE "
+                + Joined(conditions, " AND ");
+        else
+            sql += " WHERE " + Joined(conditions, " AND ");
     }
-    const bool returning = update.Kind != TUpdateKind::ukDelete;
-    if (returning)
+    // SQLite's RETURNING fills a temporary table at every statement, which
+    // costs several times the insert itself; a row just inserted is read back
+    // by its rowid instead, in the same savepoint.
+    if (kind == TUpdateKind::ukInsert && !m_rowid.empty())
+        shape.ReadBack = "SELECT " + SelectList(session) + " FROM " + m_table + " WHERE " + m_rowid
+            + " = " + Placeholder(dialect, 1);
+    else if (kind != TUpdateKind::ukDelete && shape.Find.empty())
         sql += " RETURNING " + SelectList(session);
-
-    const std::string doing = std::string(update.Kind == TUpdateKind::ukInsert ? "inserting into"
-                                      : update.Kind == TUpdateKind::ukModify   ? "changing"
-                                                                               : "deleting from")
-        + " table " + m_shownTable;
-    try {
-        session.Savepoint();
-    } catch (const ESqlError& e) {
-        Raise(doing, e);
-    }
-    std::vector<TFieldValue> readBack(returning ? count : 0);
-    long long rows = 0;
-    TSqlRowSink readRow;
-    if (returning)
-        readRow = [&](std::span<const TSqlCell> cells) {
-            if (++rows > 1)
-                return;
-            for (std::size_t i = 0; i < count; ++i)
-                ReadCell(dialect, m_fields[i], cells[i], readBack[i], owner);
-        };
-    try {
-        const long long changedRows = session.Run(sql, params, readRow);
-        if (!returning)
-            rows = changedRows;
-        if (rows != 1)
-            throw EDatabaseError("Record changed by another user");
-        session.ReleaseSavepoint();
-    } catch (const ESqlError& e) {
-        session.RollbackToSavepoint();
-        Raise(doing, e);
-    } catch (...) {
-        session.RollbackToSavepoint();
-        throw;
-    }
-    if (returning)
-        std::ranges::move(readBack, update.Current.begin());
+    return shape;
 }
 
 void TSqlProvider::CommitApply()
@@ -490,7 +651,7 @@ std::optional<std::vector<TFieldValue>> TSqlProvider::CurrentRow(
             conditions.push_back(m_fields[i].Quoted + " IS NULL");
             continue;
         }
-        params.push_back(CompareParam(dialect, m_fields[i], original[i], owner));
+        CompareParam(dialect, m_fields[i], original[i], owner, params.emplace_back());
         conditions.push_back(
             CompareExpression(dialect, m_fields[i]) + " = " + Placeholder(dialect, params.size()));
     }

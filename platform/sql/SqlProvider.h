@@ -9,6 +9,7 @@
 #include "dbclient/Provider.h"
 #include "rtl/Exception.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -90,6 +91,9 @@ protected:
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
+    struct TChangeShape;
+    struct TChangeShapes;
+
     TSqlSession& Session() const;
     // Reads the table's columns and key from the catalog, once.
     TSqlSession& Resolve();
@@ -97,6 +101,9 @@ private:
     void CheckNotApplying(std::string_view property) const;
     std::string SelectList(const TSqlSession& session) const;
     [[noreturn]] void Raise(const std::string& doing, const EDatabaseError& failure) const;
+    TChangeShapes& Shapes();
+    TChangeShape MakeShape(
+        const TSqlSession& session, TUpdateKind kind, std::string_view key) const;
 
     TSqlConnection* m_connection { nullptr };
     std::string m_tableName;
@@ -109,5 +116,10 @@ private:
     std::string m_shownTable;
     std::vector<TSqlField> m_fields;
     std::vector<std::size_t> m_key;
+    // How an SQLite table's rowid is named where no column takes the name;
+    // empty for a table without one.
+    std::string m_rowid;
     bool m_applying { false };
+    // The statements of the changes applied so far, by shape; forgotten with the table.
+    std::unique_ptr<TChangeShapes> m_shapes;
 };

@@ -53,6 +53,8 @@ struct TSqlTable {
     std::string Name;
     std::uint32_t Oid { 0 };
     bool Visible { true };
+    // An SQLite table with a rowid, by which a row just inserted is read back.
+    bool Rowid { false };
 };
 
 // A column as the catalog declares it.
@@ -105,6 +107,8 @@ public:
     virtual void Savepoint() { Execute("SAVEPOINT dbprogress_change"); }
     virtual void ReleaseSavepoint() { Execute("RELEASE SAVEPOINT dbprogress_change"); }
     virtual void RollbackToSavepoint() noexcept = 0;
+    // The rowid of the row the last INSERT made; SQLite's alone.
+    virtual std::int64_t LastInsertRowid() const { return 0; }
 
 protected:
     const void* m_transactionOwner { nullptr };

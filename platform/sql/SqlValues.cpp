@@ -168,19 +168,23 @@ void ReadText(
     out = cell.Text;
 }
 
-TSqlParam Integer(std::int64_t value)
+void SetInteger(TSqlParam& out, std::int64_t value)
 {
-    return { TParamKind::Integer, value, 0, {} };
+    out.Kind = TParamKind::Integer;
+    out.Integer = value;
 }
 
-TSqlParam Real(double value)
+void SetReal(TSqlParam& out, double value)
 {
-    return { TParamKind::Real, 0, value, {} };
+    out.Kind = TParamKind::Real;
+    out.Real = value;
 }
 
-TSqlParam Text(std::string text)
+// Assigned rather than made anew, so that a param used again keeps its buffer.
+void SetText(TSqlParam& out, std::string_view text)
 {
-    return { TParamKind::Text, 0, 0, std::move(text) };
+    out.Kind = TParamKind::Text;
+    out.Text.assign(text);
 }
 
 std::string KindWord(TFieldType kind)
@@ -197,11 +201,13 @@ std::string KindWord(TFieldType kind)
     }
 }
 
-TSqlParam Bound(TSqlDialect dialect, const TSqlField& field, const TFieldValue& value,
-    std::string_view owner, bool compare)
+void Bound(TSqlDialect dialect, const TSqlField& field, const TFieldValue& value,
+    std::string_view owner, bool compare, TSqlParam& out)
 {
-    if (value.IsNull())
-        return {};
+    if (value.IsNull()) {
+        out.Kind = TParamKind::Null;
+        return;
+    }
     if (field.WholeNumber && value.IsNumber()) {
         const double number = value.Number();
         const bool narrow = field.Kind == TFieldType::ftInteger;
@@ -210,7 +216,7 @@ TSqlParam Bound(TSqlDialect dialect, const TSqlField& field, const TFieldValue& 
         if (!(number >= lowest && number <= highest) || std::trunc(number) != number)
             Refuse(
                 owner, field, "is given " + NumberText(number) + ", which its column cannot hold");
-        return Integer(static_cast<std::int64_t>(number));
+        return SetInteger(out, static_cast<std::int64_t>(number));
     }
     const bool wantsText = field.Kind == TFieldType::ftString;
     if (value.IsText() != wantsText)
@@ -230,7 +236,7 @@ TSqlParam Bound(TSqlDialect dialect, const TSqlField& field, const TFieldValue& 
                     + " has " + std::to_string(CodePointCount(text)));
         if (dialect == TSqlDialect::PostgreSQL && text.find('\0') != std::string_view::npos)
             Refuse(owner, field, "is given a text with a zero byte, which PostgreSQL cannot store");
-        return Text(std::string(text));
+        return SetText(out, text);
     }
     case TFieldType::ftBoolean: {
         const double number = value.Number();
@@ -238,8 +244,8 @@ TSqlParam Bound(TSqlDialect dialect, const TSqlField& field, const TFieldValue& 
             Refuse(
                 owner, field, "is given " + NumberText(number) + ", not a yes/no value (1 or 0)");
         if (dialect == TSqlDialect::PostgreSQL)
-            return Text(number != 0 ? "t" : "f");
-        return Integer(number != 0 ? 1 : 0);
+            return SetText(out, number != 0 ? "t" : "f");
+        return SetInteger(out, number != 0 ? 1 : 0);
     }
     case TFieldType::ftDateTime: {
         const double number = value.Number();
@@ -255,17 +261,17 @@ TSqlParam Bound(TSqlDialect dialect, const TSqlField& field, const TFieldValue& 
             Refuse(
                 owner, field, "is given " + NumberText(number) + ", outside the years 1 to 9999");
         if (dialect == TSqlDialect::SQLite && compare)
-            return Integer(JulianMilliseconds(ticks));
+            return SetInteger(out, JulianMilliseconds(ticks));
         if (field.DateOnly && !compare && ticks % perDay != 0)
             Refuse(owner, field, "takes a date without a time of day");
         if (dialect == TSqlDialect::SQLite)
-            return Text(SqliteDateTimeText(ticks, field.DateOnly && ticks % perDay == 0));
-        return Text(PgDateTimeText(ticks, field.DateOnly));
+            return SetText(out, SqliteDateTimeText(ticks, field.DateOnly && ticks % perDay == 0));
+        return SetText(out, PgDateTimeText(ticks, field.DateOnly));
     }
     default:
         break;
     }
-    return Real(value.Number());
+    SetReal(out, value.Number());
 }
 
 } // namespace
@@ -320,14 +326,14 @@ void ReadCell(TSqlDialect dialect, const TSqlField& field, const TSqlCell& cell,
     out = *value;
 }
 
-TSqlParam WriteParam(
-    TSqlDialect dialect, const TSqlField& field, const TFieldValue& value, std::string_view owner)
+void WriteParam(TSqlDialect dialect, const TSqlField& field, const TFieldValue& value,
+    std::string_view owner, TSqlParam& out)
 {
-    return Bound(dialect, field, value, owner, false);
+    Bound(dialect, field, value, owner, false, out);
 }
 
-TSqlParam CompareParam(
-    TSqlDialect dialect, const TSqlField& field, const TFieldValue& value, std::string_view owner)
+void CompareParam(TSqlDialect dialect, const TSqlField& field, const TFieldValue& value,
+    std::string_view owner, TSqlParam& out)
 {
-    return Bound(dialect, field, value, owner, true);
+    Bound(dialect, field, value, owner, true, out);
 }

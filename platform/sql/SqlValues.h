@@ -27,6 +27,8 @@ struct TSqlField {
     bool WholeNumber { false };
     bool DateOnly { false };
     bool Single { false };
+    // Part of the table's primary key.
+    bool Primary { false };
 };
 
 // What a result row gives for the field, under the dialect's reading.
@@ -40,11 +42,12 @@ std::string CompareExpression(TSqlDialect dialect, const TSqlField& field);
 // for a value the kind cannot hold exactly.
 void ReadCell(TSqlDialect dialect, const TSqlField& field, const TSqlCell& cell, TFieldValue& out,
     std::string_view owner);
-// The bound value that stores value in the field's column; raises
-// EDatabaseError, named after owner, for a value the column cannot take.
-TSqlParam WriteParam(
-    TSqlDialect dialect, const TSqlField& field, const TFieldValue& value, std::string_view owner);
-// The bound value that CompareExpression equals while the column still holds
-// value, a value read from it.
-TSqlParam CompareParam(
-    TSqlDialect dialect, const TSqlField& field, const TFieldValue& value, std::string_view owner);
+// Sets out to the bound value that stores value in the field's column; raises
+// EDatabaseError, named after owner, for a value the column cannot take. Out
+// is reused rather than returned, so that a text bound again keeps its buffer.
+void WriteParam(TSqlDialect dialect, const TSqlField& field, const TFieldValue& value,
+    std::string_view owner, TSqlParam& out);
+// Sets out to the bound value that CompareExpression equals while the column
+// still holds value, a value read from it.
+void CompareParam(TSqlDialect dialect, const TSqlField& field, const TFieldValue& value,
+    std::string_view owner, TSqlParam& out);

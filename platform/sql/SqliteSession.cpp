@@ -237,11 +237,23 @@ void TSqliteSession::Execute(const std::string& sql)
 std::vector<TSqlTable> TSqliteSession::Tables()
 {
     std::vector<TSqlTable> tables;
-    Run("SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' "
-        "ESCAPE '\\'",
-        {}, [&](std::span<const TSqlCell> row) {
-            tables.push_back({ "", std::string(row[0].Text), 0, true });
-        });
+    const std::string ordinary = "SELECT name FROM sqlite_schema WHERE type = 'table' AND name NOT "
+                                 "LIKE 'sqlite\\_%' ESCAPE '\\'";
+    // Which have a rowid only SQLite 3.37 and later tell; before, none is read back by one.
+    try {
+        Run("SELECT s.name, coalesce(l.type = 'table' AND l.wr = 0, 0) FROM (" + ordinary
+                + ") AS s LEFT JOIN pragma_table_list AS l ON l.schema = 'main' AND l.name = "
+                  "s.name",
+            {}, [&](std::span<const TSqlCell> row) {
+                tables.push_back({ "", std::string(row[0].Text), 0, true, row[1].Integer != 0 });
+            });
+        return tables;
+    } catch (const ESqlError&) {
+        tables.clear();
+    }
+    Run(ordinary, {}, [&](std::span<const TSqlCell> row) {
+        tables.push_back({ "", std::string(row[0].Text), 0, true });
+    });
     return tables;
 }
 
@@ -306,4 +318,9 @@ void TSqliteSession::RollbackToSavepoint() noexcept
     } catch (const ESqlError&) {
         // The transaction has ended with its savepoint; the apply's commit says so.
     }
+}
+
+std::int64_t TSqliteSession::LastInsertRowid() const
+{
+    return sqlite3_last_insert_rowid(m_handle);
 }

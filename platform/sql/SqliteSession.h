@@ -33,6 +33,7 @@ public:
     void Savepoint() override;
     void ReleaseSavepoint() override;
     void RollbackToSavepoint() noexcept override;
+    std::int64_t LastInsertRowid() const override;
 
 private:
     sqlite3_stmt* Prepare(const std::string& sql);

@@ -591,6 +591,58 @@ TEST_F(SqliteProviderTest, ReadsButDoesNotWriteAFileOpenedReadOnly)
         "SqlProvider1: starting an apply to table Orders: attempt to write a readonly database");
 }
 
+struct TRowidCase : TCase {
+    std::string Create;
+};
+
+// A change is read back by its row's rowid, where the table has
+// one and a name for it that no column takes; otherwise by RETURNING.
+TEST_F(SqliteProviderTest, ReadsAChangeBackWhateverItsRowidIsLike)
+{
+    for (const TRowidCase& table : {
+             TRowidCase { { "Rowid" }, "\"Id\" INTEGER PRIMARY KEY, \"Note\" TEXT DEFAULT 'none'" },
+             TRowidCase { { "NoRowid" },
+                 "\"Id\" INTEGER PRIMARY KEY, \"Note\" TEXT DEFAULT 'none') WITHOUT ROWID, (" },
+             TRowidCase { { "ColumnsTakeItsNames" },
+                 "\"Id\" INTEGER PRIMARY KEY, \"Note\" TEXT DEFAULT 'none', \"ROWID\" INTEGER "
+                 "DEFAULT 7, \"_rowid_\" INTEGER DEFAULT 8" },
+             TRowidCase { { "ColumnsTakeAllItsNames" },
+                 "\"Id\" INTEGER PRIMARY KEY, \"Note\" TEXT DEFAULT 'none', \"rowid\" INTEGER "
+                 "DEFAULT 7, \"_rowid_\" INTEGER DEFAULT 8, \"oid\" INTEGER DEFAULT 9" },
+         }) {
+        SCOPED_TRACE(table.Name);
+        // A table of its own name: the provider reads a table's columns once.
+        std::string create = "CREATE TABLE \"" + table.Name + "\" (" + table.Create + ")";
+        // A WITHOUT ROWID case closes its own list; drop the empty one it leaves.
+        if (auto at = create.find(", ()"); at != std::string::npos)
+            create.erase(at, 4);
+        Db.Exec(create);
+        Db.Exec("INSERT INTO \"" + table.Name + "\" (\"Id\") VALUES (4)");
+        Provider->SetTableName(table.Name);
+        Fetch();
+        TRow kept(Rows.at(0).size());
+        kept[0] = 40;
+        Insert(kept);
+        EXPECT_EQ(kept[0], TFieldValue(40));
+        EXPECT_EQ(kept[1], TFieldValue("none"));
+        for (std::size_t i = 2; i < kept.size(); ++i)
+            EXPECT_EQ(kept[i], TFieldValue(5 + static_cast<int>(i)));
+        // A modify finds its row by the rowid, unless it changes the key.
+        const TRow inserted = kept;
+        kept[1] = "noted";
+        Modify(inserted, kept);
+        EXPECT_EQ(kept[0], TFieldValue(40));
+        EXPECT_EQ(kept[1], TFieldValue("noted"));
+        EXPECT_EQ(Rows.size(), 1u);
+        const TRow noted = kept;
+        kept[0] = 41;
+        Modify(noted, kept);
+        EXPECT_EQ(kept[0], TFieldValue(41));
+        EXPECT_EQ(kept[1], TFieldValue("noted"));
+        EXPECT_EQ(ErrorOf([&] { Modify(inserted, kept); }), "Record changed by another user");
+    }
+}
+
 struct PostgresProviderTest : testing::Test, TOrdersFixture {
     PostgresProviderTest()
         : TOrdersFixture(TBackend::Postgres)
