@@ -31,6 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RegisterClass(TIntegerField::StaticClassInfo());
     RegisterClass(TStringField::StaticClassInfo());
     RegisterClass(TBooleanField::StaticClassInfo());
+    RegisterClass(TLargeintField::StaticClassInfo());
     g_loaded.clear();
     TTestForm form(nullptr);
     bool failed = false;

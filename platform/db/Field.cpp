@@ -139,6 +139,16 @@ void TField::SetAsInteger(int)
     AccessError("Integer");
 }
 
+std::int64_t TField::AsLargeInt() const
+{
+    AccessError("LargeInt");
+}
+
+void TField::SetAsLargeInt(std::int64_t)
+{
+    AccessError("LargeInt");
+}
+
 TDateTime TField::AsDateTime() const
 {
     AccessError("DateTime");

@@ -10,6 +10,7 @@
 #include "db/FieldType.h"
 #include "rtl/DateTime.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -87,6 +88,10 @@ public:
     virtual int AsInteger() const;
     /// Writes the value as a whole number.
     virtual void SetAsInteger(int value);
+    /// The value as a whole number of 64 bits.
+    virtual std::int64_t AsLargeInt() const;
+    /// Writes the value as a whole number of 64 bits.
+    virtual void SetAsLargeInt(std::int64_t value);
     /// The value as a date-time.
     virtual TDateTime AsDateTime() const;
     /// Writes the value as a date-time.

@@ -32,6 +32,7 @@ constexpr TFieldKind FieldKinds[] = {
     { TFieldType::ftDateTime, "ftDateTime", Create<TDateTimeField> },
     { TFieldType::ftString, "ftString", Create<TStringField> },
     { TFieldType::ftBoolean, "ftBoolean", Create<TBooleanField> },
+    { TFieldType::ftLargeint, "ftLargeint", Create<TLargeintField> },
 };
 
 static_assert(RowsFollowTheEnum<TFieldKind>(FieldKinds, &TFieldKind::Type, FieldTypeCount),

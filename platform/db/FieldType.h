@@ -20,10 +20,10 @@ class TField;
 /// The kinds of value a table column holds. A new kind is its field class,
 /// a row in FieldType.cpp's table, a row in the table packet's and a row in
 /// the row engine's.
-enum class TFieldType { ftInteger, ftFloat, ftDateTime, ftString, ftBoolean };
+enum class TFieldType { ftInteger, ftFloat, ftDateTime, ftString, ftBoolean, ftLargeint };
 
 /// The number of kinds, for tables kept in TFieldType's order.
-inline constexpr int FieldTypeCount = static_cast<int>(TFieldType::ftBoolean) + 1;
+inline constexpr int FieldTypeCount = static_cast<int>(TFieldType::ftLargeint) + 1;
 
 /// The most characters a text column can be declared to take (its Size; 0
 /// means no limit). A table packet gives a column's width in 16 bits, at four
@@ -40,8 +40,9 @@ std::string FieldTypeNames();
 TField* CreateField(TFieldType type, TComponent* owner);
 
 /// A column's value in one record: empty, a number or a UTF-8 text. Every
-/// number kind fits a double exactly (a date-time is a day count and an
-/// integer has 32 bits), and a yes/no is the number 1 or 0, so `true` is a
+/// number kind fits a double exactly (a date-time is a day count, an integer
+/// has 32 bits and a large integer lies within 2^53 of 0), and a yes/no is
+/// the number 1 or 0, so `true` is a
 /// value as it stands. Empty differs from 0, from "" and from False. A number
 /// or a text of up to ShortTextBytes bytes lies in the value itself, so it
 /// copies as plainly as a double does; tables copy a value at every field

@@ -74,6 +74,7 @@ TRowStore::TStorage TRowStore::StorageOf(TFieldType type)
         { TFieldType::ftDateTime, TStorage::Number },
         { TFieldType::ftString, TStorage::Text },
         { TFieldType::ftBoolean, TStorage::Flag },
+        { TFieldType::ftLargeint, TStorage::Number },
     };
     static_assert(
         RowsFollowTheEnum<TKindStorage>(KindStorages, &TKindStorage::Type, FieldTypeCount),

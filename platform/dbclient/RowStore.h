@@ -40,7 +40,8 @@ public:
     TFieldValue Value(std::size_t row, std::size_t column) const;
     // Every values span holds ColumnCount() values, each empty or of its
     // column's kind: a number, a whole number of 32 bits for an integer
-    // column, a text for a text column, 1 or 0 for a yes/no.
+    // column and one within 2^53 of 0 for a large integer, a text for a text
+    // column, 1 or 0 for a yes/no.
     void ReadRow(std::size_t row, std::span<TFieldValue> values) const;
     void WriteRow(std::size_t row, std::span<const TFieldValue> values);
     // The row's tag; 0 for a row inserted without one.

@@ -29,7 +29,8 @@ constexpr std::size_t MaxNameLength = 0xFF;
 constexpr std::size_t MaxDataOffset = 0xFFFF;
 
 // How the packet stores each field kind: its type code and its width in
-// bytes, which for a sized kind is per character of the column's Size.
+// bytes, which for a sized kind is per character of the column's Size. The
+// kinds of whole numbers share a code and differ in width.
 struct TColumnKind {
     TFieldType Type;
     std::uint16_t Code;
@@ -43,6 +44,7 @@ constexpr std::array<TColumnKind, FieldTypeCount> ColumnKinds { {
     { TFieldType::ftDateTime, 8, 8 },
     { TFieldType::ftString, 9, 4, true },
     { TFieldType::ftBoolean, 3, 1 },
+    { TFieldType::ftLargeint, 1, 8 },
 } };
 
 static_assert(ColumnKinds[static_cast<int>(TFieldType::ftString)].Width * MaxStringSize <= 0xFFFF,
@@ -54,10 +56,49 @@ static_assert(
     std::ranges::all_of(ColumnKinds, [](const TColumnKind& kind) { return kind.Width > 0; }),
     "every row filled in");
 
-const TColumnKind* KindOfCode(std::uint16_t code)
+// A reader tells kinds apart by code and, within a code, by width.
+constexpr bool KindsAreTold()
 {
-    auto it = std::ranges::find(ColumnKinds, code, &TColumnKind::Code);
-    return it == ColumnKinds.end() ? nullptr : &*it;
+    for (auto& a : ColumnKinds) {
+        for (auto& b : ColumnKinds) {
+            if (&a != &b && a.Code == b.Code && (a.Sized || b.Sized || a.Width == b.Width))
+                return false;
+        }
+    }
+    return true;
+}
+static_assert(
+    KindsAreTold(), "no two kinds of one code and width, nor a sized one sharing its code");
+
+// The kind of a column's code and width; for a width no kind of the code
+// has, the first kind of the code, whose check then names them all.
+const TColumnKind* KindOfCode(std::uint16_t code, std::size_t width)
+{
+    const TColumnKind* first = nullptr;
+    for (auto& kind : ColumnKinds) {
+        if (kind.Code != code)
+            continue;
+        if (kind.Sized || kind.Width == width)
+            return &kind;
+        if (!first)
+            first = &kind;
+    }
+    return first;
+}
+
+// "an ftInteger value is 4 bytes wide", and so on for each kind of the code.
+std::string WidthsOfCode(std::uint16_t code)
+{
+    std::string widths;
+    for (auto& kind : ColumnKinds) {
+        if (kind.Code != code)
+            continue;
+        widths += widths.empty() ? "an " : " or an ";
+        widths += std::string(FieldTypeName(kind.Type)) + " value is "
+            + (kind.Width == 1 ? std::string("1 byte") : std::to_string(kind.Width) + " bytes")
+            + " wide";
+    }
+    return widths;
 }
 
 // A type cast from a number may be no kind at all.
@@ -272,7 +313,7 @@ private:
         auto code = Word();
         auto flags = Word();
         std::size_t properties = Word();
-        auto kind = KindOfCode(code);
+        auto kind = KindOfCode(code, width);
         if (!kind)
             Fail(Column(column) + " has type code " + std::to_string(code)
                 + ", which is not a known type");
@@ -281,9 +322,8 @@ private:
                 + std::string(FieldTypeName(kind->Type)) + " column is "
                 + std::to_string(kind->Width) + " bytes wide a character");
         if (!kind->Sized && width != kind->Width)
-            Fail(Column(column) + " has width " + std::to_string(width) + ", but an "
-                + std::string(FieldTypeName(kind->Type)) + " value is "
-                + Count(kind->Width, "byte", "bytes") + " wide");
+            Fail(Column(column) + " has width " + std::to_string(width) + ", but "
+                + WidthsOfCode(code));
         if (flags != 0)
             Fail(Column(column) + " has attribute flags " + Hex(flags, 4)
                 + "; only columns without flags can be read");

@@ -24,9 +24,11 @@ inline constexpr std::size_t MaxTablePacketSize = 1 << 20;
 //     code, attribute flags and property count;
 //     16-bit table property count.
 //
-// Type codes and widths in bytes, by kind:
+// Type codes and widths in bytes, by kind; a code may name several kinds,
+// which its width then tells apart:
 //
 //     ftInteger   1, width 4
+//     ftLargeint  1, width 8
 //     ftFloat     4, width 8
 //     ftDateTime  8, width 8
 //     ftBoolean   3, width 1

@@ -132,9 +132,10 @@ struct TValueColumn {
     TDataSource* Source { new TDataSource(&Form) };
 };
 
-// The value of a float or an integer field as it is edited, rounded halves
-// to even and kept within the bar's range; one no integer holds shows the end
-// it lies beyond. A text or a yes/no is no number and shows Min.
+// The value of a float or an integer field of either width as it is edited,
+// rounded halves to even and kept within the bar's range; one no 32-bit
+// integer holds shows the end it lies beyond. A text or a yes/no is no number
+// and shows Min.
 TEST_P(ZtDbProgressValueTest, ShowsTheEditedValueWithinItsRange)
 {
     auto& c = GetParam();
@@ -170,6 +171,11 @@ INSTANTIATE_TEST_SUITE_P(Values, ZtDbProgressValueTest,
         TValueCase { "IntegerBelowMin", -5, 0, 100, 0, TFieldType::ftInteger },
         TValueCase { "IntegerAboveMax", 250, 0, 100, 100, TFieldType::ftInteger },
         TValueCase { "IntegerEmpty", std::nullopt, 0, 100, 0, TFieldType::ftInteger },
+        TValueCase { "Largeint", 7, 0, 100, 7, TFieldType::ftLargeint },
+        TValueCase { "LargeintBeyondTheIntegers", 1e12, 10, 20, 20, TFieldType::ftLargeint },
+        TValueCase { "LargeintBelowTheIntegers", -1e12, 10, 20, 10, TFieldType::ftLargeint },
+        TValueCase { "LargestLargeint", 9007199254740992.0, 10, 20, 20, TFieldType::ftLargeint },
+        TValueCase { "LargeintEmpty", std::nullopt, 10, 20, 10, TFieldType::ftLargeint },
         TValueCase { "MaxRaisedOverTheValue", 150, 0, 100, 150, TFieldType::ftFloat,
             [](TProgressBar& bar) { bar.SetMax(200); } },
         TValueCase { "MaxLoweredAndRaisedAgain", 70, 0, 100, 70, TFieldType::ftFloat,

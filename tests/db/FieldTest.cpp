@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <string>
@@ -298,13 +299,15 @@ TEST(IntegerFieldTest, StoresWholeNumbersOf32Bits)
     EXPECT_EQ(t.Count().AsInteger(), -17);
 }
 
-// A new record of a text of at most four characters, a text of no limit and a yes/no.
+// A new record of a text of at most four characters, a text of no limit, a
+// yes/no and a large integer.
 struct TKindsTable {
     TKindsTable()
     {
         Table.SetName("Orders");
-        Table.SetFieldDefs({ { "Product", TFieldType::ftString, 4 },
-            { "Note", TFieldType::ftString }, { "Paid", TFieldType::ftBoolean } });
+        Table.SetFieldDefs(
+            { { "Product", TFieldType::ftString, 4 }, { "Note", TFieldType::ftString },
+                { "Paid", TFieldType::ftBoolean }, { "Key", TFieldType::ftLargeint } });
         Table.CreateDataSet();
         Table.Append();
     }
@@ -368,6 +371,21 @@ const TTypedCase KindTypedCases[] = {
         "'2' is not a valid value for field 'Paid'; it takes True, False, 1 or 0" },
     { "TrueAndMore", "Paid", "Truex", {},
         "'Truex' is not a valid value for field 'Paid'; it takes True, False, 1 or 0" },
+    { "LargeintAtTheTop", "Key", "9007199254740992", 9007199254740992.0 },
+    { "LargeintAtTheBottom", "Key", " -9007199254740992", -9007199254740992.0 },
+    { "LargeintWithAPlus", "Key", "+42", 42 },
+    { "EmptyLargeint", "Key", "", std::nullopt },
+    { "LargeintPastTheTop", "Key", "9007199254740993", {},
+        "9007199254740993 is not a valid value for field 'Key'. The allowed range is "
+        "-9007199254740992 to 9007199254740992" },
+    { "LargeintPastTheBottom", "Key", "-9007199254740993", {},
+        "-9007199254740993 is not a valid value for field 'Key'. The allowed range is "
+        "-9007199254740992 to 9007199254740992" },
+    { "LargeintPast64Bits", "Key", "123456789012345678901234567890", {},
+        "123456789012345678901234567890 is not a valid value for field 'Key'. The allowed range "
+        "is -9007199254740992 to 9007199254740992" },
+    { "LargeintFraction", "Key", "1.5", {}, "'1.5' is not a valid large integer value" },
+    { "LargeintExponent", "Key", "1e3", {}, "'1e3' is not a valid large integer value" },
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, KindTypedTextTest, testing::ValuesIn(KindTypedCases), CaseName());
@@ -488,13 +506,95 @@ TEST(FieldKindsTest, EachKindRefusesWhatItDoesNotHold)
             "Cannot access field 'Numberic' as type String" },
         { [&] { numbers.Date1().SetAsBoolean(true); },
             "Cannot access field 'Date1' as type Boolean" },
+        { [&] { t.Field("Product").SetAsLargeInt(1); },
+            "Cannot access field 'Product' as type LargeInt" },
+        { [&] { (void)t.Field("Paid").AsLargeInt(); },
+            "Cannot access field 'Paid' as type LargeInt" },
+        { [&] { (void)numbers.Date1().AsLargeInt(); },
+            "Cannot access field 'Date1' as type LargeInt" },
+        { [&] { t.Field("Key").SetAsLargeInt(MaxLargeint + 1); },
+            "9007199254740993 is not a valid value for field 'Key'. The allowed range is "
+            "-9007199254740992 to 9007199254740992" },
+        { [&] { t.Field("Key").SetAsLargeInt(std::numeric_limits<std::int64_t>::min()); },
+            "-9223372036854775808 is not a valid value for field 'Key'. The allowed range is "
+            "-9007199254740992 to 9007199254740992" },
+        // As a number, the next whole number a double holds past the top.
+        { [&] { t.Field("Key").SetAsFloat(9007199254740994.0); },
+            "9007199254740994 is not a valid value for field 'Key'. The allowed range is "
+            "-9007199254740992 to 9007199254740992" },
+        { [&] { t.Field("Key").SetAsFloat(1e20); },
+            "1e+20 is not a valid value for field 'Key'. The allowed range is "
+            "-9007199254740992 to 9007199254740992" },
+        { [&] { t.Field("Key").SetAsFloat(NaN); },
+            "NAN is not a valid value for field 'Key'. The allowed range is "
+            "-9007199254740992 to 9007199254740992" },
+        { [&] { t.Field("Key").SetValue("1"); }, "Cannot access field 'Key' as type String" },
+        { [&] { (void)t.Field("Key").AsDateTime(); },
+            "Cannot access field 'Key' as type DateTime" },
     };
     for (auto& [action, error] : cases) {
         EXPECT_EQ(ErrorOf(action), error);
     }
     EXPECT_TRUE(t.Field("Product").IsNull());
     EXPECT_TRUE(t.Field("Paid").IsNull());
+    EXPECT_TRUE(t.Field("Key").IsNull());
     EXPECT_TRUE(numbers.Numberic().IsNull());
+}
+
+// Every whole number within 2^53 of 0 a double holds with its neighbours, so
+// each is kept exactly, the way it was written and as the table keeps it.
+TEST(FieldKindsTest, ALargeintKeepsEveryWholeNumberWithinItsRange)
+{
+    TKindsTable t;
+    auto& key = t.Field("Key");
+    EXPECT_NE(dynamic_cast<TLargeintField*>(&key), nullptr);
+    for (std::int64_t value : { std::int64_t { 0 }, std::int64_t { -1 }, std::int64_t { 1 } << 31,
+             -(std::int64_t { 1 } << 31) - 1, MaxLargeint - 1, MaxLargeint, -MaxLargeint }) {
+        auto text = std::to_string(value);
+        key.SetAsLargeInt(value);
+        EXPECT_EQ(key.AsLargeInt(), value);
+        EXPECT_EQ(key.Text(), text);
+        t.Table.Post();
+        EXPECT_EQ(key.AsLargeInt(), value) << "as the table keeps it";
+        EXPECT_EQ(key.AsString(), text) << "as the table keeps it";
+        t.Table.Edit();
+        key.Clear();
+        key.SetText(text);
+        EXPECT_EQ(key.AsLargeInt(), value) << "typed";
+    }
+    // Written fractions round as an integer's do, and -0 is 0.
+    key.SetAsFloat(2.5);
+    EXPECT_EQ(key.AsLargeInt(), 2);
+    key.SetAsFloat(-0.0);
+    EXPECT_TRUE(SameValue(key.Value(), 0.0));
+    key.SetAsLargeInt(std::int64_t { 1 } << 40);
+    EXPECT_EQ(ErrorOf([&] { (void)key.AsInteger(); }),
+        "Value 1099511627776 of field 'Key' does not fit an integer");
+}
+
+// Any number reads as a large integer as it reads as an integer, rounded
+// halves to even; writing one is writing its number.
+TEST(FieldKindsTest, NumbersOfEveryKindReadAndWriteAsLargeIntegers)
+{
+    TTestTable numbers;
+    numbers.Table->Append();
+    auto& number = numbers.Numberic();
+    number.SetAsFloat(-2.5);
+    EXPECT_EQ(number.AsLargeInt(), -2);
+    number.SetAsFloat(1e18);
+    EXPECT_EQ(number.AsLargeInt(), 1'000'000'000'000'000'000);
+    number.SetAsFloat(1e19);
+    EXPECT_EQ(ErrorOf([&] { (void)number.AsLargeInt(); }),
+        "Value 1e+19 of field 'Numberic' does not fit a large integer");
+    number.SetAsLargeInt(MaxLargeint + 1);
+    EXPECT_EQ(number.AsFloat(), 9007199254740992.0) << "a float keeps the nearest double";
+
+    TIntegerColumn counts;
+    counts.Count().SetAsLargeInt(-5);
+    EXPECT_EQ(counts.Count().AsLargeInt(), -5);
+    EXPECT_EQ(ErrorOf([&] { counts.Count().SetAsLargeInt(std::int64_t { 1 } << 31); }),
+        "2147483648 is not a valid value for field 'Count'. The allowed range is -2147483648 to "
+        "2147483647");
 }
 
 TEST(FieldKindsTest, AYesNoTakesOneAndEitherZeroAlone)

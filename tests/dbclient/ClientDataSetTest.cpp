@@ -181,7 +181,8 @@ TEST(ClientDataSetLayoutTest, ADataTypeOfNoKindNamesTheKinds)
     layout.replace(layout.find("ftFloat"), 7, "ftWideString");
     TTableForm form(nullptr);
     EXPECT_THAT(ErrorOf([&] { ReadComponentLayout(form, layout); }),
-        HasSubstr("expected ftInteger, ftFloat, ftDateTime, ftString or ftBoolean as DataType"));
+        HasSubstr("expected ftInteger, ftFloat, ftDateTime, ftString, ftBoolean or ftLargeint as "
+                  "DataType"));
     EXPECT_TRUE(form.Components().empty());
 }
 
@@ -195,7 +196,8 @@ public:
             = MakeClassInfo<TOrdersForm, TComponent>("TOrdersForm")
                   .AddField(PublishedField("Orders", &TOrdersForm::Orders))
                   .AddField(PublishedField("OrdersProduct", &TOrdersForm::OrdersProduct))
-                  .AddField(PublishedField("OrdersPaid", &TOrdersForm::OrdersPaid));
+                  .AddField(PublishedField("OrdersPaid", &TOrdersForm::OrdersPaid))
+                  .AddField(PublishedField("OrdersKey", &TOrdersForm::OrdersKey));
         return info;
     }
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
@@ -203,6 +205,7 @@ public:
     TClientDataSet* Orders { nullptr };
     TStringField* OrdersProduct { nullptr };
     TBooleanField* OrdersPaid { nullptr };
+    TLargeintField* OrdersKey { nullptr };
 };
 
 // A table of a product name and a yes/no, as a form stores it; "@DEFS@",
@@ -276,6 +279,37 @@ TEST(ClientDataSetLayoutTest, TextAndYesNoFieldsFromALayout)
     EXPECT_EQ(form.OrdersProduct->AsString(), "Blue pens");
     EXPECT_EQ(form.OrdersPaid->Text(), "True");
     EXPECT_EQ(WriteStoredData(table.FieldDefs(), table.Name()), FromHex(OrdersData))
+        << "the packet it was read from";
+}
+
+TEST(ClientDataSetLayoutTest, ALargeintKeyFromALayout)
+{
+    auto defs = OrdersDefs + R"(
+      item
+        Name = 'Key'
+        DataType = ftLargeint
+      end)";
+    // The integer's type code, 8 bytes wide.
+    const std::string data = "43000000 9619E0BD 01000000 18000000 0300 00000000 03000000 4300"
+                             " 07 50726F64756374 A000 0900 0000 0000"
+                             " 04 50616964 0100 0300 0000 0000"
+                             " 03 4B6579 0800 0100 0000 0000 0000";
+    auto fields = OrdersFields + R"(    object OrdersKey: TLargeintField
+      FieldName = 'Key'
+    end
+)";
+    TOrdersForm form(nullptr);
+    ReadComponentLayout(form, OrdersLayoutWith(defs, data, fields));
+    auto& table = *form.Orders;
+    ASSERT_TRUE(table.Active());
+    EXPECT_EQ(table.FieldDefs().back(), (TFieldDef { "Key", TFieldType::ftLargeint }));
+    ASSERT_EQ(table.Fields().size(), 3u);
+    EXPECT_EQ(table.Fields()[2], form.OrdersKey);
+
+    table.AppendRecord({ "Pens", false, 9007199254740992.0 });
+    EXPECT_EQ(form.OrdersKey->AsLargeInt(), std::int64_t { 1 } << 53);
+    EXPECT_EQ(form.OrdersKey->Text(), "9007199254740992");
+    EXPECT_EQ(WriteStoredData(table.FieldDefs(), table.Name()), FromHex(data))
         << "the packet it was read from";
 }
 

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <random>
@@ -79,15 +80,16 @@ TEST(RowStoreTest, KeepsEveryKindExactly)
 {
     using enum TFieldType;
     const std::vector<TFieldType> columns { ftString, ftBoolean, ftString, ftInteger, ftString,
-        ftBoolean, ftString };
+        ftBoolean, ftString, ftLargeint };
+    constexpr auto Top = double(std::int64_t { 1 } << 53);
     const std::string ownRoom(23, 'r');
     const std::string pastIt(24, 'p');
     const std::string withNul("a\0b", 3);
     const std::vector<TRow> rows {
-        { "", false, ownRoom, -7, pastIt, true, withNul },
-        { std::nullopt, std::nullopt, std::string(5000, 'x'), 0, std::nullopt, false, "" },
+        { "", false, ownRoom, -7, pastIt, true, withNul, Top },
+        { std::nullopt, std::nullopt, std::string(5000, 'x'), 0, std::nullopt, false, "", -Top },
         { "\u65e5\u672c\U0001F600", true, std::nullopt, std::nullopt, "", std::nullopt,
-            std::string(100, '\0') },
+            std::string(100, '\0'), std::nullopt },
     };
     TRowStore store(columns);
     for (auto& row : rows)
@@ -201,6 +203,13 @@ TFieldValue RandomValue(TFieldType type, std::mt19937& random)
         return RandomText(random);
     case TFieldType::ftBoolean:
         return below(2);
+    case TFieldType::ftLargeint: {
+        // Now and then an end of the range, else anything within it.
+        constexpr auto Max = double(std::int64_t { 1 } << 53);
+        if (below(8) == 0)
+            return below(2) == 0 ? Max : -Max;
+        return std::trunc(std::uniform_real_distribution<double>(-Max, Max)(random));
+    }
     default:
         return static_cast<double>(below(1'000'000)) - 500'000.0;
     }
@@ -331,7 +340,7 @@ INSTANTIATE_TEST_SUITE_P(Columns, RowStoreRandomTest,
     testing::Values(TRandomEditsCase { "Numbers", Floats(5) },
         TRandomEditsCase { "MixedKinds",
             { TFieldType::ftInteger, TFieldType::ftString, TFieldType::ftBoolean,
-                TFieldType::ftDateTime, TFieldType::ftString } },
+                TFieldType::ftDateTime, TFieldType::ftString, TFieldType::ftLargeint } },
         // Yes/no values are bits after the columns' own: these spread over
         // three bytes of the bitmap.
         TRandomEditsCase { "ManyYesNo",
