@@ -11,17 +11,6 @@
 #include <span>
 #include <string_view>
 
-// The kind of a 64-bit integer column: a large integer where the field kinds
-// have one, until then a number, which holds one exactly up to 2^53 as well.
-template <class T> constexpr T LargeintKindOf(T fallback)
-{
-    if constexpr (requires { T::ftLargeint; })
-        return T::ftLargeint;
-    else
-        return fallback;
-}
-inline constexpr TFieldType LargeintKind = LargeintKindOf(TFieldType::ftFloat);
-
 enum class TKindDialects : unsigned char { SQLite = 1, PostgreSQL = 2, Both = 3 };
 
 // What a row says besides its kind.

@@ -69,10 +69,11 @@ TEST_P(ColumnKindsTest, MapsSixtyFourBitIntegersToTheLargeKind)
     Provider->SetTableName("t");
     auto defs = Fetch();
     ASSERT_EQ(defs.size(), 4u);
-    const TFieldType first = GetParam() == TBackend::Sqlite ? LargeintKind : TFieldType::ftInteger;
+    const TFieldType first
+        = GetParam() == TBackend::Sqlite ? TFieldType::ftLargeint : TFieldType::ftInteger;
     EXPECT_EQ(defs[0].DataType, first);
-    EXPECT_EQ(defs[1].DataType, LargeintKind);
-    EXPECT_EQ(defs[2].DataType, LargeintKind);
+    EXPECT_EQ(defs[1].DataType, TFieldType::ftLargeint);
+    EXPECT_EQ(defs[2].DataType, TFieldType::ftLargeint);
     EXPECT_EQ(defs[3].DataType, TFieldType::ftInteger);
 }
 

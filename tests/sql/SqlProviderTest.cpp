@@ -91,7 +91,7 @@ struct ProviderTest : testing::TestWithParam<TBackend>, TOrdersFixture {
 TEST_P(ProviderTest, FetchesTheTableAsTheDatabaseSpellsIt)
 {
     EXPECT_TRUE(Provider->KeyColumns().empty());
-    const TFieldDefs expected { { "Id", LargeintKind }, { "Product", ftString, 40 },
+    const TFieldDefs expected { { "Id", ftLargeint }, { "Product", ftString, 40 },
         { "Quantity", ftFloat }, { "Weight", ftFloat }, { "Ordered", ftDateTime },
         { "Paid", ftBoolean }, { "Note", ftString }, { "Count", ftInteger } };
     EXPECT_EQ(Fetch(), expected);
@@ -163,7 +163,7 @@ TEST_P(ProviderTest, WorksWithQuotesInTheTablesOwnNames)
     Db.Exec(R"(INSERT INTO """Odd"" Name" VALUES (1, 'a'))");
     Provider->SetTableName("\"odd\" name");
     Provider->SetKeyFields("\"key");
-    const TFieldDefs expected { { "\"Key", Pg() ? ftInteger : LargeintKind },
+    const TFieldDefs expected { { "\"Key", Pg() ? ftInteger : ftLargeint },
         { "Va\"lue", ftString } };
     EXPECT_EQ(Fetch(), expected);
     ASSERT_EQ(Rows.size(), 1u);
