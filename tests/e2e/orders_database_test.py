@@ -20,6 +20,7 @@ import tempfile
 import pyatspi
 
 import dbprogress_demo_test as e2e
+from bound_progress_test import OrdersWindow
 from dbprogress_demo_test import press, type_text
 
 TITLE = "orders-database"
@@ -53,16 +54,6 @@ def setUpModule():
 
 def tearDownModule():
     subprocess.run([e2e.options.pg_server, "stop", server.folder], check=True)
-
-
-class OrdersWindow(e2e.Form):
-    """The example's window, with its edits named after their fields."""
-
-    @classmethod
-    def name_of(cls, accessible):
-        if accessible.get_role() == pyatspi.ROLE_TEXT:
-            return accessible.name
-        return super().name_of(accessible)
 
 
 class User:
