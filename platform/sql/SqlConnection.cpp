@@ -4,6 +4,7 @@
 #include "sql/SqlConnection.h"
 
 #include "classes/Published.h"
+#include "rtl/LowerAscii.h"
 #include "rtl/TrimBlanks.h"
 #include "sql/PgSession.h"
 #include "sql/SqliteSession.h"
@@ -27,21 +28,11 @@ QString ToQt(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-}
-
 // Any "password =" among the options, in any case, wherever it stands: a
 // libpq keyword, or one inside a quoted value that libpq might read.
 bool CarriesPassword(std::string_view options)
 {
-    const std::string lower = Lower(options);
+    const std::string lower = LowerAscii(options);
     for (auto at = lower.find("password"); at != std::string::npos;
          at = lower.find("password", at + 1)) {
         auto next = lower.find_first_not_of(" \t\r\n", at + 8);

@@ -3,6 +3,7 @@
 
 #include "sql/SqliteSession.h"
 
+#include "rtl/LowerAscii.h"
 #include "rtl/TrimBlanks.h"
 
 #include <sqlite3.h>
@@ -42,16 +43,6 @@ bool IsSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-std::string Lower(std::string_view text)
-{
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-}
-
 // Words separated by one space, as the kind table writes a type's name.
 std::string OneSpaced(std::string_view text)
 {
@@ -78,7 +69,7 @@ void ReadDeclaredType(std::string_view declared, TSqlColumn& column)
     column.Length = -1;
     column.OddArguments = false;
     auto open = declared.find('(');
-    column.TypeName = Lower(OneSpaced(declared.substr(0, open)));
+    column.TypeName = LowerAscii(OneSpaced(declared.substr(0, open)));
     if (open == std::string_view::npos)
         return;
     auto close = declared.find(')', open);
