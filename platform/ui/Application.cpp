@@ -9,6 +9,7 @@
 #include "ui/MessageBox.h"
 #include "ui/QtPlatform.h"
 #include "ui/SystemLocale.h"
+#include "ui/Translations.h"
 
 #include <QApplication>
 #include <QFile>
@@ -156,6 +157,7 @@ void TApplication::Initialize()
             QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
     }
     ReadSystemFormatSettings();
+    InstallTranslations();
 }
 
 int TApplication::Run()

@@ -5,6 +5,7 @@
 
 #include "classes/Published.h"
 #include "ui/EventGuard.h"
+#include "ui/LayoutText.h"
 
 #include <QPushButton>
 
@@ -25,10 +26,11 @@ const TClassInfo& TButton::StaticClassInfo()
 
 void TButton::SetCaption(const std::string& caption)
 {
-    if (caption == m_caption)
+    auto shown = LayoutText(*this, caption);
+    if (shown == m_caption)
         return;
-    m_caption = caption;
-    Button()->setText(QString::fromStdString(caption));
+    m_caption = shown;
+    Button()->setText(QString::fromStdString(m_caption));
 }
 
 void TButton::Click()

@@ -13,6 +13,7 @@
 #include "ui/NavigatorButtons.h"
 #include "ui/NavigatorGlyphs.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QToolButton>
@@ -114,16 +115,22 @@ private:
     TGlyphColours m_glyphColours;
 };
 
+QString Translated(const char* text, int count = -1)
+{
+    return QCoreApplication::translate(NavigatorTranslationContext, text, nullptr, count);
+}
+
 // Where the table stands, for a screen reader.
-std::string Whereabouts(const TNavigatorState& state)
+QString Whereabouts(const TNavigatorState& state)
 {
     if (!state.Active)
-        return "";
+        return {};
     if (state.Inserting)
-        return "New record";
+        return Translated(QT_TRANSLATE_NOOP("TDBNavigator", "New record"));
     if (state.RecordCount == 0)
-        return "No records";
-    return "Record " + std::to_string(state.RecNo) + " of " + std::to_string(state.RecordCount);
+        return Translated(QT_TRANSLATE_NOOP("TDBNavigator", "No records"));
+    return Translated(QT_TRANSLATE_N_NOOP("TDBNavigator", "Record %1 of %n"), state.RecordCount)
+        .arg(state.RecNo);
 }
 
 TNavigatorPanel& PanelOf(const TDBNavigator& navigator)
@@ -164,7 +171,8 @@ TDBNavigator::TDBNavigator(TComponent* owner)
     : TWinControl(owner, NewWidget<TNavigatorPanel>())
     , m_link(std::make_unique<TNavigatorLink>(*this))
 {
-    SetDefaultAccessibleName("Record navigator");
+    SetDefaultAccessibleName(
+        Translated(QT_TRANSLATE_NOOP("TDBNavigator", "Record navigator")).toStdString());
     PanelOf(*this).ShowButtons(m_visibleButtons);
     for (const auto& row : NavigatorButtons()) {
         auto button = row.Button;
@@ -258,7 +266,7 @@ void TDBNavigator::UpdateButtons()
     auto& panel = PanelOf(*this);
     for (const auto& row : NavigatorButtons())
         panel.Button(row.Button)->setEnabled(state.Active && row.Enabled(state));
-    auto description = QString::fromStdString(Whereabouts(state));
+    auto description = Whereabouts(state);
     if (panel.accessibleDescription() != description)
         panel.setAccessibleDescription(description);
 }

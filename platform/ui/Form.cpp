@@ -7,6 +7,7 @@
 #include "classes/Published.h"
 #include "rtl/Exception.h"
 #include "ui/EventGuard.h"
+#include "ui/LayoutText.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -100,10 +101,11 @@ const TClassInfo& TForm::StaticClassInfo()
 
 void TForm::SetCaption(const std::string& caption)
 {
-    if (caption == m_caption)
+    auto shown = LayoutText(*this, caption);
+    if (shown == m_caption)
         return;
-    m_caption = caption;
-    Widget()->setWindowTitle(QString::fromStdString(caption));
+    m_caption = shown;
+    Widget()->setWindowTitle(QString::fromStdString(m_caption));
 }
 
 void TForm::SetColor(TColor color)

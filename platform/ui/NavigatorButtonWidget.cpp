@@ -7,6 +7,7 @@
 #include "ui/NavigatorGlyphs.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QKeySequence>
 #include <QShortcut>
@@ -16,7 +17,8 @@ namespace {
 // A navigator button as assistive technology sees it: its press action, and
 // the key of that action, are there even while the button is off, as they
 // are for a GTK button, so that a screen reader can tell every key at any
-// time. Pressing it then does nothing.
+// time. Pressing it then does nothing. The key is told in the user's
+// language, as Qt names it for a menu.
 class TNavigatorButtonAccessible : public QAccessibleWidget {
 public:
     explicit TNavigatorButtonAccessible(TNavigatorButtonWidget* button)
@@ -34,7 +36,7 @@ public:
     {
         if (action != pressAction())
             return {};
-        return { Button()->shortcut().toString() };
+        return { Button()->shortcut().toString(QKeySequence::NativeText) };
     }
 
 private:
@@ -57,14 +59,15 @@ TNavigatorButtonWidget::TNavigatorButtonWidget(const TNavigatorButton& row, QWid
         return true;
     }();
     setFocusPolicy(Qt::NoFocus);
-    setAccessibleName(QString::fromUtf8(row.AccessibleName));
+    setAccessibleName(QCoreApplication::translate(NavigatorTranslationContext, row.AccessibleName));
     setIconSize(QSize(NavigatorGlyphSize, NavigatorGlyphSize));
     setEnabled(false);
     auto keys = QKeySequence::listFromString(QString::fromUtf8(row.Keys));
     setShortcut(keys.takeFirst());
     if (*row.Description) {
-        setAccessibleDescription(QString::fromUtf8(row.Description) + " ("
-            + shortcut().toString(QKeySequence::NativeText) + ")");
+        setAccessibleDescription(QCoreApplication::translate(NavigatorTranslationContext,
+                                     row.Description)
+            + " (" + shortcut().toString(QKeySequence::NativeText) + ")");
     }
     if (!keys.isEmpty()) {
         auto* more = new QShortcut(this);

@@ -56,23 +56,23 @@ bool HasChangesToApply(const TNavigatorState& s)
 // The keys keep clear of what the date edit and a push button use themselves:
 // the edit keeps plain Home, End and Esc while it has typed text to give back.
 constexpr TNavigatorButton Buttons[] = {
-    { nbFirst, "nbFirst", "First record", "", "Ctrl+Home",
+    { nbFirst, "nbFirst", QT_TRANSLATE_NOOP("TDBNavigator", "First record"), "", "Ctrl+Home",
         [](QPainter& p, const QColor&) {
             p.drawRect(QRectF(3, 3, 2, 10));
             p.drawPolygon(Triangle({ 12, 3 }, { 12, 13 }, { 6, 8 }));
         },
         NotFirst, [](TDataSet& d) { d.First(); } },
-    { nbPrior, "nbPrior", "Prior record", "", "Ctrl+PgUp",
+    { nbPrior, "nbPrior", QT_TRANSLATE_NOOP("TDBNavigator", "Prior record"), "", "Ctrl+PgUp",
         [](QPainter& p, const QColor&) {
             p.drawPolygon(Triangle({ 11, 3 }, { 11, 13 }, { 5, 8 }));
         },
         NotFirst, [](TDataSet& d) { d.Prior(); } },
-    { nbNext, "nbNext", "Next record", "", "Ctrl+PgDown",
+    { nbNext, "nbNext", QT_TRANSLATE_NOOP("TDBNavigator", "Next record"), "", "Ctrl+PgDown",
         [](QPainter& p, const QColor&) {
             p.drawPolygon(Triangle({ 5, 3 }, { 5, 13 }, { 11, 8 }));
         },
         HasNext, [](TDataSet& d) { d.Next(); } },
-    { nbLast, "nbLast", "Last record", "", "Ctrl+End",
+    { nbLast, "nbLast", QT_TRANSLATE_NOOP("TDBNavigator", "Last record"), "", "Ctrl+End",
         [](QPainter& p, const QColor&) {
             p.drawPolygon(Triangle({ 4, 3 }, { 4, 13 }, { 10, 8 }));
             p.drawRect(QRectF(11, 3, 2, 10));
@@ -80,37 +80,37 @@ constexpr TNavigatorButton Buttons[] = {
         HasNext, [](TDataSet& d) { d.Last(); } },
     // Plus needs Shift on some layouts and not on others; Ctrl+= is the same
     // key unshifted where it does. The keypad's plus and minus match too.
-    { nbInsert, "nbInsert", "Insert record", "", "Ctrl++; Ctrl+Shift++; Ctrl+=",
+    { nbInsert, "nbInsert", QT_TRANSLATE_NOOP("TDBNavigator", "Insert record"), "", "Ctrl++; Ctrl+Shift++; Ctrl+=",
         [](QPainter& p, const QColor&) {
             p.drawRect(QRectF(2, 7, 12, 2));
             p.drawRect(QRectF(7, 2, 2, 12));
         },
         [](const TNavigatorState& s) { return s.CanModify; }, [](TDataSet& d) { d.Insert(); } },
-    { nbDelete, "nbDelete", "Delete record", "", "Ctrl+-",
+    { nbDelete, "nbDelete", QT_TRANSLATE_NOOP("TDBNavigator", "Delete record"), "", "Ctrl+-",
         [](QPainter& p, const QColor&) { p.drawRect(QRectF(2, 7, 12, 2)); },
         [](const TNavigatorState& s) { return s.CanModify && s.RecordCount > 0; },
         [](TDataSet& d) { d.Delete(); } },
-    { nbEdit, "nbEdit", "Edit record", "", "F2",
+    { nbEdit, "nbEdit", QT_TRANSLATE_NOOP("TDBNavigator", "Edit record"), "", "F2",
         [](QPainter& p, const QColor&) {
             p.drawPolygon(Triangle({ 2, 12 }, { 14, 12 }, { 8, 4 }));
         },
         [](const TNavigatorState& s) { return s.CanModify && !s.Editing; },
         [](TDataSet& d) { d.Edit(); } },
-    { nbPost, "nbPost", "Post edit", "", "Shift+Return; Shift+Enter",
+    { nbPost, "nbPost", QT_TRANSLATE_NOOP("TDBNavigator", "Post edit"), "", "Shift+Return; Shift+Enter",
         [](QPainter& p, const QColor& color) {
             p.setPen(Stroke(color));
             p.setBrush(Qt::NoBrush);
             p.drawPolyline(QPolygonF({ { 3, 8.5 }, { 6.5, 12 }, { 13, 4.5 } }));
         },
         Editing, [](TDataSet& d) { d.Post(); } },
-    { nbCancel, "nbCancel", "Cancel edit", "", "Esc",
+    { nbCancel, "nbCancel", QT_TRANSLATE_NOOP("TDBNavigator", "Cancel edit"), "", "Esc",
         [](QPainter& p, const QColor& color) {
             p.setPen(Stroke(color));
             p.drawLine(QPointF(4, 4), QPointF(12, 12));
             p.drawLine(QPointF(12, 4), QPointF(4, 12));
         },
         Editing, [](TDataSet& d) { d.Cancel(); } },
-    { nbRefresh, "nbRefresh", "Refresh data", "", "F5",
+    { nbRefresh, "nbRefresh", QT_TRANSLATE_NOOP("TDBNavigator", "Refresh data"), "", "F5",
         [](QPainter& p, const QColor& color) {
             // Clockwise from eleven o'clock round to nine, where the head points on upwards.
             p.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::FlatCap));
@@ -124,8 +124,8 @@ constexpr TNavigatorButton Buttons[] = {
     // The usual key for saving. What the user typed is posted first, as
     // before a move; what failed to apply stays pending, which keeps the
     // button on.
-    { nbApplyUpdates, "nbApplyUpdates", "Apply updates",
-        "Sends the pending changes to the database", "Ctrl+S",
+    { nbApplyUpdates, "nbApplyUpdates", QT_TRANSLATE_NOOP("TDBNavigator", "Apply updates"),
+        QT_TRANSLATE_NOOP("TDBNavigator", "Sends the pending changes to the database"), "Ctrl+S",
         [](QPainter& p, const QColor& color) {
             // An arrow down into a tray.
             p.drawRect(QRectF(7, 2, 2, 6));
@@ -150,8 +150,8 @@ constexpr TNavigatorButton Buttons[] = {
     // Windows' task manager, so a user may press it while the program seems
     // to hang, and the key would act once it runs again. Ctrl+Shift+Delete is
     // none of these, and where it is known it throws data away.
-    { nbCancelUpdates, "nbCancelUpdates", "Cancel updates",
-        "Drops the pending changes and shows the rows as they were", "Ctrl+Shift+Del",
+    { nbCancelUpdates, "nbCancelUpdates", QT_TRANSLATE_NOOP("TDBNavigator", "Cancel updates"),
+        QT_TRANSLATE_NOOP("TDBNavigator", "Drops the pending changes and shows the rows as they were"), "Ctrl+Shift+Del",
         [](QPainter& p, const QColor& color) {
             // An arrow turning back anticlockwise over the top.
             p.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::FlatCap));

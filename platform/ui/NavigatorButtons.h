@@ -31,10 +31,11 @@ struct TNavigatorButton {
     TNavigateBtn Button;
     // Its name in a layout's VisibleButtons.
     const char* Name;
-    // What a screen reader calls it.
+    // What a screen reader calls it, in English: the button shows its
+    // translation in the context NavigatorTranslationContext.
     const char* AccessibleName;
     // What a screen reader adds to the name, or "" where the name says it
-    // all; the button's first key is told after it.
+    // all; the button's first key is told after it. Translated as the name is.
     const char* Description;
     // Qt's portable texts of the keys that press it, "; " between them; the
     // first is the one reported to assistive technology.
@@ -45,6 +46,9 @@ struct TNavigatorButton {
     bool (*Enabled)(const TNavigatorState& state);
     void (*Run)(TDataSet& dataSet);
 };
+
+// Where translations of the navigator's words are found.
+inline constexpr char NavigatorTranslationContext[] = "TDBNavigator";
 
 inline constexpr int NavigatorButtonCount = static_cast<int>(TNavigateBtn::nbCancelUpdates) + 1;
 
