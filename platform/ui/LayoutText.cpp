@@ -13,9 +13,8 @@ std::string LayoutText(const TComponent& component, const std::string& text)
     if (!component.IsLoading() || text.empty())
         return text;
     // A layout's components are owned by its form, which loads with them.
-    const TComponent* form = component.Owner() && component.Owner()->IsLoading()
-        ? component.Owner()
-        : &component;
+    const TComponent* form
+        = component.Owner() && component.Owner()->IsLoading() ? component.Owner() : &component;
     return QCoreApplication::translate(form->ClassInfo().Name().c_str(), text.c_str())
         .toStdString();
 }

@@ -65,9 +65,9 @@ TNavigatorButtonWidget::TNavigatorButtonWidget(const TNavigatorButton& row, QWid
     auto keys = QKeySequence::listFromString(QString::fromUtf8(row.Keys));
     setShortcut(keys.takeFirst());
     if (*row.Description) {
-        setAccessibleDescription(QCoreApplication::translate(NavigatorTranslationContext,
-                                     row.Description)
-            + " (" + shortcut().toString(QKeySequence::NativeText) + ")");
+        setAccessibleDescription(
+            QCoreApplication::translate(NavigatorTranslationContext, row.Description) + " ("
+            + shortcut().toString(QKeySequence::NativeText) + ")");
     }
     if (!keys.isEmpty()) {
         auto* more = new QShortcut(this);

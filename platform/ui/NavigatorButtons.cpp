@@ -80,7 +80,8 @@ constexpr TNavigatorButton Buttons[] = {
         HasNext, [](TDataSet& d) { d.Last(); } },
     // Plus needs Shift on some layouts and not on others; Ctrl+= is the same
     // key unshifted where it does. The keypad's plus and minus match too.
-    { nbInsert, "nbInsert", QT_TRANSLATE_NOOP("TDBNavigator", "Insert record"), "", "Ctrl++; Ctrl+Shift++; Ctrl+=",
+    { nbInsert, "nbInsert", QT_TRANSLATE_NOOP("TDBNavigator", "Insert record"), "",
+        "Ctrl++; Ctrl+Shift++; Ctrl+=",
         [](QPainter& p, const QColor&) {
             p.drawRect(QRectF(2, 7, 12, 2));
             p.drawRect(QRectF(7, 2, 2, 12));
@@ -96,7 +97,8 @@ constexpr TNavigatorButton Buttons[] = {
         },
         [](const TNavigatorState& s) { return s.CanModify && !s.Editing; },
         [](TDataSet& d) { d.Edit(); } },
-    { nbPost, "nbPost", QT_TRANSLATE_NOOP("TDBNavigator", "Post edit"), "", "Shift+Return; Shift+Enter",
+    { nbPost, "nbPost", QT_TRANSLATE_NOOP("TDBNavigator", "Post edit"), "",
+        "Shift+Return; Shift+Enter",
         [](QPainter& p, const QColor& color) {
             p.setPen(Stroke(color));
             p.setBrush(Qt::NoBrush);
@@ -151,7 +153,9 @@ constexpr TNavigatorButton Buttons[] = {
     // to hang, and the key would act once it runs again. Ctrl+Shift+Delete is
     // none of these, and where it is known it throws data away.
     { nbCancelUpdates, "nbCancelUpdates", QT_TRANSLATE_NOOP("TDBNavigator", "Cancel updates"),
-        QT_TRANSLATE_NOOP("TDBNavigator", "Drops the pending changes and shows the rows as they were"), "Ctrl+Shift+Del",
+        QT_TRANSLATE_NOOP(
+            "TDBNavigator", "Drops the pending changes and shows the rows as they were"),
+        "Ctrl+Shift+Del",
         [](QPainter& p, const QColor& color) {
             // An arrow turning back anticlockwise over the top.
             p.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::FlatCap));

@@ -122,8 +122,8 @@ void InstallTranslations()
     // Forms place their controls in pixels from the left; Qt would mirror
     // them for a language written from the right.
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
-    auto languages = MessageLanguages({ Variable("LC_ALL"), Variable("LC_MESSAGES"),
-        Variable("LANG"), Variable("LANGUAGE") });
+    auto languages = MessageLanguages(
+        { Variable("LC_ALL"), Variable("LC_MESSAGES"), Variable("LANG"), Variable("LANGUAGE") });
     if (languages.empty())
         return;
     InstallQtTranslation(languages);

@@ -8,10 +8,10 @@
 
 // The locale variables that choose the language of messages.
 struct TMessageLocale {
-    std::string LcAll;
-    std::string LcMessages;
-    std::string Lang;
-    std::string Language;
+    std::string LcAll {};
+    std::string LcMessages {};
+    std::string Lang {};
+    std::string Language {};
 };
 
 // The languages to look for translations in, best first, as the C library
