@@ -31,7 +31,9 @@ endforeach()
 # Fields each package must carry: the program's dependencies are read from
 # its binary, the development package's are what its CMake package finds,
 # and Multi-Arch is added after CPack, which would not stop if that failed.
+# Qt's translations are only recommended: our own words are compiled in.
 foreach(package_field_value "dbprogress-demo;Depends;libqt6widgets6"
+        "dbprogress-demo;Recommends;qt6-translations-l10n"
         "libdbprogress-dev;Depends;qt6-base-dev" "libdbprogress-dev;Multi-Arch;same"
         "libdbprogress-doc;Architecture;all")
     list(GET package_field_value 0 package)

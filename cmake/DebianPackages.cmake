@@ -19,6 +19,9 @@ set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianMultiArch.cmake)
 
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME dbprogress-demo)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SECTION x11)
+# Our own words are compiled in; Qt's, in its menus, buttons and key names,
+# come from Qt's translations.
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_COMPONENT_RUNTIME_DESCRIPTION "browse and edit a small in-memory table of dated records
 A single-window desktop program over an in-memory table of records, each a
 date and time and a number, with a date edit, a record navigator and an
@@ -31,7 +34,10 @@ set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
 # A program on the SQL layer opens SQLite files by default, and PostgreSQL
 # servers with the second driver.
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_RECOMMENDS "libqt6sql6-sqlite")
-set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SUGGESTS "cmake, pkg-config, libdbprogress-doc, libqt6sql6-psql")
+# The examples, like any program that adds translations of its own, build
+# their .ts files with Qt's translation tools.
+set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SUGGESTS
+    "cmake, pkg-config, libdbprogress-doc, libqt6sql6-psql, qt6-tools-dev, qt6-l10n-tools")
 set(CPACK_COMPONENT_DEVELOPMENT_DESCRIPTION "data-aware progress bar for Qt 6 Widgets forms - development files
 TZtDbProgress shows a numeric field of a table's current record as a
 progress bar and follows it as the table moves and the field is edited.
