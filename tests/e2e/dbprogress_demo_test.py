@@ -17,12 +17,16 @@ import argparse
 import atexit
 import contextlib
 import functools
+import itertools
+import json
 import os
 import re
 import signal
 import subprocess
 import sys
+import threading
 import time
+import tty
 import unittest
 
 import gi
@@ -60,6 +64,66 @@ NAVIGATOR_BUTTONS = [
 NAVIGATOR_KEYS = dict(zip(NAVIGATOR_BUTTONS, [
     "Ctrl+Home", "Ctrl+PgUp", "Ctrl+PgDown", "Ctrl+End", "Ctrl++",
     "Ctrl+-", "F2", "Shift+Return", "Esc", "F5"]))
+# The standard menu of the edit, as Qt names its items in English.
+EDIT_MENU = ["&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"]
+# What the user reads in a language other than English, from the English.
+# Our own translations of the navigator's words; a language missing here
+# keeps the English ones.
+OUR_WORDS = {
+    "de": {
+        "New record": "Neuer Datensatz",
+        "No records": "Keine Datensätze",
+        "Record %1 of %n": "Datensatz %1 von %n",
+        "Record navigator": "Datensatznavigator",
+        "First record": "Erster Datensatz",
+        "Prior record": "Vorheriger Datensatz",
+        "Next record": "Nächster Datensatz",
+        "Last record": "Letzter Datensatz",
+        "Insert record": "Datensatz einfügen",
+        "Delete record": "Datensatz löschen",
+        "Edit record": "Datensatz bearbeiten",
+        "Post edit": "Bearbeitung übernehmen",
+        "Cancel edit": "Bearbeitung abbrechen",
+        "Refresh data": "Daten aktualisieren",
+    },
+    "ja": {
+        "New record": "新しいレコード",
+        "No records": "レコードがありません",
+        "Record %1 of %n": "%n 件中 %1 件目のレコード",
+        "Record navigator": "レコードナビゲーター",
+        "First record": "最初のレコード",
+        "Prior record": "前のレコード",
+        "Next record": "次のレコード",
+        "Last record": "最後のレコード",
+        "Insert record": "レコードを挿入",
+        "Delete record": "レコードを削除",
+        "Edit record": "レコードを編集",
+        "Post edit": "編集を確定",
+        "Cancel edit": "編集をキャンセル",
+        "Refresh data": "データを更新",
+    },
+}
+# Qt's own translations of what its widgets and key names show. Japanese
+# keeps the English key names.
+QT_WORDS = {
+    "de": {
+        "&Undo": "&Rückgängig", "&Redo": "Wieder&herstellen", "Cu&t": "&Ausschneiden",
+        "&Copy": "&Kopieren", "&Paste": "Einf&ügen", "Delete": "Löschen",
+        "Select All": "Alles auswählen", "Cancel": "Abbrechen",
+        "Ctrl+Home": "Strg+Pos1", "Ctrl+PgUp": "Strg+Bild aufwärts",
+        "Ctrl+PgDown": "Strg+Bild abwärts", "Ctrl+End": "Strg+Ende", "Ctrl++": "Strg++",
+        "Ctrl+-": "Strg+-", "Shift+Return": "Umschalt+Return",
+    },
+    "ja": {
+        "&Undo": "元に戻す(&U)", "&Redo": "やり直す(&R)", "Cu&t": "切り取り(&T)",
+        "&Copy": "コピー(&C)", "&Paste": "貼り付け(&P)", "Delete": "削除",
+        "Select All": "すべてを選択", "Cancel": "キャンセル",
+    },
+    "ar": {
+        "&Undo": "تراجع", "&Redo": "أعد", "Cu&t": "قصّ", "&Copy": "انسخ", "&Paste": "ألصق",
+        "Delete": "احذف", "Select All": "حدّد الكلّ",
+    },
+}
 BOX_ROLES = (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG)
 EDIT = "the edit"
 NAVIGATOR = "the navigator"
@@ -76,6 +140,16 @@ def date_text(year, month, day, time_of_day, separator="/"):
 
 def locale_separator(locale):
     return "." if locale.startswith("de_") else "/"
+
+
+def words_of(locale):
+    """What the program shows for each English word in this locale: "de_DE.UTF-8" is German."""
+    language = re.split(r"[_.@]", locale)[0]
+    return {**QT_WORDS.get(language, {}), **OUR_WORDS.get(language, {})}
+
+
+def without_mnemonic(label):
+    return label.replace("&", "")
 
 
 def wait_for(what, probe, seen=None):
@@ -149,16 +223,21 @@ def mean_colour(path, bounds):
     return tuple(int(v) for v in text.split())
 
 
-def click(accessible):
+def point_at(accessible, *then):
+    """Moves the pointer to the middle of the control, and does what xdotool is told next."""
     # The window moves once the program has measured its frame; a control is
-    # clicked where it stands still.
+    # pointed at where it stands still.
     def settled():
         before = extents(accessible)
         time.sleep(0.1)
         return before if extents(accessible) == before else None
 
     x, y, width, height = wait_for(f"{accessible.name or 'the control'} to stand still", settled)
-    run("xdotool", "mousemove", str(x + width // 2), str(y + height // 2), "click", "1")
+    run("xdotool", "mousemove", str(x + width // 2), str(y + height // 2), *then)
+
+
+def click(accessible):
+    point_at(accessible, "click", "1")
 
 
 def press(*keys):
@@ -202,6 +281,46 @@ def dump(accessible, depth=0):
     states = [s.value_nick for s in accessible.get_state_set().get_states()]
     line += f" [{', '.join(states)}]"
     return "\n".join([line] + [dump(c, depth + 1) for c in accessible if c is not None])
+
+
+class ShownMenus:
+    """The popup menus the program shows while this watches.
+
+    Qt leaves popups out of the application's children on AT-SPI, so a menu
+    is caught as it reports itself shown.
+    """
+
+    EVENT = "object:state-changed:showing"
+
+    def __init__(self):
+        self.menus = []
+        self.listener = Atspi.EventListener.new(self.on_showing)
+
+    def __enter__(self):
+        self.listener.register(self.EVENT)
+        return self
+
+    def __exit__(self, *exception):
+        self.listener.deregister(self.EVENT)
+
+    def on_showing(self, event):
+        with contextlib.suppress(GLib.Error):
+            if event.detail1 and event.source.get_role() == pyatspi.ROLE_POPUP_MENU:
+                self.menus.append(event.source)
+
+    def latest(self):
+        # AT-SPI hands its events over in GLib's main loop, which nothing
+        # else runs in this process.
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+        return self.menus[-1] if self.menus else None
+
+
+def menu_labels(menu):
+    """The items' labels, without the key that AT-SPI gives after a tab."""
+    return [item.name.split("\t")[0] for item in menu
+            if item is not None and item.get_role() == pyatspi.ROLE_MENU_ITEM]
 
 
 class Box:
@@ -320,9 +439,12 @@ class Form:
     "the edit", "Button1", "the navigator" and the navigator's buttons, and
     "the progress bar"."""
 
-    def __init__(self, accessible):
+    def __init__(self, accessible, words=None):
         self.accessible = accessible
         self.parts = list(descendants(accessible))
+        # The tests name the navigator's buttons in English; the window shows
+        # them in its language.
+        self.words = words or {}
 
     @classmethod
     def name_of(cls, accessible):
@@ -337,8 +459,9 @@ class Form:
         if name == NAVIGATOR:
             first = self.control(NAVIGATOR_BUTTONS[0])
             return first.get_parent() if first else None
+        shown = self.words.get(name, name)
         found = [p for p in self.parts
-                 if p.get_role() in CONTROL_ROLES and self.name_of(p) == name]
+                 if p.get_role() in CONTROL_ROLES and self.name_of(p) == shown]
         return found[0] if len(found) == 1 else None
 
     def client_bounds(self, accessible):
@@ -383,6 +506,18 @@ class ProgramTest(unittest.TestCase):
         self.program = None
         self.subtest_name = ""
 
+    @property
+    def words(self):
+        return words_of(self.locale)
+
+    def shown(self, english):
+        """The word as the program shows it in its language."""
+        return self.words.get(english, english)
+
+    def whereabouts(self, record, count):
+        """The navigator's description of where the table stands."""
+        return self.shown("Record %1 of %n").replace("%1", str(record)).replace("%n", str(count))
+
     def tearDown(self):
         self.end_program()
 
@@ -414,7 +549,7 @@ class ProgramTest(unittest.TestCase):
             window = self.program.form(self.caption)
             if window is None or not x_windows(self.program.pid, self.caption):
                 return None
-            return self.form_class(window)
+            return self.form_class(window, self.words)
 
         return wait_for(f"the window {self.caption!r}", probe, self.program.seen_boxes)
 
@@ -438,6 +573,12 @@ class ProgramTest(unittest.TestCase):
         wait_for(f"the edit to show {expected!r}", lambda: shown() == expected,
                  lambda: repr(shown()))
 
+    def wait_description(self, expected):
+        navigator = self.wait_control(NAVIGATOR)
+        wait_for(f"the navigator described as {expected!r}",
+                 lambda: navigator.get_description() == expected,
+                 lambda: repr(navigator.get_description()))
+
     def wait_focus(self, name):
         self.wait_control(name)
         wait_for(f"the focus in {name}", lambda: self.wait_form().focused() == [name],
@@ -460,6 +601,40 @@ class ProgramTest(unittest.TestCase):
 
     def press_navigator(self, button):
         click(self.wait_control(button))
+
+    def assert_controls_stand_where_the_layout_puts_them(self):
+        for name, bounds in [(EDIT, EDIT_BOUNDS), (NAVIGATOR, NAVIGATOR_BOUNDS),
+                             ("Button1", BUTTON1_BOUNDS), (BAR, BAR_BOUNDS)]:
+            with self.case(control=name):
+                control = self.wait_control(name)
+                self.assertEqual(self.wait_form().client_bounds(control), bounds)
+        with self.case(control=NAVIGATOR):
+            navigator = self.wait_control(NAVIGATOR)
+            buttons = [b for b in descendants(navigator)
+                       if b.get_role() == pyatspi.ROLE_PUSH_BUTTON]
+            self.assertEqual([b.name for b in buttons], [self.shown(b) for b in NAVIGATOR_BUTTONS])
+            # Left to right, in that order.
+            lefts = [extents(b)[0] for b in buttons]
+            self.assertEqual(lefts, sorted(lefts))
+
+    def edit_menu_labels(self):
+        """The items of the edit's standard menu, opened from the keyboard and closed again."""
+        self.wait_focus(EDIT)
+        with ShownMenus() as shown:
+            press("Menu")
+            menu = wait_for("the edit's menu", shown.latest)
+            labels = menu_labels(menu)
+        press("Escape")
+
+        def closed():
+            try:
+                return not has_state(menu, pyatspi.STATE_SHOWING)
+            except GLib.Error:
+                return True
+
+        wait_for("the menu to close", closed)
+        self.wait_focus(EDIT)
+        return labels
 
     def icon_colour(self, box):
         """'red' for the error icon, read from the screen: AT-SPI does not tell the kind."""
@@ -531,19 +706,7 @@ class FormTest(ProgramTest):
 
     def test_controls_stand_where_the_layout_puts_them(self):
         self.start()
-        for name, bounds in [(EDIT, EDIT_BOUNDS), (NAVIGATOR, NAVIGATOR_BOUNDS),
-                             ("Button1", BUTTON1_BOUNDS), (BAR, BAR_BOUNDS)]:
-            with self.case(control=name):
-                control = self.wait_control(name)
-                self.assertEqual(self.wait_form().client_bounds(control), bounds)
-        with self.case(control=NAVIGATOR):
-            navigator = self.wait_control(NAVIGATOR)
-            buttons = [b for b in descendants(navigator)
-                       if b.get_role() == pyatspi.ROLE_PUSH_BUTTON]
-            self.assertEqual([b.name for b in buttons], NAVIGATOR_BUTTONS)
-            # Left to right, in that order.
-            lefts = [extents(b)[0] for b in buttons]
-            self.assertEqual(lefts, sorted(lefts))
+        self.assert_controls_stand_where_the_layout_puts_them()
 
     def test_focus_starts_in_the_edit(self):
         self.start()
@@ -676,12 +839,6 @@ class KeyboardTest(ProgramTest):
         wait_for(f"the table {'in' if editing else 'out of'} edit state",
                  lambda: has_state(post, pyatspi.STATE_SENSITIVE) == editing)
 
-    def wait_description(self, expected):
-        navigator = self.wait_control(NAVIGATOR)
-        wait_for(f"the navigator described as {expected!r}",
-                 lambda: navigator.get_description() == expected,
-                 lambda: repr(navigator.get_description()))
-
     def test_moves_through_the_records(self):
         self.start()
         self.wait_focus(EDIT)
@@ -786,8 +943,42 @@ class KeyboardTest(ProgramTest):
         self.assertEqual(keys, NAVIGATOR_KEYS)
 
 
-class ScreenReaderTest(ProgramTest):
-    """What Orca, Debian's screen reader, says of the window."""
+class TerminalLog:
+    """A terminal for a program to write its log to, copied into a file as it comes.
+
+    Python writes to a file in blocks of some kilobytes but to a terminal line
+    by line, so the file has each line as soon as the program has written it.
+    """
+
+    def __init__(self, path):
+        self.log = open(path, "wb")
+        self.reader, self.terminal = os.openpty()
+        # The bytes as written: no carriage return before each newline.
+        tty.setraw(self.terminal)
+        self.name = os.ttyname(self.terminal)
+        self.copier = threading.Thread(target=self.copy, daemon=True)
+        self.copier.start()
+
+    def copy(self):
+        with self.log:
+            while True:
+                try:
+                    data = os.read(self.reader, 65536)
+                except OSError:
+                    # The terminal is closed on every side.
+                    return
+                self.log.write(data)
+                self.log.flush()
+
+    def close(self):
+        """Once the writer has ended: copies the rest and closes the terminal."""
+        os.close(self.terminal)
+        self.copier.join(TIMEOUT)
+        os.close(self.reader)
+
+
+class OrcaTest(ProgramTest):
+    """Starts Orca, Debian's screen reader, on the program's desktop and reads what it says."""
 
     def setUp(self):
         super().setUp()
@@ -798,14 +989,16 @@ class ScreenReaderTest(ProgramTest):
         if self.orca is not None:
             self.orca.terminate()
             self.orca.wait(10)
+            self.orca_log.close()
 
-    def start_orca(self):
+    def start_orca(self, *arguments):
         # Speech stays on so that Orca logs its messages too; without a voice
-        # installed nothing is heard.
+        # installed nothing is heard. A phrase may be the last thing Orca
+        # logs for a while, so it must not wait in a buffer.
         self.speech_log = self.artefact("-orca.out")
-        with contextlib.suppress(FileNotFoundError):
-            os.remove(self.speech_log)
-        self.orca = subprocess.Popen(["orca", "--replace", "--debug-file", self.speech_log],
+        self.orca_log = TerminalLog(self.speech_log)
+        self.orca = subprocess.Popen(["orca", "--replace", "--debug-file", self.orca_log.name,
+                                      *arguments],
                                      stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
                                      stderr=subprocess.STDOUT)
 
@@ -819,6 +1012,10 @@ class ScreenReaderTest(ProgramTest):
         wait_for(f"Orca to say {phrase!r}",
                  lambda: any(phrase in p for p in self.spoken()[after:]),
                  lambda: f"said: {self.spoken()[after:]}")
+
+
+class ScreenReaderTest(OrcaTest):
+    """What Orca says of the window."""
 
     def test_orca_names_the_edit_and_reads_the_record_a_key_moves_to(self):
         self.start()
@@ -844,12 +1041,19 @@ class ScreenReaderTest(ProgramTest):
                 self.wait_spoken(expected, after=said)
 
 
-class LocaleTest(ProgramTest):
+class GivenLocaleTest(ProgramTest):
+    """Starts the program in the locale given with --locale."""
+
+    @property
+    def locale(self):
+        return options.locale
+
+
+class LocaleTest(GivenLocaleTest):
     """Dates shown and typed with the separators of the locale the program starts in."""
 
     def setUp(self):
         super().setUp()
-        self.locale = options.locale
         self.separator = locale_separator(self.locale)
 
     def date(self, *parts):
@@ -876,6 +1080,121 @@ class LocaleTest(ProgramTest):
         self.wait_text(typed)
 
 
+class TranslationTest(GivenLocaleTest):
+    """The navigator's words and Qt's in the language of the locale; the
+    program's own texts as they are in every language."""
+
+    def test_navigator_is_named_in_the_language(self):
+        self.start()
+        navigator = self.wait_control(NAVIGATOR)
+        self.assertEqual(navigator.name, self.shown("Record navigator"))
+        buttons = [b for b in descendants(navigator) if b.get_role() == pyatspi.ROLE_PUSH_BUTTON]
+        self.assertEqual([b.name for b in buttons], [self.shown(b) for b in NAVIGATOR_BUTTONS])
+        keys = {b.name: Atspi.Action.get_key_binding(b, 0) for b in buttons}
+        self.assertEqual(keys, {self.shown(b): self.shown(k) for b, k in NAVIGATOR_KEYS.items()})
+
+    def test_description_tells_the_record_in_the_language(self):
+        self.start()
+        self.wait_description(self.whereabouts(2, 2))
+        for button, description in [("Prior record", self.whereabouts(1, 2)),
+                                    ("Insert record", self.shown("New record")),
+                                    ("Cancel edit", self.whereabouts(1, 2))]:
+            with self.case(button=button):
+                self.press_navigator(button)
+                self.wait_description(description)
+
+    def test_delete_asks_in_its_own_words_with_qt_buttons(self):
+        self.start()
+        cancel = self.shown("Cancel")
+        # Qt's Cancel still keeps the record, and OK still deletes it.
+        for answer, description in [(cancel, self.whereabouts(2, 2)),
+                                    ("OK", self.whereabouts(1, 1)),
+                                    ("OK", self.shown("No records"))]:
+            with self.case(answer=answer, description=description):
+                self.press_navigator("Delete record")
+                box = self.wait_box(TITLE)
+                self.assertEqual(box.text, "Delete record?")
+                self.assertEqual(sorted(box.buttons), sorted([cancel, "OK"]))
+                box.answer(answer)
+                self.wait_no_box()
+                self.wait_description(description)
+
+    def test_edit_menu_is_qt_translation(self):
+        self.start()
+        self.assertEqual(self.edit_menu_labels(),
+                         [without_mnemonic(self.shown(label)) for label in EDIT_MENU])
+
+    def test_program_texts_stay_as_they_are(self):
+        self.start()
+        self.assertEqual(len(x_windows(self.program.pid, CAPTION)), 1)
+        self.assertEqual(self.wait_control("Button1").name, "Button1")
+        self.press_navigator("Refresh data")
+        box = self.wait_box(TITLE)
+        self.assertEqual(box.text, "ClientDataSet1: Must apply updates before refreshing data.")
+        self.assertEqual(sorted(box.buttons), ["OK"])
+        box.answer("OK")
+        self.wait_no_box()
+
+
+class RightToLeftLanguageTest(GivenLocaleTest):
+    """A language written from the right: Qt's translation for it is in use,
+    and still the window stands as its layout gives it, left to right."""
+
+    def test_window_is_not_mirrored(self):
+        self.start()
+        self.assertEqual(self.edit_menu_labels(),
+                         [without_mnemonic(self.shown(label)) for label in EDIT_MENU])
+        self.assert_controls_stand_where_the_layout_puts_them()
+
+
+class MouseReviewTest(OrcaTest, GivenLocaleTest):
+    """Orca names the navigator's buttons in the language of the locale.
+
+    The buttons take no focus, so Orca is asked through its mouse review,
+    which says what the pointer comes to rest on.
+    """
+
+    def orca_preferences(self):
+        folder = self.artefact("-orca-preferences")
+        os.makedirs(folder, exist_ok=True)
+        settings = {"general": {"enableMouseReview": True},
+                    "profiles": {"default": {"profile": ["Default", "default"]}},
+                    "pronunciations": {}, "keybindings": {}}
+        with open(os.path.join(folder, "user-settings.conf"), "w") as file:
+            json.dump(settings, file)
+        return folder
+
+    def wait_mouse_review(self):
+        """Points at the edit and Button1 by turns until Orca names Button1.
+
+        Orca reviews the mouse only once it has learnt the desktop's windows,
+        a little after it has started.
+        """
+        said = len(self.spoken())
+        controls = itertools.cycle([EDIT, "Button1"])
+
+        def reviewed():
+            if any("Button1" in phrase for phrase in self.spoken()[said:]):
+                return True
+            point_at(self.wait_control(next(controls)))
+            return False
+
+        wait_for("Orca to name Button1 under the pointer", reviewed,
+                 lambda: f"said: {self.spoken()[said:]}")
+
+    def test_orca_says_the_name_of_the_button_under_the_pointer(self):
+        self.start()
+        self.wait_focus(EDIT)
+        self.start_orca("--user-prefs", self.orca_preferences())
+        self.wait_spoken("Screen reader on")
+        self.wait_mouse_review()
+        for button in ["First record", "Prior record", "Delete record", "Refresh data"]:
+            with self.case(button=button):
+                said = len(self.spoken())
+                point_at(self.wait_control(button))
+                self.wait_spoken(self.shown(button), after=said)
+
+
 class BrokenLayoutTest(ProgramTest):
     """A start whose stored layout is damaged ends with the application's error box."""
 
@@ -900,7 +1219,8 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--program", required=True, help="the built dbprogress-demo")
     parser.add_argument("--broken-program", help="the program built with a damaged layout")
-    parser.add_argument("--locale", default="C", help="LANG and LC_ALL of LocaleTest's program")
+    parser.add_argument("--locale", default="C",
+                        help="LANG and LC_ALL of the program in the tests that take a locale")
     parser.add_argument("--artefacts", required=True, help="folder for logs and screenshots")
     parser.add_argument("--screenshot", help="where the screenshot test saves the picture of the window")
     args, rest = parser.parse_known_args()
