@@ -5,7 +5,23 @@
 
 #include "classes/Published.h"
 
+#include <QtGlobal>
+
 TOrdersForm* OrdersForm = nullptr;
+
+namespace {
+
+// The texts of OrdersForm.layout, for lupdate, which cannot read a layout. The
+// form looks each up under its class name as the layout loads; a text added
+// to the layout is added here too.
+[[maybe_unused]] constexpr const char* LayoutTexts[] = {
+    //: The window's caption: the orders it shows.
+    QT_TRANSLATE_NOOP("TOrdersForm", "Orders"),
+    //: CloseButton: closes the window.
+    QT_TRANSLATE_NOOP("TOrdersForm", "Close"),
+};
+
+} // namespace
 
 const TClassInfo& TOrdersForm::StaticClassInfo()
 {

@@ -5,6 +5,7 @@
 
 #include "rtl/FormatDateTime.h"
 
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -13,19 +14,33 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
+
+// The dialog's words, looked up under "ConflictDialog".
+struct ConflictDialog {
+    Q_DECLARE_TR_FUNCTIONS(ConflictDialog)
+};
 
 QString Shown(const TFieldDef& column, const TFieldValue& value)
 {
     if (value.IsNull())
-        return QObject::tr("(empty)");
+        //: A field without a value, in SQL a NULL.
+        return ConflictDialog::tr("(empty)");
     if (value.IsText())
         return QString::fromUtf8(value.Text().data(), static_cast<qsizetype>(value.Text().size()));
     switch (column.DataType) {
     case TFieldType::ftBoolean:
-        return value.Number() != 0 ? "True" : "False";
+        if (value.Number() != 0)
+            //: The value of a yes-or-no field that is set.
+            return ConflictDialog::tr("True");
+        //: The value of a yes-or-no field that is not set.
+        return ConflictDialog::tr("False");
     case TFieldType::ftDateTime:
-        return QString::fromStdString(FormatDateTime("yyyy/mm/dd hh:nn:ss", value.Number()));
+        // The date as the user's locale writes it, as the form's edits show it.
+        return QString::fromStdString(
+            FormatDateTime(FormatSettings().ShortDateFormat + " hh:nn:ss", value.Number()));
     default:
         return QString::number(value.Number(), 'g', 15);
     }
@@ -42,21 +57,32 @@ QString ShownIn(const std::vector<TFieldValue>& values, const TFieldDef& column,
 TReconcileAction AskAboutConflict(const EReconcileError& error, TUpdateKind kind, QWidget* parent)
 {
     QDialog dialog(parent);
-    dialog.setWindowTitle(QObject::tr("Save conflict"));
+    //: The title of the box: another user changed the order since it was read.
+    dialog.setWindowTitle(ConflictDialog::tr("Save conflict"));
     auto* layout = new QVBoxLayout(&dialog);
-    auto* message = new QLabel(QObject::tr("This order could not be saved: %1")
+    //: %1 is the database's reason.
+    auto* message = new QLabel(ConflictDialog::tr("This order could not be saved: %1")
                                    .arg(QString::fromStdString(error.Message())));
     message->setWordWrap(true);
     layout->addWidget(message);
 
     const auto& columns = error.Columns();
     auto* table = new QTableWidget(static_cast<int>(columns.size()), 3);
-    table->setAccessibleName(QObject::tr("The order's values"));
-    table->setHorizontalHeaderLabels(
-        { QObject::tr("Yours"), QObject::tr("Original"), QObject::tr("In the database now") });
+    //: For a screen reader: the table of the order's fields.
+    table->setAccessibleName(ConflictDialog::tr("The order's values"));
+    table->setHorizontalHeaderLabels({
+        //: A column: the values the user gave the order.
+        ConflictDialog::tr("Yours"),
+        //: A column: the order's values as the user read them.
+        ConflictDialog::tr("Original"),
+        //: A column: the order's values that another user saved since.
+        ConflictDialog::tr("In the database now"),
+    });
     table->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    const QString deleted = QObject::tr("(deleted)");
-    const QString inserted = QObject::tr("(new)");
+    //: In place of the values of an order that was deleted.
+    const QString deleted = ConflictDialog::tr("(deleted)");
+    //: In the "Original" column, for an order the user added: it had no values before.
+    const QString inserted = ConflictDialog::tr("(new)");
     static const std::vector<TFieldValue> None;
     const auto& now = error.CurValues() ? *error.CurValues() : None;
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -73,9 +99,14 @@ TReconcileAction AskAboutConflict(const EReconcileError& error, TUpdateKind kind
     layout->addWidget(table);
 
     auto* buttons = new QDialogButtonBox;
-    auto* keepMine = buttons->addButton(QObject::tr("Keep mine"), QDialogButtonBox::AcceptRole);
-    auto* takeTheirs = buttons->addButton(QObject::tr("Take theirs"), QDialogButtonBox::ActionRole);
-    auto* skip = buttons->addButton(QObject::tr("Skip"), QDialogButtonBox::RejectRole);
+    //: A button: save the user's values over the other user's.
+    auto* keepMine
+        = buttons->addButton(ConflictDialog::tr("Keep mine"), QDialogButtonBox::AcceptRole);
+    //: A button: drop the user's change and take the other user's values.
+    auto* takeTheirs
+        = buttons->addButton(ConflictDialog::tr("Take theirs"), QDialogButtonBox::ActionRole);
+    //: A button: leave the change unsaved, to decide later.
+    auto* skip = buttons->addButton(ConflictDialog::tr("Skip"), QDialogButtonBox::RejectRole);
     // Writing over the database's record needs one to be there: an order that
     // another user deleted, or a new one whose key is taken, cannot be kept.
     keepMine->setEnabled(kind != TUpdateKind::ukInsert && error.CurValues().has_value());
@@ -92,7 +123,16 @@ TReconcileAction AskAboutConflict(const EReconcileError& error, TUpdateKind kind
         dialog.accept();
     });
     QObject::connect(skip, &QPushButton::clicked, &dialog, &QDialog::reject);
-    dialog.resize(480, 260);
+    // The columns share the width equally: wide enough for the longest
+    // header, which some languages need.
+    int widest = 0;
+    for (int column = 0; column < table->columnCount(); ++column)
+        widest = std::max(widest, table->horizontalHeader()->sectionSizeHint(column));
+    auto margins = layout->contentsMargins();
+    int width = margins.left() + 2 * table->frameWidth()
+        + table->verticalHeader()->sizeHint().width() + table->columnCount() * widest
+        + margins.right();
+    dialog.resize(std::max(480, width), 260);
     dialog.exec();
     return action;
 }

@@ -6,6 +6,7 @@
 #include "rtl/Exception.h"
 #include "sql/SqlConnection.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -29,9 +30,21 @@ constexpr TOrder FirstOrders[] = {
     { "Cocoa powder", 70 },
 };
 
-void Fail(const QString& what, const QSqlError& error)
+// The messages that the user sees when the orders cannot be reached, looked
+// up under "OrdersDatabase".
+struct OrdersDatabase {
+    Q_DECLARE_TR_FUNCTIONS(OrdersDatabase)
+};
+
+[[noreturn]] void Fail(const QString& message)
 {
-    throw Exception((what + ": " + error.text()).toStdString());
+    throw Exception(message.toStdString());
+}
+
+QString FirstOrdersFailed(const QSqlError& error)
+{
+    //: The orders a new file starts with; %1 is the database's reason.
+    return OrdersDatabase::tr("Cannot write the first orders: %1").arg(error.text());
 }
 
 // Written to a scratch file first and renamed, so that a run cut short never
@@ -45,34 +58,41 @@ void CreateOrdersFile(const QString& path)
         auto db = QSqlDatabase::addDatabase("QSQLITE", "orders-database-setup");
         db.setDatabaseName(scratch);
         if (!db.open())
-            Fail("Cannot create " + scratch, db.lastError());
+            //: %1 is the file, %2 the database's reason.
+            Fail(OrdersDatabase::tr("Cannot create %1: %2").arg(scratch, db.lastError().text()));
         QSqlQuery query(db);
         if (!query.exec("CREATE TABLE Orders (ID INTEGER PRIMARY KEY, "
                         "Product VARCHAR(40) NOT NULL, Quantity REAL)"))
-            Fail("Cannot create the table of orders", query.lastError());
+            //: %1 is the database's reason.
+            Fail(OrdersDatabase::tr("Cannot create the table of orders: %1")
+                     .arg(query.lastError().text()));
         db.transaction();
         query.prepare("INSERT INTO Orders (Product, Quantity) VALUES (?, ?)");
         for (auto& order : FirstOrders) {
             query.addBindValue(QString::fromUtf8(order.Product));
             query.addBindValue(order.Quantity);
             if (!query.exec())
-                Fail("Cannot write the first orders", query.lastError());
+                Fail(FirstOrdersFailed(query.lastError()));
         }
         if (!db.commit())
-            Fail("Cannot write the first orders", db.lastError());
+            Fail(FirstOrdersFailed(db.lastError()));
         db.close();
     }
     QSqlDatabase::removeDatabase("orders-database-setup");
     if (!QFile::rename(scratch, path))
-        throw Exception(("Cannot create " + path).toStdString());
+        //: %1 is the file.
+        Fail(OrdersDatabase::tr("Cannot create %1").arg(path));
 }
 
 void ConnectToUri(TSqlConnection& connection, const QString& argument)
 {
     QUrl url(argument, QUrl::StrictMode);
     if (!url.isValid() || url.path().size() < 2)
-        throw Exception("'" + argument.toStdString()
-            + "' is not a PostgreSQL URI such as postgresql://user@host:5432/orders");
+        //: %1 is what the program was started with; the address after "such as"
+        //: is an example to type as it is.
+        Fail(OrdersDatabase::tr(
+            "'%1' is not a PostgreSQL URI such as postgresql://user@host:5432/orders")
+                 .arg(argument));
     QUrlQuery query(url);
     connection.SetDriverName("QPSQL");
     connection.SetDatabaseName(url.path().mid(1).toStdString());

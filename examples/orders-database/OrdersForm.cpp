@@ -14,6 +14,20 @@
 TOrdersForm* OrdersForm = nullptr;
 QString OrdersDatabaseArgument;
 
+namespace {
+
+// The texts of OrdersForm.layout, for lupdate, which cannot read a layout. The
+// form looks each up under its class name as the layout loads; a text added
+// to the layout is added here too.
+[[maybe_unused]] constexpr const char* LayoutTexts[] = {
+    //: The window's caption: the orders it shows.
+    QT_TRANSLATE_NOOP("TOrdersForm", "Orders"),
+    //: CloseButton: closes the window.
+    QT_TRANSLATE_NOOP("TOrdersForm", "Close"),
+};
+
+} // namespace
+
 const TClassInfo& TOrdersForm::StaticClassInfo()
 {
     static const TClassInfo info
@@ -52,6 +66,7 @@ void TOrdersForm::FormCloseQuery(TObject*, bool& CanClose)
     if (OrdersTable->ChangeCount() == 0)
         return;
     auto answer = QMessageBox::question(Widget(), Caption().c_str(),
+        //: Asked on closing the window; the buttons are Qt's Save, Discard and Cancel.
         QCoreApplication::translate(
             "TOrdersForm", "Save the changes to the orders before closing?"),
         QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, QMessageBox::Save);

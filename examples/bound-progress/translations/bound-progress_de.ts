@@ -1,0 +1,17 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>TOrdersForm</name>
+    <message>
+        <source>Orders</source>
+        <extracomment>The window&apos;s caption: the orders it shows.</extracomment>
+        <translation>Bestellungen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <extracomment>CloseButton: closes the window.</extracomment>
+        <translation>Schließen</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,131 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="fi">
+<context>
+    <name>ConflictDialog</name>
+    <message>
+        <source>(empty)</source>
+        <extracomment>A field without a value, in SQL a NULL.</extracomment>
+        <translation>(tyhjä)</translation>
+    </message>
+    <message>
+        <source>True</source>
+        <extracomment>The value of a yes-or-no field that is set.</extracomment>
+        <translation>Tosi</translation>
+    </message>
+    <message>
+        <source>False</source>
+        <extracomment>The value of a yes-or-no field that is not set.</extracomment>
+        <translation>Epätosi</translation>
+    </message>
+    <message>
+        <source>Save conflict</source>
+        <extracomment>The title of the box: another user changed the order since it was read.</extracomment>
+        <translation>Tallennusristiriita</translation>
+    </message>
+    <message>
+        <source>This order could not be saved: %1</source>
+        <extracomment>%1 is the database&apos;s reason.</extracomment>
+        <translation>Tätä tilausta ei voitu tallentaa: %1</translation>
+    </message>
+    <message>
+        <source>The order&apos;s values</source>
+        <extracomment>For a screen reader: the table of the order&apos;s fields.</extracomment>
+        <translation>Tilauksen arvot</translation>
+    </message>
+    <message>
+        <source>Yours</source>
+        <extracomment>A column: the values the user gave the order.</extracomment>
+        <translation>Omat arvosi</translation>
+    </message>
+    <message>
+        <source>Original</source>
+        <extracomment>A column: the order&apos;s values as the user read them.</extracomment>
+        <translation>Alkuperäiset arvot</translation>
+    </message>
+    <message>
+        <source>In the database now</source>
+        <extracomment>A column: the order&apos;s values that another user saved since.</extracomment>
+        <translation>Nyt tietokannassa</translation>
+    </message>
+    <message>
+        <source>(deleted)</source>
+        <extracomment>In place of the values of an order that was deleted.</extracomment>
+        <translation>(poistettu)</translation>
+    </message>
+    <message>
+        <source>(new)</source>
+        <extracomment>In the &quot;Original&quot; column, for an order the user added: it had no values before.</extracomment>
+        <translation>(uusi)</translation>
+    </message>
+    <message>
+        <source>Keep mine</source>
+        <extracomment>A button: save the user&apos;s values over the other user&apos;s.</extracomment>
+        <translation>Pidä omat</translation>
+    </message>
+    <message>
+        <source>Take theirs</source>
+        <extracomment>A button: drop the user&apos;s change and take the other user&apos;s values.</extracomment>
+        <translation>Ota tietokannan arvot</translation>
+    </message>
+    <message>
+        <source>Skip</source>
+        <extracomment>A button: leave the change unsaved, to decide later.</extracomment>
+        <translation>Ohita</translation>
+    </message>
+</context>
+<context>
+    <name>OrdersDatabase</name>
+    <message>
+        <source>Cannot write the first orders: %1</source>
+        <extracomment>The orders a new file starts with; %1 is the database&apos;s reason.</extracomment>
+        <translation>Ensimmäisiä tilauksia ei voi kirjoittaa: %1</translation>
+    </message>
+    <message>
+        <source>Cannot create %1: %2</source>
+        <extracomment>%1 is the file, %2 the database&apos;s reason.</extracomment>
+        <translation>Tiedostoa %1 ei voi luoda: %2</translation>
+    </message>
+    <message>
+        <source>Cannot create the table of orders: %1</source>
+        <extracomment>%1 is the database&apos;s reason.</extracomment>
+        <translation>Tilausten taulua ei voi luoda: %1</translation>
+    </message>
+    <message>
+        <source>Cannot create %1</source>
+        <extracomment>%1 is the file.</extracomment>
+        <translation>Tiedostoa %1 ei voi luoda</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; is not a PostgreSQL URI such as postgresql://user@host:5432/orders</source>
+        <extracomment>%1 is what the program was started with; the address after &quot;such as&quot; is an example to type as it is.</extracomment>
+        <translation>”%1” ei ole PostgreSQL-URI, kuten postgresql://user@host:5432/orders</translation>
+    </message>
+</context>
+<context>
+    <name>TOrdersForm</name>
+    <message>
+        <source>Orders</source>
+        <extracomment>The window&apos;s caption: the orders it shows.</extracomment>
+        <translation>Tilaukset</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <extracomment>CloseButton: closes the window.</extracomment>
+        <translation>Sulje</translation>
+    </message>
+    <message>
+        <source>Save the changes to the orders before closing?</source>
+        <extracomment>Asked on closing the window; the buttons are Qt&apos;s Save, Discard and Cancel.</extracomment>
+        <translation>Tallennetaanko tilauksiin tehdyt muutokset ennen sulkemista?</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>usage: orders-database [orders.sqlite | postgresql://user@host/name | service=name]</source>
+        <extracomment>On the terminal, for more than one argument. What stands in brackets is typed as it is: translate &quot;usage&quot; only.</extracomment>
+        <translation>Käyttö: orders-database [orders.sqlite | postgresql://user@host/name | service=name]</translation>
+    </message>
+</context>
+</TS>
