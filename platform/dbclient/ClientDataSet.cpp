@@ -395,6 +395,10 @@ bool TClientDataSet::ApplyRecord(
             provider.ApplyUpdate({ record.Kind, original, record.Current }, keyOnly);
             record.Outcome = TPending::TOutcome::Applied;
             return true;
+        } catch (const EApplyEnded& ended) {
+            // Nothing is left for a handler to decide.
+            provider.RollbackApply();
+            DatabaseError(ended.Message());
         } catch (const EDatabaseError& failure) {
             if (!OnReconcileError) {
                 provider.RollbackApply();

@@ -66,6 +66,9 @@ struct TSqlProvider::TChangeShape {
     // place (RowidAt) in Sources.
     std::string Find;
     std::size_t RowidAt { 0 };
+    // Whether its statement reaches one row at most, by the primary key or
+    // the rowid, so that it never has to be undone for reaching several.
+    bool OneRowAtMost { false };
 };
 
 // The statements by shape, and buffers each change uses again.
@@ -442,10 +445,13 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
                                                                 : "deleting from")
             + " table " + m_shownTable;
     };
-    try {
-        session.Savepoint();
-    } catch (const ESqlError& e) {
-        Raise(doing(), e);
+    const bool guarded = !shape.OneRowAtMost || !session.StatementsUndoThemselves();
+    if (guarded) {
+        try {
+            session.Savepoint();
+        } catch (const ESqlError& e) {
+            Raise(doing(), e);
+        }
     }
     const bool returning = update.Kind != TUpdateKind::ukDelete;
     std::vector<TFieldValue>& readBack = shapes.ReadBack;
@@ -467,8 +473,10 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
                 ReadCell(reading.Dialect, reading.Provider.m_fields[i], cells[i], reading.Row[i],
                     reading.Owner);
         };
+    long long changedRows = 0;
+    // A row changed, or one read back, means the change's statement went through.
+    auto wentThrough = [&] { return changedRows > 0 || reading.Rows > 0; };
     try {
-        long long changedRows = 0;
         if (!shape.Find.empty()) {
             std::span<const TSqlParam> all = params;
             long long reached = 0;
@@ -495,17 +503,40 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
             reading.Rows = changedRows;
         if (reading.Rows != 1)
             throw EDatabaseError("Record changed by another user");
-        session.ReleaseSavepoint();
+        if (guarded)
+            session.ReleaseSavepoint();
     } catch (const ESqlError& e) {
-        session.RollbackToSavepoint();
-        Raise(doing(), e);
+        Fail(session, guarded, wentThrough(), EDatabaseError(Name(), doing() + ": " + e.Message()));
+    } catch (const EDatabaseError& e) {
+        Fail(session, guarded, wentThrough(), e);
     } catch (...) {
-        session.RollbackToSavepoint();
+        Undo(session, guarded, true);
+        m_applying = session.InTransactionOf(this);
         throw;
     }
     // Swapped, so that the buffer keeps the old values' storage for the next change.
     if (returning)
         std::swap_ranges(readBack.begin(), readBack.end(), update.Current.begin());
+}
+
+// Without a savepoint, a change that went through cannot be undone alone,
+// so the whole apply is.
+void TSqlProvider::Undo(TSqlSession& session, bool guarded, bool wentThrough) noexcept
+{
+    if (guarded)
+        session.RollbackToSavepoint();
+    else if (wentThrough)
+        session.Rollback();
+}
+
+void TSqlProvider::Fail(
+    TSqlSession& session, bool guarded, bool wentThrough, const EDatabaseError& failure)
+{
+    Undo(session, guarded, wentThrough);
+    if (session.InTransactionOf(this))
+        throw failure;
+    m_applying = false;
+    throw EApplyEnded(failure.Message() + "; every change of the apply is undone");
 }
 
 TSqlProvider::TChangeShapes& TSqlProvider::Shapes()
@@ -591,6 +622,23 @@ TSqlProvider::TChangeShape TSqlProvider::MakeShape(
                 + Joined(conditions, " AND ");
         else
             sql += " WHERE " + Joined(conditions, " AND ");
+        // A row found apart is changed by its rowid alone. Otherwise the
+        // conditions must hold the whole primary key, each column compared
+        // as itself: two texts of one time both equal it by julianday().
+        bool wholeKey = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!m_fields[i].Primary)
+                continue;
+            wholeKey = (flags[i] & TChangeShapes::Matched)
+                && !(flags[i] & TChangeShapes::NullOriginal)
+                && CompareExpression(dialect, m_fields[i]) == m_fields[i].Quoted;
+            if (!wholeKey)
+                break;
+        }
+        shape.OneRowAtMost = apart || wholeKey;
+    } else {
+        // One row of values.
+        shape.OneRowAtMost = true;
     }
     // SQLite's RETURNING fills a temporary table at every statement, which
     // costs several times the insert itself; a row just inserted is read back

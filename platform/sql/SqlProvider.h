@@ -42,10 +42,15 @@ enum class TUpdateMode {
 /// naming it. A value its kind cannot hold exactly fails it too, naming the field.
 ///
 /// An apply is one transaction, each change inside a savepoint of its own, so
-/// that one that fails leaves the transaction able to take the next. A modify
-/// or delete that reaches anything but exactly one row raises "Record changed
-/// by another user" and is undone; a modify that changes nothing sends
-/// nothing. Inserts and modifies read back what the database made of the
+/// that one that fails leaves the transaction able to take the next. On
+/// SQLite, a change whose one statement reaches one row at most, by the
+/// primary key or the rowid, takes none: SQLite undoes a failed statement by
+/// itself. There a change that fails after its statement went through (what
+/// is read back cannot be held), like a failure that ends the transaction (a
+/// trigger's RAISE(ROLLBACK)), rolls the whole apply back and raises
+/// EApplyEnded. A modify or delete that reaches anything but exactly one row
+/// raises "Record changed by another user" and is undone; a modify that
+/// changes nothing sends nothing. Inserts and modifies read back what the database made of the
 /// record (generated keys, defaults, triggers) into Current.
 class TSqlProvider : public TProvider {
 public:
@@ -101,6 +106,11 @@ private:
     void CheckNotApplying(std::string_view property) const;
     std::string SelectList(const TSqlSession& session) const;
     [[noreturn]] void Raise(const std::string& doing, const EDatabaseError& failure) const;
+    void Undo(TSqlSession& session, bool guarded, bool wentThrough) noexcept;
+    // Undoes a change that failed and raises failure, as EApplyEnded where
+    // that ended the apply's transaction.
+    [[noreturn]] void Fail(
+        TSqlSession& session, bool guarded, bool wentThrough, const EDatabaseError& failure);
     TChangeShapes& Shapes();
     TChangeShape MakeShape(
         const TSqlSession& session, TUpdateKind kind, std::string_view key) const;

@@ -104,6 +104,10 @@ public:
     bool InTransaction() const { return m_transactionOwner != nullptr; }
     bool InTransactionOf(const void* owner) const { return m_transactionOwner == owner; }
 
+    // Whether a statement that fails leaves nothing of itself behind, so that
+    // a change of one statement reaching at most one row needs no savepoint.
+    // Not on PostgreSQL, where any failure aborts the whole transaction.
+    virtual bool StatementsUndoThemselves() const { return false; }
     virtual void Savepoint() { Execute("SAVEPOINT dbprogress_change"); }
     virtual void ReleaseSavepoint() { Execute("RELEASE SAVEPOINT dbprogress_change"); }
     virtual void RollbackToSavepoint() noexcept = 0;

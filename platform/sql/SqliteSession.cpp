@@ -179,8 +179,13 @@ long long TSqliteSession::Run(
         int step = sqlite3_step(statement);
         if (step == SQLITE_DONE)
             break;
-        if (step != SQLITE_ROW)
+        if (step != SQLITE_ROW) {
+            // Some failures end the transaction with them: a trigger's
+            // RAISE(ROLLBACK), an ON CONFLICT ROLLBACK, a full disk.
+            if (InTransaction() && sqlite3_get_autocommit(m_handle))
+                m_transactionOwner = nullptr;
             Raise();
+        }
         for (int i = 0; i < columns; ++i) {
             TSqlCell& cell = m_cells[static_cast<std::size_t>(i)];
             switch (sqlite3_column_type(statement, i)) {
@@ -271,7 +276,28 @@ void TSqliteSession::Begin(const void* owner)
     if (sqlite3_db_readonly(m_handle, "main") == 1)
         throw ESqlError(sqlite3_errstr(SQLITE_READONLY));
     Execute("BEGIN IMMEDIATE");
+    // Read under the write lock, so that no one changes the schema before the commit.
+    try {
+        m_statementsUndoThemselves = !SchemaMayKeepPartOfAFailure();
+    } catch (const ESqlError&) {
+        sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
     m_transactionOwner = owner;
+}
+
+// A failing statement is undone by SQLite itself, triggers and all, except
+// under a FAIL or IGNORE resolution, which keeps what it did before the
+// failure; either may stand in a table's constraint or in a trigger, of this
+// table or of another that a trigger reaches. A word matched in a name or a
+// text only keeps the savepoints.
+bool TSqliteSession::SchemaMayKeepPartOfAFailure()
+{
+    bool found = false;
+    Run("SELECT 1 FROM sqlite_schema WHERE sql LIKE '%fail%' OR sql LIKE '%ignore%' UNION ALL "
+        "SELECT 1 FROM sqlite_temp_schema WHERE sql LIKE '%fail%' OR sql LIKE '%ignore%'",
+        {}, [&](std::span<const TSqlCell>) { found = true; });
+    return found;
 }
 
 void TSqliteSession::Commit()
@@ -289,8 +315,8 @@ void TSqliteSession::Rollback() noexcept
         sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-// Every change of an apply takes a savepoint, so its statements are prepared
-// once, like the changes' own, rather than parsed each time.
+// A change that needs a savepoint needs it each time, so its statements are
+// prepared once, like the changes' own, rather than parsed each time.
 void TSqliteSession::Savepoint()
 {
     Run("SAVEPOINT dbprogress_change", {}, {});

@@ -30,6 +30,7 @@ public:
     void Begin(const void* owner) override;
     void Commit() override;
     void Rollback() noexcept override;
+    bool StatementsUndoThemselves() const override { return m_statementsUndoThemselves; }
     void Savepoint() override;
     void ReleaseSavepoint() override;
     void RollbackToSavepoint() noexcept override;
@@ -38,12 +39,14 @@ public:
 private:
     sqlite3_stmt* Prepare(const std::string& sql);
     [[noreturn]] void Raise() const;
+    bool SchemaMayKeepPartOfAFailure();
     void FinalizeAll() noexcept;
 
     sqlite3* m_handle { nullptr };
     std::string m_description;
     std::unordered_map<std::string, sqlite3_stmt*> m_statements;
     std::vector<TSqlCell> m_cells;
+    bool m_statementsUndoThemselves { false };
 };
 
 // Reads an SQLite declared type, "VARCHAR(40)" or "unsigned big int", into
