@@ -306,6 +306,8 @@ struct TClientDataSet::TPending {
     // Its row, or none for a deleted record.
     std::optional<std::size_t> Record;
     TUpdateKind Kind { TUpdateKind::ukModify };
+    // Its entry in the change log; none for an insert.
+    const TChangeLog::TEntry* Logged { nullptr };
     std::vector<TFieldValue> Current {};
     std::optional<std::vector<TFieldValue>> Refreshed {};
     TOutcome Outcome { TOutcome::Pending };
@@ -314,19 +316,30 @@ struct TClientDataSet::TPending {
 std::vector<TClientDataSet::TPending> TClientDataSet::PendingRecords() const
 {
     std::vector<TPending> pending;
+    const auto& entries = m_changes->Entries();
     for (std::size_t row = 0; row < m_rows->Count(); ++row) {
         auto tag = m_rows->Tag(row);
         if (tag == 0)
             continue;
-        pending.push_back(
-            { tag, row, TChangeLog::IsInsert(tag) ? TUpdateKind::ukInsert : TUpdateKind::ukModify,
-                RowValues(row) });
+        if (TChangeLog::IsInsert(tag))
+            pending.push_back({ tag, row, TUpdateKind::ukInsert });
+        else
+            pending.push_back({ tag, row, TUpdateKind::ukModify, &entries.at(tag) });
     }
-    for (auto& [tag, entry] : m_changes->Entries()) {
+    for (auto& [tag, entry] : entries) {
         if (entry.Kind == TUpdateKind::ukDelete)
-            pending.push_back({ tag, std::nullopt, TUpdateKind::ukDelete });
+            pending.push_back({ tag, std::nullopt, TUpdateKind::ukDelete, &entry });
     }
-    std::ranges::sort(pending, {}, [](const TPending& p) { return TChangeLog::Sequence(p.Tag); });
+    // Records changed in the order they stand, as appends and a walk through
+    // the table change them, need no sort; the others are sorted while they
+    // hold no values, which makes them cheap to move.
+    auto sequence = [](const TPending& p) { return TChangeLog::Sequence(p.Tag); };
+    if (!std::ranges::is_sorted(pending, {}, sequence))
+        std::ranges::sort(pending, {}, sequence);
+    for (auto& record : pending) {
+        if (record.Record)
+            record.Current = RowValues(*record.Record);
+    }
     return pending;
 }
 
@@ -339,7 +352,6 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
         return 0;
     TProvider& provider = Provider();
     auto pending = PendingRecords();
-    static const std::vector<TFieldValue> NoValues;
     int errors = 0;
     bool aborted = false;
     try {
@@ -348,9 +360,9 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
         DatabaseError(error.Message());
     }
     for (auto& record : pending) {
-        auto entry = m_changes->Entries().find(record.Tag);
-        const auto& original
-            = entry != m_changes->Entries().end() ? entry->second.Original : NoValues;
+        std::span<const TFieldValue> original;
+        if (record.Logged)
+            original = record.Logged->Original;
         if (!ApplyRecord(provider, record, original, aborted))
             ++errors;
         if (aborted || (maxErrors >= 0 && errors > maxErrors)) {
@@ -458,9 +470,7 @@ void TClientDataSet::SettleApplied(std::vector<TPending>& pending)
     std::vector<std::size_t> rowsToDelete;
     std::vector<const TChangeLog::TEntry*> rowsToRestore;
     for (auto& record : pending) {
-        auto entry = m_changes->Entries().find(record.Tag);
-        const TChangeLog::TEntry* logged
-            = entry != m_changes->Entries().end() ? &entry->second : nullptr;
+        const TChangeLog::TEntry* logged = record.Logged;
         switch (record.Outcome) {
         case TPending::TOutcome::Pending:
             continue;
