@@ -166,6 +166,7 @@ void TSqlProvider::Forget()
     m_fields.clear();
     m_key.clear();
     m_rowid.clear();
+    m_keyIsRowid = false;
 }
 
 void TSqlProvider::Raise(const std::string& doing, const EDatabaseError& failure) const
@@ -293,6 +294,7 @@ TSqlSession& TSqlProvider::Resolve()
             }
         }
     }
+    m_keyIsRowid = !m_rowid.empty() && key.size() == 1 && columns[key[0]].Rowid;
     m_fields = std::move(fields);
     m_key = std::move(key);
     m_resolved = true;
@@ -495,7 +497,10 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
         } else {
             changedRows = session.Run(shape.Sql, params, {});
             if (changedRows == 1) {
-                shapes.Rowid.Integer = session.LastInsertRowid();
+                // A row just inserted has a rowid of its own; a changed one has its key's.
+                shapes.Rowid.Integer = update.Kind == TUpdateKind::ukInsert
+                    ? session.LastInsertRowid()
+                    : params[shape.RowidAt].Integer;
                 session.Run(shape.ReadBack, std::span(&shapes.Rowid, 1), readRow);
             }
         }
@@ -560,6 +565,8 @@ TSqlProvider::TChangeShape TSqlProvider::MakeShape(
         return Placeholder(dialect, shape.Sources.size());
     };
     std::string& sql = shape.Sql;
+    // Whether a modify's conditions find its row's rowid in a statement apart.
+    bool apart = false;
     if (kind == TUpdateKind::ukInsert) {
         std::vector<std::string> names;
         std::vector<std::string> values;
@@ -584,10 +591,14 @@ TSqlProvider::TChangeShape TSqlProvider::MakeShape(
         }
         sql = "UPDATE " + m_table + " SET " + Joined(sets, ", ");
         // As for an insert, RETURNING is left out where the row can be found
-        // by its rowid, which a change of the primary key may change.
+        // by its rowid, which a change of the primary key may change. A key
+        // that is the rowid gives it; otherwise it is found first.
         if (!m_rowid.empty() && !setsKey) {
-            shape.RowidAt = shape.Sources.size();
-            sql += " WHERE " + m_rowid + " = " + next(TChangeShape::RowidSlot, false);
+            apart = !m_keyIsRowid || (flags[m_key[0]] & TChangeShapes::NullOriginal);
+            if (apart) {
+                shape.RowidAt = shape.Sources.size();
+                sql += " WHERE " + m_rowid + " = " + next(TChangeShape::RowidSlot, false);
+            }
             shape.ReadBack = "SELECT " + SelectList(session) + " FROM " + m_table + " WHERE "
                 + m_rowid + " = " + Placeholder(dialect, 1);
         }
@@ -606,13 +617,14 @@ TSqlProvider::TChangeShape TSqlProvider::MakeShape(
         }
         std::vector<std::string> conditions;
         // Found apart, the conditions' values are numbered from the first.
-        const bool apart = !shape.ReadBack.empty();
         const std::size_t before = apart ? shape.Sources.size() : 0;
         for (std::size_t i : matched) {
             if (flags[i] & TChangeShapes::NullOriginal) {
                 conditions.push_back(m_fields[i].Quoted + " IS NULL");
                 continue;
             }
+            if (!apart && !shape.ReadBack.empty() && i == m_key[0])
+                shape.RowidAt = shape.Sources.size();
             const std::string placeholder = next(i, true);
             conditions.push_back(CompareExpression(dialect, m_fields[i]) + " = "
                 + (apart ? Placeholder(dialect, shape.Sources.size() - before) : placeholder));
@@ -642,11 +654,11 @@ TSqlProvider::TChangeShape TSqlProvider::MakeShape(
     }
     // SQLite's RETURNING fills a temporary table at every statement, which
     // costs several times the insert itself; a row just inserted is read back
-    // by its rowid instead, in the same savepoint.
+    // by its rowid instead, before the change counts as done.
     if (kind == TUpdateKind::ukInsert && !m_rowid.empty())
         shape.ReadBack = "SELECT " + SelectList(session) + " FROM " + m_table + " WHERE " + m_rowid
             + " = " + Placeholder(dialect, 1);
-    else if (kind != TUpdateKind::ukDelete && shape.Find.empty())
+    else if (kind != TUpdateKind::ukDelete && shape.ReadBack.empty())
         sql += " RETURNING " + SelectList(session);
     return shape;
 }

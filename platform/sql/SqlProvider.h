@@ -129,6 +129,9 @@ private:
     // How an SQLite table's rowid is named where no column takes the name;
     // empty for a table without one.
     std::string m_rowid;
+    // Whether the key is the rowid under a column's name, so that a modify
+    // knows its row's rowid without finding it.
+    bool m_keyIsRowid { false };
     bool m_applying { false };
     // The statements of the changes applied so far, by shape; forgotten with the table.
     std::unique_ptr<TChangeShapes> m_shapes;

@@ -71,6 +71,8 @@ struct TSqlColumn {
     bool OddArguments { false };
     // Its place in the primary key, from 1; 0 when it is not part of it.
     int KeyPosition { 0 };
+    // Another name for an SQLite table's rowid: its INTEGER PRIMARY KEY.
+    bool Rowid { false };
 };
 
 using TSqlRowSink = std::function<void(std::span<const TSqlCell>)>;

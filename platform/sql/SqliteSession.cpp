@@ -265,6 +265,14 @@ std::vector<TSqlColumn> TSqliteSession::Columns(const TSqlTable& table)
             column.KeyPosition = static_cast<int>(row[2].Integer);
             columns.push_back(std::move(column));
         });
+    // A primary key of one column that needs no index of its own is the rowid.
+    auto keyed = [](const TSqlColumn& column) { return column.KeyPosition > 0; };
+    if (table.Rowid && std::ranges::count_if(columns, keyed) == 1) {
+        bool indexed = false;
+        Run("SELECT 1 FROM pragma_index_list(?1) WHERE origin = 'pk'", std::span(&name, 1),
+            [&](std::span<const TSqlCell>) { indexed = true; });
+        std::ranges::find_if(columns, keyed)->Rowid = !indexed;
+    }
     return columns;
 }
 
