@@ -315,30 +315,34 @@ struct TClientDataSet::TPending {
 
 std::vector<TClientDataSet::TPending> TClientDataSet::PendingRecords() const
 {
-    std::vector<TPending> pending;
-    const auto& entries = m_changes->Entries();
+    // Gathered by sequence, the order they are sent in, so that they need no
+    // sort; the change log's entries of records not inserted, which the same
+    // order sorts, are walked alongside instead of looked up.
+    struct TPlace {
+        std::uint32_t Tag { 0 };
+        std::size_t Row { 0 };
+    };
+    std::vector<TPlace> bySequence(std::size_t { m_changes->LastSequence() } + 1);
     for (std::size_t row = 0; row < m_rows->Count(); ++row) {
-        auto tag = m_rows->Tag(row);
-        if (tag == 0)
-            continue;
-        if (TChangeLog::IsInsert(tag))
-            pending.push_back({ tag, row, TUpdateKind::ukInsert });
-        else
-            pending.push_back({ tag, row, TUpdateKind::ukModify, &entries.at(tag) });
+        if (auto tag = m_rows->Tag(row); tag != 0)
+            bySequence[TChangeLog::Sequence(tag)] = { tag, row };
     }
-    for (auto& [tag, entry] : entries) {
-        if (entry.Kind == TUpdateKind::ukDelete)
-            pending.push_back({ tag, std::nullopt, TUpdateKind::ukDelete, &entry });
-    }
-    // Records changed in the order they stand, as appends and a walk through
-    // the table change them, need no sort; the others are sorted while they
-    // hold no values, which makes them cheap to move.
-    auto sequence = [](const TPending& p) { return TChangeLog::Sequence(p.Tag); };
-    if (!std::ranges::is_sorted(pending, {}, sequence))
-        std::ranges::sort(pending, {}, sequence);
-    for (auto& record : pending) {
-        if (record.Record)
-            record.Current = RowValues(*record.Record);
+    std::vector<TPending> pending;
+    // Every record counts for one operation at least.
+    pending.reserve(static_cast<std::size_t>(m_changes->Count()));
+    const auto& entries = m_changes->Entries();
+    auto entry = entries.begin();
+    for (std::uint32_t sequence = 1; sequence < bySequence.size(); ++sequence) {
+        const TChangeLog::TEntry* logged = nullptr;
+        if (entry != entries.end() && entry->first == sequence)
+            logged = &(entry++)->second;
+        const auto [tag, row] = bySequence[sequence];
+        if (tag != 0)
+            pending.push_back({ tag, row,
+                TChangeLog::IsInsert(tag) ? TUpdateKind::ukInsert : TUpdateKind::ukModify, logged,
+                RowValues(row) });
+        else if (logged && logged->Kind == TUpdateKind::ukDelete)
+            pending.push_back({ sequence, std::nullopt, TUpdateKind::ukDelete, logged });
     }
     return pending;
 }
