@@ -67,8 +67,8 @@ public:
     virtual void BeginApply() = 0;
     /// Sends one change inside the transaction. A change that fails leaves
     /// the transaction able to take the next one, unless it raises
-    /// EApplyEnded. keyOnly matches the record
-    /// on its key alone, overwriting what another user changed.
+    /// EApplyEnded. keyOnly matches the record on its key alone, overwriting
+    /// what another user changed.
     virtual void ApplyUpdate(const TRecordUpdate& update, bool keyOnly) = 0;
     /// Makes the changes sent since BeginApply permanent.
     virtual void CommitApply() = 0;

@@ -50,8 +50,9 @@ enum class TUpdateMode {
 /// trigger's RAISE(ROLLBACK)), rolls the whole apply back and raises
 /// EApplyEnded. A modify or delete that reaches anything but exactly one row
 /// raises "Record changed by another user" and is undone; a modify that
-/// changes nothing sends nothing. Inserts and modifies read back what the database made of the
-/// record (generated keys, defaults, triggers) into Current.
+/// changes nothing sends nothing. Inserts and modifies read back what the
+/// database made of the record (generated keys, defaults, triggers) into
+/// Current.
 class TSqlProvider : public TProvider {
 public:
     /// Makes a provider with no connection.
