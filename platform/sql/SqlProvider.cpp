@@ -163,6 +163,7 @@ void TSqlProvider::Forget()
     m_resolved = false;
     m_table.clear();
     m_shownTable.clear();
+    m_catalogName.clear();
     m_fields.clear();
     m_key.clear();
     m_rowid.clear();
@@ -244,6 +245,8 @@ TSqlSession& TSqlProvider::Resolve()
         field.DateOnly = kind->Has(kfDateOnly);
         field.Single = kind->Has(kfSingle);
         field.Primary = column.KeyPosition > 0;
+        if (dialect == TSqlDialect::SQLite)
+            field.Affinity = SqliteAffinity(column.TypeText);
         fields.push_back(std::move(field));
     }
 
@@ -285,6 +288,7 @@ TSqlSession& TSqlProvider::Resolve()
         ? QuoteIdentifier(table.Name)
         : QuoteIdentifier(table.Schema) + "." + QuoteIdentifier(table.Name);
     m_shownTable = shownTable;
+    m_catalogName = table.Name;
     m_rowid.clear();
     if (table.Rowid) {
         for (const char* name : { "rowid", "_rowid_", "oid" }) {
@@ -349,7 +353,7 @@ void TSqlProvider::BeginApply()
             session.InTransactionOf(this) ? "an apply is already open"
                                           : "the connection already has an apply open");
     try {
-        session.Begin(this);
+        session.Begin(this, m_catalogName);
     } catch (const ESqlError& e) {
         Raise("starting an apply to table " + m_shownTable, e);
     }
@@ -439,6 +443,11 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
         else
             WriteParam(dialect, m_fields[column], update.Current[column], owner, params[j]);
     }
+    const bool returning = update.Kind != TUpdateKind::ukDelete;
+    std::vector<TFieldValue>& readBack = shapes.ReadBack;
+    readBack.resize(returning ? count : 0);
+    const bool asSent = returning && !shape.ReadBack.empty() && session.RowsHoldWhatIsSent()
+        && HoldsAsSent(update, shape, readBack);
 
     // Only a failure needs the words.
     auto doing = [&] {
@@ -455,9 +464,6 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
             Raise(doing(), e);
         }
     }
-    const bool returning = update.Kind != TUpdateKind::ukDelete;
-    std::vector<TFieldValue>& readBack = shapes.ReadBack;
-    readBack.resize(returning ? count : 0);
     struct TReading {
         TSqlProvider& Provider;
         TSqlDialect Dialect;
@@ -489,14 +495,14 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
                 });
             if (reached == 1) {
                 changedRows = session.Run(shape.Sql, all.first(shape.RowidAt + 1), {});
-                if (changedRows == 1)
+                if (changedRows == 1 && !asSent)
                     session.Run(shape.ReadBack, all.subspan(shape.RowidAt, 1), readRow);
             }
         } else if (shape.ReadBack.empty()) {
             changedRows = session.Run(shape.Sql, params, readRow);
         } else {
             changedRows = session.Run(shape.Sql, params, {});
-            if (changedRows == 1) {
+            if (changedRows == 1 && !asSent) {
                 // A row just inserted has a rowid of its own; a changed one has its key's.
                 shapes.Rowid.Integer = update.Kind == TUpdateKind::ukInsert
                     ? session.LastInsertRowid()
@@ -504,7 +510,7 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
                 session.Run(shape.ReadBack, std::span(&shapes.Rowid, 1), readRow);
             }
         }
-        if (!returning)
+        if (!returning || asSent)
             reading.Rows = changedRows;
         if (reading.Rows != 1)
             throw EDatabaseError("Record changed by another user");
@@ -520,8 +526,41 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
         throw;
     }
     // Swapped, so that the buffer keeps the old values' storage for the next change.
-    if (returning)
+    if (returning && !asSent)
         std::swap_ranges(readBack.begin(), readBack.end(), update.Current.begin());
+}
+
+// Whether the row holds exactly what the change's record holds once its
+// statement has run, so that nothing needs reading back: an insert gives
+// every column a value, which no default or generated key then replaces; a
+// modify leaves the columns it does not set as they were fetched; and every
+// value sent is stored as it is bound and reads back bit for bit. Scratch is
+// overwritten.
+bool TSqlProvider::HoldsAsSent(const TRecordUpdate& update, const TChangeShape& shape,
+    std::vector<TFieldValue>& scratch) const
+{
+    const std::vector<TSqlParam>& params = m_shapes->Params;
+    const std::size_t count = m_fields.size();
+    std::size_t sent = 0;
+    for (std::size_t j = 0; j < params.size(); ++j) {
+        const auto [column, compare] = shape.Sources[j];
+        if (column == TChangeShape::RowidSlot || compare)
+            continue;
+        const TSqlField& field = m_fields[column];
+        if (!SqliteStoresAsBound(field.Affinity, params[j])
+            || !SqliteReadsBack(field, params[j], update.Current[column], scratch[column]))
+            return false;
+        ++sent;
+    }
+    if (update.Kind == TUpdateKind::ukInsert)
+        return sent == count;
+    // Values that are equal, and so not sent, may still differ: -0.0 and 0.0.
+    for (std::size_t i = 0; i < count; ++i) {
+        if (update.Current[i] == update.Original[i]
+            && !Identical(update.Current[i], update.Original[i]))
+            return false;
+    }
+    return true;
 }
 
 // Without a savepoint, a change that went through cannot be undone alone,

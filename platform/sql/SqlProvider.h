@@ -113,6 +113,8 @@ private:
     [[noreturn]] void Fail(
         TSqlSession& session, bool guarded, bool wentThrough, const EDatabaseError& failure);
     TChangeShapes& Shapes();
+    bool HoldsAsSent(const TRecordUpdate& update, const TChangeShape& shape,
+        std::vector<TFieldValue>& scratch) const;
     TChangeShape MakeShape(
         const TSqlSession& session, TUpdateKind kind, std::string_view key) const;
 
@@ -125,6 +127,8 @@ private:
     // The table as the catalog names it, quoted, and as messages name it.
     std::string m_table;
     std::string m_shownTable;
+    // And as the catalog spells it, unquoted.
+    std::string m_catalogName;
     std::vector<TSqlField> m_fields;
     std::vector<std::size_t> m_key;
     // How an SQLite table's rowid is named where no column takes the name;

@@ -276,7 +276,7 @@ std::vector<TSqlColumn> TSqliteSession::Columns(const TSqlTable& table)
     return columns;
 }
 
-void TSqliteSession::Begin(const void* owner)
+void TSqliteSession::Begin(const void* owner, const std::string& table)
 {
     // A read-only database, like a busy one, fails here, before any change is
     // sent, rather than at each change in turn; taking the write lock at once
@@ -286,7 +286,7 @@ void TSqliteSession::Begin(const void* owner)
     Execute("BEGIN IMMEDIATE");
     // Read under the write lock, so that no one changes the schema before the commit.
     try {
-        m_statementsUndoThemselves = !SchemaMayKeepPartOfAFailure();
+        ReadSchema(table);
     } catch (const ESqlError&) {
         sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
@@ -299,13 +299,38 @@ void TSqliteSession::Begin(const void* owner)
 // failure; either may stand in a table's constraint or in a trigger, of this
 // table or of another that a trigger reaches. A word matched in a name or a
 // text only keeps the savepoints.
-bool TSqliteSession::SchemaMayKeepPartOfAFailure()
+//
+// A row holds what its change sent unless a trigger on the table, a generated
+// column, or the action of a foreign key to the table (which may be the
+// table's own, or lead to a trigger) changes it afterwards. SQLite before
+// 3.26 has no pragma_table_xinfo; there every change is read back.
+void TSqliteSession::ReadSchema(const std::string& table)
 {
-    bool found = false;
-    Run("SELECT 1 FROM sqlite_schema WHERE sql LIKE '%fail%' OR sql LIKE '%ignore%' UNION ALL "
-        "SELECT 1 FROM sqlite_temp_schema WHERE sql LIKE '%fail%' OR sql LIKE '%ignore%'",
-        {}, [&](std::span<const TSqlCell>) { found = true; });
-    return found;
+    const std::string mayKeep = "EXISTS (SELECT 1 FROM sqlite_schema WHERE sql LIKE '%fail%' OR "
+                                "sql LIKE '%ignore%') OR EXISTS (SELECT 1 FROM sqlite_temp_schema "
+                                "WHERE sql LIKE '%fail%' OR sql LIKE '%ignore%')";
+    TSqlParam name { TSqlParam::TKind::Text, 0, 0, table };
+    bool mayKeepPart = true;
+    bool rowsChange = true;
+    try {
+        Run("SELECT " + mayKeep
+                + ", EXISTS (SELECT 1 FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = ?1 "
+                  "COLLATE NOCASE) OR EXISTS (SELECT 1 FROM sqlite_temp_schema WHERE type = "
+                  "'trigger' AND tbl_name = ?1 COLLATE NOCASE) OR EXISTS (SELECT 1 FROM "
+                  "pragma_table_xinfo(?1) WHERE hidden IN (2, 3)) OR EXISTS (SELECT 1 FROM "
+                  "sqlite_schema AS s, pragma_foreign_key_list(s.name) AS f WHERE s.type = "
+                  "'table' AND f.\"table\" = ?1 COLLATE NOCASE AND (f.on_update NOT IN ('NO "
+                  "ACTION', 'RESTRICT') OR f.on_delete NOT IN ('NO ACTION', 'RESTRICT')))",
+            std::span(&name, 1), [&](std::span<const TSqlCell> row) {
+                mayKeepPart = row[0].Integer != 0;
+                rowsChange = row[1].Integer != 0;
+            });
+    } catch (const ESqlError&) {
+        Run("SELECT " + mayKeep, {},
+            [&](std::span<const TSqlCell> row) { mayKeepPart = row[0].Integer != 0; });
+    }
+    m_statementsUndoThemselves = !mayKeepPart;
+    m_rowsHoldWhatIsSent = !rowsChange;
 }
 
 void TSqliteSession::Commit()
