@@ -52,7 +52,10 @@ enum class TUpdateMode {
 /// raises "Record changed by another user" and is undone; a modify that
 /// changes nothing sends nothing. Inserts and modifies read back what the
 /// database made of the record (generated keys, defaults, triggers) into
-/// Current.
+/// Current; on SQLite, not where the row provably holds what was sent: a
+/// table without triggers, generated columns or foreign key actions reaching
+/// it, every column given (for an insert), and every value sent one that its
+/// column stores as it is.
 class TSqlProvider : public TProvider {
 public:
     /// Makes a provider with no connection.
