@@ -536,8 +536,8 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
 // modify leaves the columns it does not set as they were fetched; and every
 // value sent is stored as it is bound and reads back bit for bit. Scratch is
 // overwritten.
-bool TSqlProvider::HoldsAsSent(const TRecordUpdate& update, const TChangeShape& shape,
-    std::vector<TFieldValue>& scratch) const
+bool TSqlProvider::HoldsAsSent(
+    const TRecordUpdate& update, const TChangeShape& shape, std::vector<TFieldValue>& scratch) const
 {
     const std::vector<TSqlParam>& params = m_shapes->Params;
     const std::size_t count = m_fields.size();

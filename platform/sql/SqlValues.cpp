@@ -327,8 +327,8 @@ void ReadCell(TSqlDialect dialect, const TSqlField& field, const TSqlCell& cell,
     out = *value;
 }
 
-bool SqliteReadsBack(const TSqlField& field, const TSqlParam& stored, const TFieldValue& value,
-    TFieldValue& scratch)
+bool SqliteReadsBack(
+    const TSqlField& field, const TSqlParam& stored, const TFieldValue& value, TFieldValue& scratch)
 {
     TSqlCell cell;
     switch (stored.Kind) {

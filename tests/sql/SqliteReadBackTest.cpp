@@ -181,8 +181,8 @@ TEST_P(ReadBackTest, LeavesTheRecordAsTheDatabaseHoldsIt)
     ASSERT_NE(row, Rows.end());
     for (std::size_t i = 0; i < record.size(); ++i)
         EXPECT_TRUE(SameValue(record[i], (*row)[i]))
-            << "column " << i << ": the record holds " << Show(record[i])
-            << ", the database " << Show((*row)[i]);
+            << "column " << i << ": the record holds " << Show(record[i]) << ", the database "
+            << Show((*row)[i]);
 }
 
 const double NaN = std::numeric_limits<double>::quiet_NaN();
