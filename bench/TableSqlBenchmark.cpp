@@ -8,6 +8,10 @@
 // QSqlTableModel. Each ratio comes from one run of both sides, alternating,
 // best of a few. It prints figures and goals; it never fails on a timing.
 // With --apply it times only the inserts and updates against raw sqlite3.
+// An apply reads each row back after its change, as the database made it, and
+// finds an update's row only where the price it changes is still the one
+// fetched; raw sqlite3 doing that as well is timed too, for the share of the
+// ratio that these two cost SQLite itself.
 
 #include "db/Field.h"
 #include "dbclient/ClientDataSet.h"
@@ -88,6 +92,55 @@ struct TRawOrder {
 const char* CreateOrders = "CREATE TABLE Orders (ID INTEGER PRIMARY KEY, Product VARCHAR(40), "
                            "Price REAL, Ordered TIMESTAMP)";
 
+// Reads an order back by its rowid, each value as its storage class gives
+// it; does nothing where it is not wanted.
+class TReadBack {
+public:
+    TReadBack(sqlite3* db, bool wanted)
+        : m_db(db)
+    {
+        if (wanted)
+            Check(sqlite3_prepare_v2(db,
+                      "SELECT ID, Product, Price, Ordered FROM Orders WHERE rowid = ?", -1,
+                      &m_select, nullptr),
+                db);
+    }
+    ~TReadBack() { sqlite3_finalize(m_select); }
+    TReadBack(const TReadBack&) = delete;
+    TReadBack& operator=(const TReadBack&) = delete;
+
+    void Row(sqlite3_int64 rowid)
+    {
+        if (!m_select)
+            return;
+        sqlite3_bind_int64(m_select, 1, rowid);
+        if (sqlite3_step(m_select) != SQLITE_ROW)
+            std::exit(1);
+        for (int column = 0; column < 4; ++column) {
+            switch (sqlite3_column_type(m_select, column)) {
+            case SQLITE_INTEGER:
+                m_sum += static_cast<double>(sqlite3_column_int64(m_select, column));
+                break;
+            case SQLITE_FLOAT:
+                m_sum += sqlite3_column_double(m_select, column);
+                break;
+            default:
+                m_sum += static_cast<double>(sqlite3_column_bytes(m_select, column))
+                    + static_cast<unsigned char>(*sqlite3_column_text(m_select, column));
+                break;
+            }
+        }
+        Check(sqlite3_step(m_select), m_db);
+        sqlite3_reset(m_select);
+    }
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_select { nullptr };
+    // What was read, so that no read is left out as unused.
+    double m_sum { 0 };
+};
+
 class TRawDatabase {
 public:
     explicit TRawDatabase(const std::string& path)
@@ -99,14 +152,15 @@ public:
     void Exec(const char* sql) { Check(sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr), m_db); }
 
     // Inserts count orders from first in one transaction; the timestamp as
-    // text, as a program writes it.
-    void InsertOrders(int first, int count)
+    // text, as a program writes it. With readBack, each is read back after it.
+    void InsertOrders(int first, int count, bool readBack = false)
     {
         sqlite3_stmt* insert = nullptr;
         Check(sqlite3_prepare_v2(m_db,
                   "INSERT INTO Orders (ID, Product, Price, Ordered) VALUES (?, ?, ?, ?)", -1,
                   &insert, nullptr),
             m_db);
+        TReadBack reading(m_db, readBack);
         Exec("BEGIN");
         for (int i = first; i < first + count; ++i) {
             auto product = ProductOf(i);
@@ -117,23 +171,34 @@ public:
             sqlite3_bind_text(insert, 4, "2026-12-17 10:30:00.000", -1, SQLITE_STATIC);
             Check(sqlite3_step(insert), m_db);
             sqlite3_reset(insert);
+            reading.Row(sqlite3_last_insert_rowid(m_db));
         }
         Exec("COMMIT");
         sqlite3_finalize(insert);
     }
 
-    void UpdatePrices(int count)
+    // Sets the price of the first count orders to 1.5 times their index. With
+    // readBack, only where it already is that, and each is read back after it.
+    void UpdatePrices(int count, bool readBack = false)
     {
         sqlite3_stmt* update = nullptr;
-        Check(sqlite3_prepare_v2(
-                  m_db, "UPDATE Orders SET Price = ? WHERE ID = ?", -1, &update, nullptr),
+        Check(sqlite3_prepare_v2(m_db,
+                  readBack ? "UPDATE Orders SET Price = ?1 WHERE ID = ?2 AND Price = ?3"
+                           : "UPDATE Orders SET Price = ? WHERE ID = ?",
+                  -1, &update, nullptr),
             m_db);
+        TReadBack reading(m_db, readBack);
         Exec("BEGIN");
         for (int i = 0; i < count; ++i) {
             sqlite3_bind_double(update, 1, 1.5 * i);
             sqlite3_bind_int64(update, 2, i + 1);
+            if (readBack)
+                sqlite3_bind_double(update, 3, 1.5 * i);
             Check(sqlite3_step(update), m_db);
+            if (readBack && sqlite3_changes(m_db) != 1)
+                std::exit(1);
             sqlite3_reset(update);
+            reading.Row(i + 1);
         }
         Exec("COMMIT");
         sqlite3_finalize(update);
@@ -203,7 +268,8 @@ void Report(const char* what, double ours, double raw, double model, double goal
 }
 
 // Changes, per record: the model's of ModelChanges, the others' of Changes.
-void ReportChanges(const char* what, double ours, double raw, double model, double goal)
+void ReportChanges(
+    const char* what, double ours, double raw, double readBack, double model, double goal)
 {
     double perOurs = ours / Changes * 1e6;
     double perRaw = raw / Changes * 1e6;
@@ -211,6 +277,9 @@ void ReportChanges(const char* what, double ours, double raw, double model, doub
     std::printf("%-26s raw sqlite3 %6.2f us | TClientDataSet %6.2f us, %.2fx raw (goal %.1fx) | "
                 "QSqlTableModel %6.2f us (of %d), %.1fx ours\n",
         what, perRaw, perOurs, perOurs / perRaw, goal, perModel, ModelChanges, perModel / perOurs);
+    double perReadBack = readBack / Changes * 1e6;
+    std::printf("%-26s raw sqlite3 %6.2f us, %.2fx raw | TClientDataSet %.2fx that\n",
+        "  as an apply: read back", perReadBack, perReadBack / perRaw, perOurs / perReadBack);
 }
 
 QSqlDatabase ModelDatabase(const std::string& path)
@@ -307,6 +376,10 @@ int main(int argc, char** argv)
         TRawDatabase raw(path);
         raw.InsertOrders(Rows, Changes);
     });
+    double rawInsertReadBack = Best(dropNew, [&] {
+        TRawDatabase raw(path);
+        raw.InsertOrders(Rows, Changes, true);
+    });
     std::unique_ptr<TOrdersTable> orders;
     double oursInsert = Best(
         [&] {
@@ -342,7 +415,7 @@ int main(int argc, char** argv)
         Expect(CountOf(path, "SELECT count(*) FROM Orders WHERE ID > 1000000") == ModelChanges,
             "QSqlTableModel's inserts");
     });
-    ReportChanges("apply 100k inserts", oursInsert, rawInsert, modelInsert, 1.5);
+    ReportChanges("apply 100k inserts", oursInsert, rawInsert, rawInsertReadBack, modelInsert, 1.5);
     dropNew();
 
     // Updating the price of the first 100 000 orders.
@@ -350,6 +423,11 @@ int main(int argc, char** argv)
         [&] {
             TRawDatabase raw(path);
             raw.UpdatePrices(Changes);
+        });
+    double rawUpdateReadBack = Best([] {},
+        [&] {
+            TRawDatabase raw(path);
+            raw.UpdatePrices(Changes, true);
         });
     double oursUpdate = Best(
         [&] {
@@ -401,6 +479,6 @@ int main(int argc, char** argv)
             + " AND Price = 3.5 * (ID - 1) + " + std::to_string(modelRun);
         Expect(CountOf(path, changed.c_str()) == ModelChanges, "QSqlTableModel's updates");
     }
-    ReportChanges("apply 100k updates", oursUpdate, rawUpdate, modelUpdate, 1.5);
+    ReportChanges("apply 100k updates", oursUpdate, rawUpdate, rawUpdateReadBack, modelUpdate, 1.5);
     return 0;
 }

@@ -51,6 +51,9 @@ public:
     static bool IsInsert(std::uint32_t tag) { return (tag & InsertedBit) != 0; }
     // The order in which records first changed.
     static std::uint32_t Sequence(std::uint32_t tag) { return tag & ~InsertedBit; }
+    // The highest sequence given since the log was last empty; sequences
+    // are given one after another from 1.
+    std::uint32_t LastSequence() const { return m_lastSequence; }
 
     // The entries of edited and deleted records, by tag.
     const std::map<std::uint32_t, TEntry>& Entries() const { return m_entries; }

@@ -306,6 +306,8 @@ struct TClientDataSet::TPending {
     // Its row, or none for a deleted record.
     std::optional<std::size_t> Record;
     TUpdateKind Kind { TUpdateKind::ukModify };
+    // Its entry in the change log; none for an insert.
+    const TChangeLog::TEntry* Logged { nullptr };
     std::vector<TFieldValue> Current {};
     std::optional<std::vector<TFieldValue>> Refreshed {};
     TOutcome Outcome { TOutcome::Pending };
@@ -313,20 +315,35 @@ struct TClientDataSet::TPending {
 
 std::vector<TClientDataSet::TPending> TClientDataSet::PendingRecords() const
 {
-    std::vector<TPending> pending;
+    // Gathered by sequence, the order they are sent in, so that they need no
+    // sort; the change log's entries of records not inserted, which the same
+    // order sorts, are walked alongside instead of looked up.
+    struct TPlace {
+        std::uint32_t Tag { 0 };
+        std::size_t Row { 0 };
+    };
+    std::vector<TPlace> bySequence(std::size_t { m_changes->LastSequence() } + 1);
     for (std::size_t row = 0; row < m_rows->Count(); ++row) {
-        auto tag = m_rows->Tag(row);
-        if (tag == 0)
-            continue;
-        pending.push_back(
-            { tag, row, TChangeLog::IsInsert(tag) ? TUpdateKind::ukInsert : TUpdateKind::ukModify,
+        if (auto tag = m_rows->Tag(row); tag != 0)
+            bySequence[TChangeLog::Sequence(tag)] = { tag, row };
+    }
+    std::vector<TPending> pending;
+    // Every record counts for one operation at least.
+    pending.reserve(static_cast<std::size_t>(m_changes->Count()));
+    const auto& entries = m_changes->Entries();
+    auto entry = entries.begin();
+    for (std::uint32_t sequence = 1; sequence < bySequence.size(); ++sequence) {
+        const TChangeLog::TEntry* logged = nullptr;
+        if (entry != entries.end() && entry->first == sequence)
+            logged = &(entry++)->second;
+        const auto [tag, row] = bySequence[sequence];
+        if (tag != 0)
+            pending.push_back({ tag, row,
+                TChangeLog::IsInsert(tag) ? TUpdateKind::ukInsert : TUpdateKind::ukModify, logged,
                 RowValues(row) });
+        else if (logged && logged->Kind == TUpdateKind::ukDelete)
+            pending.push_back({ sequence, std::nullopt, TUpdateKind::ukDelete, logged });
     }
-    for (auto& [tag, entry] : m_changes->Entries()) {
-        if (entry.Kind == TUpdateKind::ukDelete)
-            pending.push_back({ tag, std::nullopt, TUpdateKind::ukDelete });
-    }
-    std::ranges::sort(pending, {}, [](const TPending& p) { return TChangeLog::Sequence(p.Tag); });
     return pending;
 }
 
@@ -339,7 +356,6 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
         return 0;
     TProvider& provider = Provider();
     auto pending = PendingRecords();
-    static const std::vector<TFieldValue> NoValues;
     int errors = 0;
     bool aborted = false;
     try {
@@ -348,9 +364,9 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
         DatabaseError(error.Message());
     }
     for (auto& record : pending) {
-        auto entry = m_changes->Entries().find(record.Tag);
-        const auto& original
-            = entry != m_changes->Entries().end() ? entry->second.Original : NoValues;
+        std::span<const TFieldValue> original;
+        if (record.Logged)
+            original = record.Logged->Original;
         if (!ApplyRecord(provider, record, original, aborted))
             ++errors;
         if (aborted || (maxErrors >= 0 && errors > maxErrors)) {
@@ -395,6 +411,10 @@ bool TClientDataSet::ApplyRecord(
             provider.ApplyUpdate({ record.Kind, original, record.Current }, keyOnly);
             record.Outcome = TPending::TOutcome::Applied;
             return true;
+        } catch (const EApplyEnded& ended) {
+            // Nothing is left for a handler to decide.
+            provider.RollbackApply();
+            DatabaseError(ended.Message());
         } catch (const EDatabaseError& failure) {
             if (!OnReconcileError) {
                 provider.RollbackApply();
@@ -454,9 +474,7 @@ void TClientDataSet::SettleApplied(std::vector<TPending>& pending)
     std::vector<std::size_t> rowsToDelete;
     std::vector<const TChangeLog::TEntry*> rowsToRestore;
     for (auto& record : pending) {
-        auto entry = m_changes->Entries().find(record.Tag);
-        const TChangeLog::TEntry* logged
-            = entry != m_changes->Entries().end() ? &entry->second : nullptr;
+        const TChangeLog::TEntry* logged = record.Logged;
         switch (record.Outcome) {
         case TPending::TOutcome::Pending:
             continue;

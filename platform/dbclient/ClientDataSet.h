@@ -67,6 +67,7 @@ public:
     /// failure, and a record whose change did not reach the database in the
     /// end counts as failed; more failures than maxErrors (any, for 0; no
     /// limit for -1) roll everything back, and the change log stays as it was.
+    /// A failure that ends the transaction (EApplyEnded) is raised, handler or not.
     int ApplyUpdates(int maxErrors) override;
     /// Gives back every record as it was fetched: inserted records go, edited
     /// ones take their old values and deleted ones come back.

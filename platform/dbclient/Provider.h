@@ -8,6 +8,7 @@
 
 #include "classes/Component.h"
 #include "db/FieldDefs.h"
+#include "rtl/Exception.h"
 
 #include <functional>
 #include <optional>
@@ -27,6 +28,13 @@ struct TRecordUpdate {
     /// a modify the provider writes back what the database made of them
     /// (generated keys, defaults).
     std::span<TFieldValue> Current;
+};
+
+/// A failure that ended the apply's transaction with it: nothing sent since
+/// BeginApply stands, and nothing more can be sent in it.
+class EApplyEnded : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
 };
 
 /// The other half of a table: where its rows come from and its changes go.
@@ -58,8 +66,9 @@ public:
     /// Starts the one transaction that an apply runs in.
     virtual void BeginApply() = 0;
     /// Sends one change inside the transaction. A change that fails leaves
-    /// the transaction able to take the next one. keyOnly matches the record
-    /// on its key alone, overwriting what another user changed.
+    /// the transaction able to take the next one, unless it raises
+    /// EApplyEnded. keyOnly matches the record on its key alone, overwriting
+    /// what another user changed.
     virtual void ApplyUpdate(const TRecordUpdate& update, bool keyOnly) = 0;
     /// Makes the changes sent since BeginApply permanent.
     virtual void CommitApply() = 0;

@@ -246,7 +246,7 @@ std::vector<TSqlColumn> TPgSession::Columns(const TSqlTable& table)
     return columns;
 }
 
-void TPgSession::Begin(const void* owner)
+void TPgSession::Begin(const void* owner, const std::string&)
 {
     Revive();
     Execute("BEGIN");

@@ -27,7 +27,7 @@ public:
     long long Run(const std::string& sql, std::span<const TSqlParam> params,
         const TSqlRowSink& onRow) override;
     void Execute(const std::string& sql) override;
-    void Begin(const void* owner) override;
+    void Begin(const void* owner, const std::string& table) override;
     void Commit() override;
     void Rollback() noexcept override;
     void RollbackToSavepoint() noexcept override;

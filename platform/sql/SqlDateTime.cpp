@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -76,6 +75,39 @@ TCivil Civil(std::int64_t ticks, std::int64_t perDay)
     return { static_cast<int>(date.year()), static_cast<int>(unsigned(date.month())),
         static_cast<int>(unsigned(date.day())), seconds / 3600, seconds / 60 % 60, seconds % 60,
         rest % perSecond };
+}
+
+// Writes value as count digits at out.
+char* PutDigits(char* out, std::int64_t value, int count)
+{
+    for (int i = count - 1; i >= 0; --i) {
+        out[i] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    return out + count;
+}
+
+// "YYYY-MM-DD HH:MM:SS" with the fraction's digits, or "YYYY-MM-DD"; written
+// digit by digit, as every change of an apply writes its times.
+std::string DateTimeText(const TCivil& c, bool dateOnly, int fractionDigits)
+{
+    char text[32];
+    char* end = PutDigits(text, c.Year, 4);
+    *end++ = '-';
+    end = PutDigits(end, c.Month, 2);
+    *end++ = '-';
+    end = PutDigits(end, c.Day, 2);
+    if (!dateOnly) {
+        *end++ = ' ';
+        end = PutDigits(end, c.Hour, 2);
+        *end++ = ':';
+        end = PutDigits(end, c.Minute, 2);
+        *end++ = ':';
+        end = PutDigits(end, c.Second, 2);
+        *end++ = '.';
+        end = PutDigits(end, c.Fraction, fractionDigits);
+    }
+    return std::string(text, end);
 }
 
 } // namespace
@@ -180,26 +212,12 @@ std::int64_t JulianMilliseconds(std::int64_t milliseconds)
 
 std::string SqliteDateTimeText(std::int64_t milliseconds, bool dateOnly)
 {
-    const TCivil c = Civil(milliseconds, MillisecondsPerDay);
-    char text[40];
-    if (dateOnly)
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d", c.Year, c.Month, c.Day);
-    else
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", c.Year, c.Month,
-            c.Day, c.Hour, c.Minute, c.Second, static_cast<int>(c.Fraction));
-    return text;
+    return DateTimeText(Civil(milliseconds, MillisecondsPerDay), dateOnly, 3);
 }
 
 std::string PgDateTimeText(std::int64_t micros, bool dateOnly)
 {
-    const TCivil c = Civil(micros, MicrosecondsPerDay);
-    char text[40];
-    if (dateOnly)
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d", c.Year, c.Month, c.Day);
-    else
-        std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%06d", c.Year, c.Month,
-            c.Day, c.Hour, c.Minute, c.Second, static_cast<int>(c.Fraction));
-    return text;
+    return DateTimeText(Civil(micros, MicrosecondsPerDay), dateOnly, 6);
 }
 
 std::optional<std::int64_t> PgTextMicroseconds(std::string_view text)

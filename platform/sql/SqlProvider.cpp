@@ -66,6 +66,9 @@ struct TSqlProvider::TChangeShape {
     // place (RowidAt) in Sources.
     std::string Find;
     std::size_t RowidAt { 0 };
+    // Whether its statement reaches one row at most, by the primary key or
+    // the rowid, so that it never has to be undone for reaching several.
+    bool OneRowAtMost { false };
 };
 
 // The statements by shape, and buffers each change uses again.
@@ -160,9 +163,11 @@ void TSqlProvider::Forget()
     m_resolved = false;
     m_table.clear();
     m_shownTable.clear();
+    m_catalogName.clear();
     m_fields.clear();
     m_key.clear();
     m_rowid.clear();
+    m_keyIsRowid = false;
 }
 
 void TSqlProvider::Raise(const std::string& doing, const EDatabaseError& failure) const
@@ -240,6 +245,8 @@ TSqlSession& TSqlProvider::Resolve()
         field.DateOnly = kind->Has(kfDateOnly);
         field.Single = kind->Has(kfSingle);
         field.Primary = column.KeyPosition > 0;
+        if (dialect == TSqlDialect::SQLite)
+            field.Affinity = SqliteAffinity(column.TypeText);
         fields.push_back(std::move(field));
     }
 
@@ -281,6 +288,7 @@ TSqlSession& TSqlProvider::Resolve()
         ? QuoteIdentifier(table.Name)
         : QuoteIdentifier(table.Schema) + "." + QuoteIdentifier(table.Name);
     m_shownTable = shownTable;
+    m_catalogName = table.Name;
     m_rowid.clear();
     if (table.Rowid) {
         for (const char* name : { "rowid", "_rowid_", "oid" }) {
@@ -290,6 +298,7 @@ TSqlSession& TSqlProvider::Resolve()
             }
         }
     }
+    m_keyIsRowid = !m_rowid.empty() && key.size() == 1 && columns[key[0]].Rowid;
     m_fields = std::move(fields);
     m_key = std::move(key);
     m_resolved = true;
@@ -344,7 +353,7 @@ void TSqlProvider::BeginApply()
             session.InTransactionOf(this) ? "an apply is already open"
                                           : "the connection already has an apply open");
     try {
-        session.Begin(this);
+        session.Begin(this, m_catalogName);
     } catch (const ESqlError& e) {
         Raise("starting an apply to table " + m_shownTable, e);
     }
@@ -434,6 +443,11 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
         else
             WriteParam(dialect, m_fields[column], update.Current[column], owner, params[j]);
     }
+    const bool returning = update.Kind != TUpdateKind::ukDelete;
+    std::vector<TFieldValue>& readBack = shapes.ReadBack;
+    readBack.resize(returning ? count : 0);
+    const bool asSent = returning && !shape.ReadBack.empty() && session.RowsHoldWhatIsSent()
+        && HoldsAsSent(update, shape, readBack);
 
     // Only a failure needs the words.
     auto doing = [&] {
@@ -442,14 +456,14 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
                                                                 : "deleting from")
             + " table " + m_shownTable;
     };
-    try {
-        session.Savepoint();
-    } catch (const ESqlError& e) {
-        Raise(doing(), e);
+    const bool guarded = !shape.OneRowAtMost || !session.StatementsUndoThemselves();
+    if (guarded) {
+        try {
+            session.Savepoint();
+        } catch (const ESqlError& e) {
+            Raise(doing(), e);
+        }
     }
-    const bool returning = update.Kind != TUpdateKind::ukDelete;
-    std::vector<TFieldValue>& readBack = shapes.ReadBack;
-    readBack.resize(returning ? count : 0);
     struct TReading {
         TSqlProvider& Provider;
         TSqlDialect Dialect;
@@ -467,8 +481,10 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
                 ReadCell(reading.Dialect, reading.Provider.m_fields[i], cells[i], reading.Row[i],
                     reading.Owner);
         };
+    long long changedRows = 0;
+    // A row changed, or one read back, means the change's statement went through.
+    auto wentThrough = [&] { return changedRows > 0 || reading.Rows > 0; };
     try {
-        long long changedRows = 0;
         if (!shape.Find.empty()) {
             std::span<const TSqlParam> all = params;
             long long reached = 0;
@@ -479,33 +495,92 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
                 });
             if (reached == 1) {
                 changedRows = session.Run(shape.Sql, all.first(shape.RowidAt + 1), {});
-                if (changedRows == 1)
+                if (changedRows == 1 && !asSent)
                     session.Run(shape.ReadBack, all.subspan(shape.RowidAt, 1), readRow);
             }
         } else if (shape.ReadBack.empty()) {
             changedRows = session.Run(shape.Sql, params, readRow);
         } else {
             changedRows = session.Run(shape.Sql, params, {});
-            if (changedRows == 1) {
-                shapes.Rowid.Integer = session.LastInsertRowid();
+            if (changedRows == 1 && !asSent) {
+                // A row just inserted has a rowid of its own; a changed one has its key's.
+                shapes.Rowid.Integer = update.Kind == TUpdateKind::ukInsert
+                    ? session.LastInsertRowid()
+                    : params[shape.RowidAt].Integer;
                 session.Run(shape.ReadBack, std::span(&shapes.Rowid, 1), readRow);
             }
         }
-        if (!returning)
+        if (!returning || asSent)
             reading.Rows = changedRows;
         if (reading.Rows != 1)
             throw EDatabaseError("Record changed by another user");
-        session.ReleaseSavepoint();
+        if (guarded)
+            session.ReleaseSavepoint();
     } catch (const ESqlError& e) {
-        session.RollbackToSavepoint();
-        Raise(doing(), e);
+        Fail(session, guarded, wentThrough(), EDatabaseError(Name(), doing() + ": " + e.Message()));
+    } catch (const EDatabaseError& e) {
+        Fail(session, guarded, wentThrough(), e);
     } catch (...) {
-        session.RollbackToSavepoint();
+        Undo(session, guarded, true);
+        m_applying = session.InTransactionOf(this);
         throw;
     }
     // Swapped, so that the buffer keeps the old values' storage for the next change.
-    if (returning)
+    if (returning && !asSent)
         std::swap_ranges(readBack.begin(), readBack.end(), update.Current.begin());
+}
+
+// Whether the row holds exactly what the change's record holds once its
+// statement has run, so that nothing needs reading back: an insert gives
+// every column a value, which no default or generated key then replaces; a
+// modify leaves the columns it does not set as they were fetched; and every
+// value sent is stored as it is bound and reads back bit for bit. Scratch is
+// overwritten.
+bool TSqlProvider::HoldsAsSent(
+    const TRecordUpdate& update, const TChangeShape& shape, std::vector<TFieldValue>& scratch) const
+{
+    const std::vector<TSqlParam>& params = m_shapes->Params;
+    const std::size_t count = m_fields.size();
+    std::size_t sent = 0;
+    for (std::size_t j = 0; j < params.size(); ++j) {
+        const auto [column, compare] = shape.Sources[j];
+        if (column == TChangeShape::RowidSlot || compare)
+            continue;
+        const TSqlField& field = m_fields[column];
+        if (!SqliteStoresAsBound(field.Affinity, params[j])
+            || !SqliteReadsBack(field, params[j], update.Current[column], scratch[column]))
+            return false;
+        ++sent;
+    }
+    if (update.Kind == TUpdateKind::ukInsert)
+        return sent == count;
+    // Values that are equal, and so not sent, may still differ: -0.0 and 0.0.
+    for (std::size_t i = 0; i < count; ++i) {
+        if (update.Current[i] == update.Original[i]
+            && !Identical(update.Current[i], update.Original[i]))
+            return false;
+    }
+    return true;
+}
+
+// Without a savepoint, a change that went through cannot be undone alone,
+// so the whole apply is.
+void TSqlProvider::Undo(TSqlSession& session, bool guarded, bool wentThrough) noexcept
+{
+    if (guarded)
+        session.RollbackToSavepoint();
+    else if (wentThrough)
+        session.Rollback();
+}
+
+void TSqlProvider::Fail(
+    TSqlSession& session, bool guarded, bool wentThrough, const EDatabaseError& failure)
+{
+    Undo(session, guarded, wentThrough);
+    if (session.InTransactionOf(this))
+        throw failure;
+    m_applying = false;
+    throw EApplyEnded(failure.Message() + "; every change of the apply is undone");
 }
 
 TSqlProvider::TChangeShapes& TSqlProvider::Shapes()
@@ -529,6 +604,8 @@ TSqlProvider::TChangeShape TSqlProvider::MakeShape(
         return Placeholder(dialect, shape.Sources.size());
     };
     std::string& sql = shape.Sql;
+    // Whether a modify's conditions find its row's rowid in a statement apart.
+    bool apart = false;
     if (kind == TUpdateKind::ukInsert) {
         std::vector<std::string> names;
         std::vector<std::string> values;
@@ -553,10 +630,14 @@ TSqlProvider::TChangeShape TSqlProvider::MakeShape(
         }
         sql = "UPDATE " + m_table + " SET " + Joined(sets, ", ");
         // As for an insert, RETURNING is left out where the row can be found
-        // by its rowid, which a change of the primary key may change.
+        // by its rowid, which a change of the primary key may change. A key
+        // that is the rowid gives it; otherwise it is found first.
         if (!m_rowid.empty() && !setsKey) {
-            shape.RowidAt = shape.Sources.size();
-            sql += " WHERE " + m_rowid + " = " + next(TChangeShape::RowidSlot, false);
+            apart = !m_keyIsRowid || (flags[m_key[0]] & TChangeShapes::NullOriginal);
+            if (apart) {
+                shape.RowidAt = shape.Sources.size();
+                sql += " WHERE " + m_rowid + " = " + next(TChangeShape::RowidSlot, false);
+            }
             shape.ReadBack = "SELECT " + SelectList(session) + " FROM " + m_table + " WHERE "
                 + m_rowid + " = " + Placeholder(dialect, 1);
         }
@@ -575,13 +656,14 @@ TSqlProvider::TChangeShape TSqlProvider::MakeShape(
         }
         std::vector<std::string> conditions;
         // Found apart, the conditions' values are numbered from the first.
-        const bool apart = !shape.ReadBack.empty();
         const std::size_t before = apart ? shape.Sources.size() : 0;
         for (std::size_t i : matched) {
             if (flags[i] & TChangeShapes::NullOriginal) {
                 conditions.push_back(m_fields[i].Quoted + " IS NULL");
                 continue;
             }
+            if (!apart && !shape.ReadBack.empty() && i == m_key[0])
+                shape.RowidAt = shape.Sources.size();
             const std::string placeholder = next(i, true);
             conditions.push_back(CompareExpression(dialect, m_fields[i]) + " = "
                 + (apart ? Placeholder(dialect, shape.Sources.size() - before) : placeholder));
@@ -591,14 +673,31 @@ TSqlProvider::TChangeShape TSqlProvider::MakeShape(
                 + Joined(conditions, " AND ");
         else
             sql += " WHERE " + Joined(conditions, " AND ");
+        // A row found apart is changed by its rowid alone. Otherwise the
+        // conditions must hold the whole primary key, each column compared
+        // as itself: two texts of one time both equal it by julianday().
+        bool wholeKey = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!m_fields[i].Primary)
+                continue;
+            wholeKey = (flags[i] & TChangeShapes::Matched)
+                && !(flags[i] & TChangeShapes::NullOriginal)
+                && CompareExpression(dialect, m_fields[i]) == m_fields[i].Quoted;
+            if (!wholeKey)
+                break;
+        }
+        shape.OneRowAtMost = apart || wholeKey;
+    } else {
+        // One row of values.
+        shape.OneRowAtMost = true;
     }
     // SQLite's RETURNING fills a temporary table at every statement, which
     // costs several times the insert itself; a row just inserted is read back
-    // by its rowid instead, in the same savepoint.
+    // by its rowid instead, before the change counts as done.
     if (kind == TUpdateKind::ukInsert && !m_rowid.empty())
         shape.ReadBack = "SELECT " + SelectList(session) + " FROM " + m_table + " WHERE " + m_rowid
             + " = " + Placeholder(dialect, 1);
-    else if (kind != TUpdateKind::ukDelete && shape.Find.empty())
+    else if (kind != TUpdateKind::ukDelete && shape.ReadBack.empty())
         sql += " RETURNING " + SelectList(session);
     return shape;
 }

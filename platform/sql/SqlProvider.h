@@ -42,11 +42,20 @@ enum class TUpdateMode {
 /// naming it. A value its kind cannot hold exactly fails it too, naming the field.
 ///
 /// An apply is one transaction, each change inside a savepoint of its own, so
-/// that one that fails leaves the transaction able to take the next. A modify
-/// or delete that reaches anything but exactly one row raises "Record changed
-/// by another user" and is undone; a modify that changes nothing sends
-/// nothing. Inserts and modifies read back what the database made of the
-/// record (generated keys, defaults, triggers) into Current.
+/// that one that fails leaves the transaction able to take the next. On
+/// SQLite, a change whose one statement reaches one row at most, by the
+/// primary key or the rowid, takes none: SQLite undoes a failed statement by
+/// itself. There a change that fails after its statement went through (what
+/// is read back cannot be held), like a failure that ends the transaction (a
+/// trigger's RAISE(ROLLBACK)), rolls the whole apply back and raises
+/// EApplyEnded. A modify or delete that reaches anything but exactly one row
+/// raises "Record changed by another user" and is undone; a modify that
+/// changes nothing sends nothing. Inserts and modifies read back what the
+/// database made of the record (generated keys, defaults, triggers) into
+/// Current; on SQLite, not where the row provably holds what was sent: a
+/// table without triggers, generated columns or foreign key actions reaching
+/// it, every column given (for an insert), and every value sent one that its
+/// column stores as it is.
 class TSqlProvider : public TProvider {
 public:
     /// Makes a provider with no connection.
@@ -101,7 +110,14 @@ private:
     void CheckNotApplying(std::string_view property) const;
     std::string SelectList(const TSqlSession& session) const;
     [[noreturn]] void Raise(const std::string& doing, const EDatabaseError& failure) const;
+    void Undo(TSqlSession& session, bool guarded, bool wentThrough) noexcept;
+    // Undoes a change that failed and raises failure, as EApplyEnded where
+    // that ended the apply's transaction.
+    [[noreturn]] void Fail(
+        TSqlSession& session, bool guarded, bool wentThrough, const EDatabaseError& failure);
     TChangeShapes& Shapes();
+    bool HoldsAsSent(const TRecordUpdate& update, const TChangeShape& shape,
+        std::vector<TFieldValue>& scratch) const;
     TChangeShape MakeShape(
         const TSqlSession& session, TUpdateKind kind, std::string_view key) const;
 
@@ -114,11 +130,16 @@ private:
     // The table as the catalog names it, quoted, and as messages name it.
     std::string m_table;
     std::string m_shownTable;
+    // And as the catalog spells it, unquoted.
+    std::string m_catalogName;
     std::vector<TSqlField> m_fields;
     std::vector<std::size_t> m_key;
     // How an SQLite table's rowid is named where no column takes the name;
     // empty for a table without one.
     std::string m_rowid;
+    // Whether the key is the rowid under a column's name, so that a modify
+    // knows its row's rowid without finding it.
+    bool m_keyIsRowid { false };
     bool m_applying { false };
     // The statements of the changes applied so far, by shape; forgotten with the table.
     std::unique_ptr<TChangeShapes> m_shapes;

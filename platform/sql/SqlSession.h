@@ -71,6 +71,8 @@ struct TSqlColumn {
     bool OddArguments { false };
     // Its place in the primary key, from 1; 0 when it is not part of it.
     int KeyPosition { 0 };
+    // Another name for an SQLite table's rowid: its INTEGER PRIMARY KEY.
+    bool Rowid { false };
 };
 
 using TSqlRowSink = std::function<void(std::span<const TSqlCell>)>;
@@ -96,17 +98,27 @@ public:
     // Runs statements that take no values: transaction control, scripts.
     virtual void Execute(const std::string& sql) = 0;
 
-    // The one transaction of an apply, with a savepoint around each change.
-    // The session remembers who began it, so that no one else sends into it.
-    virtual void Begin(const void* owner) = 0;
+    // The one transaction of an apply to the table of that name (as the
+    // catalog spells it), with a savepoint around each change. The session
+    // remembers who began it, so that no one else sends into it.
+    virtual void Begin(const void* owner, const std::string& table) = 0;
     virtual void Commit() = 0;
     virtual void Rollback() noexcept = 0;
     bool InTransaction() const { return m_transactionOwner != nullptr; }
     bool InTransactionOf(const void* owner) const { return m_transactionOwner == owner; }
 
+    // Whether a statement that fails leaves nothing of itself behind, so that
+    // a change of one statement reaching at most one row needs no savepoint.
+    // Not on PostgreSQL, where any failure aborts the whole transaction.
+    virtual bool StatementsUndoThemselves() const { return false; }
     virtual void Savepoint() { Execute("SAVEPOINT dbprogress_change"); }
     virtual void ReleaseSavepoint() { Execute("RELEASE SAVEPOINT dbprogress_change"); }
     virtual void RollbackToSavepoint() noexcept = 0;
+    // Whether nothing but a change's own statement changes a row of the
+    // apply's table: no trigger, no generated column, no foreign key's
+    // action. Then a row holds what it was sent, where its columns store it
+    // as it is bound. Only SQLite tells; elsewhere every change is read back.
+    virtual bool RowsHoldWhatIsSent() const { return false; }
     // The rowid of the row the last INSERT made; SQLite's alone.
     virtual std::int64_t LastInsertRowid() const { return 0; }
 

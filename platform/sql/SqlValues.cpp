@@ -7,6 +7,7 @@
 #include "rtl/Utf8.h"
 #include "sql/SqlDateTime.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -324,6 +325,44 @@ void ReadCell(TSqlDialect dialect, const TSqlField& field, const TSqlCell& cell,
     if (!value)
         Refuse(owner, field, "holds " + ShownCell(cell) + ", not a number");
     out = *value;
+}
+
+bool SqliteReadsBack(
+    const TSqlField& field, const TSqlParam& stored, const TFieldValue& value, TFieldValue& scratch)
+{
+    TSqlCell cell;
+    switch (stored.Kind) {
+    case TParamKind::Null:
+        break;
+    case TParamKind::Integer:
+        cell.Kind = TCellKind::Integer;
+        cell.Integer = stored.Integer;
+        break;
+    case TParamKind::Real:
+        cell.Kind = TCellKind::Real;
+        cell.Real = stored.Real;
+        break;
+    case TParamKind::Text:
+        cell.Kind = TCellKind::Text;
+        cell.Text = stored.Text;
+        break;
+    }
+    try {
+        ReadCell(TSqlDialect::SQLite, field, cell, scratch, {});
+    } catch (const EDatabaseError&) {
+        return false;
+    }
+    // A date-time rounded to the millisecond, or -0.0 written as 0, reads back otherwise.
+    return Identical(scratch, value);
+}
+
+bool Identical(const TFieldValue& a, const TFieldValue& b)
+{
+    if (a.IsText() || b.IsText())
+        return a.IsText() && b.IsText() && a.Text() == b.Text();
+    if (a.IsNull() || b.IsNull())
+        return a.IsNull() && b.IsNull();
+    return std::bit_cast<std::uint64_t>(a.Number()) == std::bit_cast<std::uint64_t>(b.Number());
 }
 
 void WriteParam(TSqlDialect dialect, const TSqlField& field, const TFieldValue& value,

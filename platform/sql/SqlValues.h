@@ -9,6 +9,7 @@
 
 #include "db/FieldType.h"
 #include "sql/SqlSession.h"
+#include "sql/SqliteStorage.h"
 
 #include <string>
 #include <string_view>
@@ -29,6 +30,8 @@ struct TSqlField {
     bool Single { false };
     // Part of the table's primary key.
     bool Primary { false };
+    // How SQLite converts what its column is given.
+    TSqliteAffinity Affinity { TSqliteAffinity::Blob };
 };
 
 // What a result row gives for the field, under the dialect's reading.
@@ -47,6 +50,12 @@ void ReadCell(TSqlDialect dialect, const TSqlField& field, const TSqlCell& cell,
 // is reused rather than returned, so that a text bound again keeps its buffer.
 void WriteParam(TSqlDialect dialect, const TSqlField& field, const TFieldValue& value,
     std::string_view owner, TSqlParam& out);
+// Whether two values are the same, numbers to their bits.
+bool Identical(const TFieldValue& a, const TFieldValue& b);
+// Whether reading stored, a value as SQLite holds it, gives value again, bit
+// for bit. Scratch is overwritten.
+bool SqliteReadsBack(const TSqlField& field, const TSqlParam& stored, const TFieldValue& value,
+    TFieldValue& scratch);
 // Sets out to the bound value that CompareExpression equals while the column
 // still holds value, a value read from it.
 void CompareParam(TSqlDialect dialect, const TSqlField& field, const TFieldValue& value,

@@ -179,8 +179,13 @@ long long TSqliteSession::Run(
         int step = sqlite3_step(statement);
         if (step == SQLITE_DONE)
             break;
-        if (step != SQLITE_ROW)
+        if (step != SQLITE_ROW) {
+            // Some failures end the transaction with them: a trigger's
+            // RAISE(ROLLBACK), an ON CONFLICT ROLLBACK, a full disk.
+            if (InTransaction() && sqlite3_get_autocommit(m_handle))
+                m_transactionOwner = nullptr;
             Raise();
+        }
         for (int i = 0; i < columns; ++i) {
             TSqlCell& cell = m_cells[static_cast<std::size_t>(i)];
             switch (sqlite3_column_type(statement, i)) {
@@ -260,10 +265,18 @@ std::vector<TSqlColumn> TSqliteSession::Columns(const TSqlTable& table)
             column.KeyPosition = static_cast<int>(row[2].Integer);
             columns.push_back(std::move(column));
         });
+    // A primary key of one column that needs no index of its own is the rowid.
+    auto keyed = [](const TSqlColumn& column) { return column.KeyPosition > 0; };
+    if (table.Rowid && std::ranges::count_if(columns, keyed) == 1) {
+        bool indexed = false;
+        Run("SELECT 1 FROM pragma_index_list(?1) WHERE origin = 'pk'", std::span(&name, 1),
+            [&](std::span<const TSqlCell>) { indexed = true; });
+        std::ranges::find_if(columns, keyed)->Rowid = !indexed;
+    }
     return columns;
 }
 
-void TSqliteSession::Begin(const void* owner)
+void TSqliteSession::Begin(const void* owner, const std::string& table)
 {
     // A read-only database, like a busy one, fails here, before any change is
     // sent, rather than at each change in turn; taking the write lock at once
@@ -271,7 +284,53 @@ void TSqliteSession::Begin(const void* owner)
     if (sqlite3_db_readonly(m_handle, "main") == 1)
         throw ESqlError(sqlite3_errstr(SQLITE_READONLY));
     Execute("BEGIN IMMEDIATE");
+    // Read under the write lock, so that no one changes the schema before the commit.
+    try {
+        ReadSchema(table);
+    } catch (const ESqlError&) {
+        sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
     m_transactionOwner = owner;
+}
+
+// A failing statement is undone by SQLite itself, triggers and all, except
+// under a FAIL or IGNORE resolution, which keeps what it did before the
+// failure; either may stand in a table's constraint or in a trigger, of this
+// table or of another that a trigger reaches. A word matched in a name or a
+// text only keeps the savepoints.
+//
+// A row holds what its change sent unless a trigger on the table, a generated
+// column, or the action of a foreign key to the table (which may be the
+// table's own, or lead to a trigger) changes it afterwards. SQLite before
+// 3.26 has no pragma_table_xinfo; there every change is read back.
+void TSqliteSession::ReadSchema(const std::string& table)
+{
+    const std::string mayKeep = "EXISTS (SELECT 1 FROM sqlite_schema WHERE sql LIKE '%fail%' OR "
+                                "sql LIKE '%ignore%') OR EXISTS (SELECT 1 FROM sqlite_temp_schema "
+                                "WHERE sql LIKE '%fail%' OR sql LIKE '%ignore%')";
+    TSqlParam name { TSqlParam::TKind::Text, 0, 0, table };
+    bool mayKeepPart = true;
+    bool rowsChange = true;
+    try {
+        Run("SELECT " + mayKeep
+                + ", EXISTS (SELECT 1 FROM sqlite_schema WHERE type = 'trigger' AND tbl_name = ?1 "
+                  "COLLATE NOCASE) OR EXISTS (SELECT 1 FROM sqlite_temp_schema WHERE type = "
+                  "'trigger' AND tbl_name = ?1 COLLATE NOCASE) OR EXISTS (SELECT 1 FROM "
+                  "pragma_table_xinfo(?1) WHERE hidden IN (2, 3)) OR EXISTS (SELECT 1 FROM "
+                  "sqlite_schema AS s, pragma_foreign_key_list(s.name) AS f WHERE s.type = "
+                  "'table' AND f.\"table\" = ?1 COLLATE NOCASE AND (f.on_update NOT IN ('NO "
+                  "ACTION', 'RESTRICT') OR f.on_delete NOT IN ('NO ACTION', 'RESTRICT')))",
+            std::span(&name, 1), [&](std::span<const TSqlCell> row) {
+                mayKeepPart = row[0].Integer != 0;
+                rowsChange = row[1].Integer != 0;
+            });
+    } catch (const ESqlError&) {
+        Run("SELECT " + mayKeep, {},
+            [&](std::span<const TSqlCell> row) { mayKeepPart = row[0].Integer != 0; });
+    }
+    m_statementsUndoThemselves = !mayKeepPart;
+    m_rowsHoldWhatIsSent = !rowsChange;
 }
 
 void TSqliteSession::Commit()
@@ -289,8 +348,8 @@ void TSqliteSession::Rollback() noexcept
         sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
-// Every change of an apply takes a savepoint, so its statements are prepared
-// once, like the changes' own, rather than parsed each time.
+// A change that needs a savepoint needs it each time, so its statements are
+// prepared once, like the changes' own, rather than parsed each time.
 void TSqliteSession::Savepoint()
 {
     Run("SAVEPOINT dbprogress_change", {}, {});

@@ -27,23 +27,28 @@ public:
     long long Run(const std::string& sql, std::span<const TSqlParam> params,
         const TSqlRowSink& onRow) override;
     void Execute(const std::string& sql) override;
-    void Begin(const void* owner) override;
+    void Begin(const void* owner, const std::string& table) override;
     void Commit() override;
     void Rollback() noexcept override;
+    bool StatementsUndoThemselves() const override { return m_statementsUndoThemselves; }
     void Savepoint() override;
     void ReleaseSavepoint() override;
     void RollbackToSavepoint() noexcept override;
     std::int64_t LastInsertRowid() const override;
+    bool RowsHoldWhatIsSent() const override { return m_rowsHoldWhatIsSent; }
 
 private:
     sqlite3_stmt* Prepare(const std::string& sql);
     [[noreturn]] void Raise() const;
+    void ReadSchema(const std::string& table);
     void FinalizeAll() noexcept;
 
     sqlite3* m_handle { nullptr };
     std::string m_description;
     std::unordered_map<std::string, sqlite3_stmt*> m_statements;
     std::vector<TSqlCell> m_cells;
+    bool m_statementsUndoThemselves { false };
+    bool m_rowsHoldWhatIsSent { false };
 };
 
 // Reads an SQLite declared type, "VARCHAR(40)" or "unsigned big int", into

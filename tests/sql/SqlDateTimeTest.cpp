@@ -127,6 +127,12 @@ TEST(DateTimeTicksTest, WritesTheTextsTheDatabasesRead)
         "1899-12-29 06:00:00.005");
     EXPECT_EQ(PgDateTimeText(MicrosecondsOf(before), false), "1899-12-29 06:00:00.005000");
     EXPECT_EQ(PgDateTimeText(MicrosecondsOf(EncodeDate(2024, 2, 29)), true), "2024-02-29");
+    const TDateTime first = ComposeDateTime(EncodeDate(1, 1, 1), EncodeTime(0, 0, 0, 1));
+    EXPECT_EQ(SqliteDateTimeText(TicksOfDateTime(first, MillisecondsPerDay), false),
+        "0001-01-01 00:00:00.001");
+    const TDateTime last = ComposeDateTime(EncodeDate(9999, 12, 31), EncodeTime(23, 59, 59, 999));
+    EXPECT_EQ(PgDateTimeText(MicrosecondsOf(last), false), "9999-12-31 23:59:59.999000");
+    EXPECT_EQ(SqliteDateTimeText(TicksOfDateTime(last, MillisecondsPerDay), true), "9999-12-31");
     EXPECT_EQ(PgTextMicroseconds("1899-12-29 06:00:00.005"), MicrosecondsOf(before));
 }
 

@@ -596,11 +596,16 @@ struct TRowidCase : TCase {
 };
 
 // A change is read back by its row's rowid, where the table has
-// one and a name for it that no column takes; otherwise by RETURNING.
+// one and a name for it that no column takes; otherwise by RETURNING. A key
+// that is the rowid finds the row; any other key finds its rowid first.
 TEST_F(SqliteProviderTest, ReadsAChangeBackWhateverItsRowidIsLike)
 {
     for (const TRowidCase& table : {
              TRowidCase { { "Rowid" }, "\"Id\" INTEGER PRIMARY KEY, \"Note\" TEXT DEFAULT 'none'" },
+             // Neither key is another name for the rowid, which SQLite gives the row apart.
+             TRowidCase { { "IntKey" }, "\"Id\" INT PRIMARY KEY, \"Note\" TEXT DEFAULT 'none'" },
+             TRowidCase { { "DescendingKey" },
+                 "\"Id\" INTEGER PRIMARY KEY DESC, \"Note\" TEXT DEFAULT 'none'" },
              TRowidCase { { "NoRowid" },
                  "\"Id\" INTEGER PRIMARY KEY, \"Note\" TEXT DEFAULT 'none') WITHOUT ROWID, (" },
              TRowidCase { { "ColumnsTakeItsNames" },
