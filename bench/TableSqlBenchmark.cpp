@@ -177,9 +177,12 @@ public:
         sqlite3_finalize(insert);
     }
 
-    // Sets the price of the first count orders to 1.5 times their index. With
-    // readBack, only where it already is that, and each is read back after it.
-    void UpdatePrices(int count, bool readBack = false)
+    // Sets the price of the first count orders to 1.5 times their index plus
+    // run, which each run counts on from the last, so that every run writes
+    // new prices: SQLite writes nothing for a value a row already holds. With
+    // readBack, only where the price is the last run's, and each is read back
+    // after it.
+    void UpdatePrices(int count, int run, bool readBack)
     {
         sqlite3_stmt* update = nullptr;
         Check(sqlite3_prepare_v2(m_db,
@@ -190,10 +193,10 @@ public:
         TReadBack reading(m_db, readBack);
         Exec("BEGIN");
         for (int i = 0; i < count; ++i) {
-            sqlite3_bind_double(update, 1, 1.5 * i);
+            sqlite3_bind_double(update, 1, 1.5 * i + run);
             sqlite3_bind_int64(update, 2, i + 1);
             if (readBack)
-                sqlite3_bind_double(update, 3, 1.5 * i);
+                sqlite3_bind_double(update, 3, 1.5 * i + run - 1);
             Check(sqlite3_step(update), m_db);
             if (readBack && sqlite3_changes(m_db) != 1)
                 std::exit(1);
@@ -418,16 +421,18 @@ int main(int argc, char** argv)
     ReportChanges("apply 100k inserts", oursInsert, rawInsert, rawInsertReadBack, modelInsert, 1.5);
     dropNew();
 
-    // Updating the price of the first 100 000 orders.
+    // Updating the price of the first 100 000 orders. The first raw run
+    // checks no price, so the ones after it can check the last run's.
+    int priceRun = 0;
     double rawUpdate = Best([] {},
         [&] {
             TRawDatabase raw(path);
-            raw.UpdatePrices(Changes);
+            raw.UpdatePrices(Changes, ++priceRun, false);
         });
     double rawUpdateReadBack = Best([] {},
         [&] {
             TRawDatabase raw(path);
-            raw.UpdatePrices(Changes, true);
+            raw.UpdatePrices(Changes, ++priceRun, true);
         });
     double oursUpdate = Best(
         [&] {
