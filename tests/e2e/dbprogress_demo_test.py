@@ -987,8 +987,13 @@ class OrcaTest(ProgramTest):
     def tearDown(self):
         super().tearDown()
         if self.orca is not None:
+            # Orca sometimes goes on reviewing for a while after it is told to end.
             self.orca.terminate()
-            self.orca.wait(10)
+            try:
+                self.orca.wait(10)
+            except subprocess.TimeoutExpired:
+                self.orca.kill()
+                self.orca.wait()
             self.orca_log.close()
 
     def start_orca(self, *arguments):
