@@ -9,12 +9,10 @@
 
 #include "../CaseName.h"
 #include "../ErrorOf.h"
+#include "ProvidedTable.h"
 #include "ScratchDatabase.h"
 
 #include "db/Field.h"
-#include "dbclient/ClientDataSet.h"
-#include "sql/SqlConnection.h"
-#include "sql/SqlProvider.h"
 
 #include <gtest/gtest.h>
 
@@ -60,15 +58,9 @@ TEST_P(ApplyFailureTest, LeavesTheFileAndTheTableRight)
     db.Exec("CREATE TABLE Orders (ID INTEGER PRIMARY KEY, Product VARCHAR(40), Count INTEGER)");
     db.Exec("CREATE TABLE Log (Note TEXT)");
     db.Exec("INSERT INTO Orders VALUES (1, 'Tea', 1), (2, 'Cocoa', 2)");
-    TComponent owner(nullptr);
-    auto* connection = new TSqlConnection(&owner);
-    db.Configure(*connection);
-    auto* provider = new TSqlProvider(&owner);
-    provider->SetName("Provider");
-    provider->SetConnection(connection);
-    provider->SetTableName("Orders");
-    auto* table = new TClientDataSet(&owner);
-    table->SetProviderName("Provider");
+    TProvidedTable orders("Orders");
+    db.Configure(*orders.Connection);
+    auto* table = orders.Table;
     table->Open();
     table->First();
     table->Edit();

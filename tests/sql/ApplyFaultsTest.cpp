@@ -6,12 +6,10 @@
 // an apply or none of it, and the table keeps every change it could not send.
 
 #include "../ErrorOf.h"
+#include "ProvidedTable.h"
 #include "ScratchDatabase.h"
 
 #include "db/Field.h"
-#include "dbclient/ClientDataSet.h"
-#include "sql/SqlConnection.h"
-#include "sql/SqlProvider.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -125,16 +123,10 @@ TEST(ServerStopTest, AnApplyKeepsEveryChangeAndSucceedsOnceTheServerIsBack)
     db.Exec("CREATE FUNCTION slow() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
             "IF NEW.quantity = 50 THEN PERFORM pg_sleep(1.5); END IF; RETURN NEW; END $$");
     db.Exec("CREATE TRIGGER slow BEFORE INSERT ON orders FOR EACH ROW EXECUTE FUNCTION slow()");
-    TComponent owner(nullptr);
-    auto* connection = new TSqlConnection(&owner);
-    db.Configure(*connection);
-    auto* provider = new TSqlProvider(&owner);
-    provider->SetName("Provider");
-    provider->SetConnection(connection);
-    provider->SetTableName("orders");
-    auto* table = new TClientDataSet(&owner);
+    TProvidedTable orders("orders");
+    db.Configure(*orders.Connection);
+    auto* table = orders.Table;
     table->SetName("Orders");
-    table->SetProviderName("Provider");
     table->Open();
     for (int i = 1; i <= 100; ++i)
         table->AppendRecord({ std::nullopt, "Order " + std::to_string(i), double(i) });

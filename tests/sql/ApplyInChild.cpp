@@ -7,9 +7,7 @@
 //
 //   apply_in_child <file> <orders>
 
-#include "dbclient/ClientDataSet.h"
-#include "sql/SqlConnection.h"
-#include "sql/SqlProvider.h"
+#include "ProvidedTable.h"
 
 #include <QCoreApplication>
 
@@ -24,15 +22,9 @@ int main(int argc, char** argv)
         return 2;
     }
     QCoreApplication application(argc, argv);
-    TComponent owner(nullptr);
-    auto* connection = new TSqlConnection(&owner);
-    connection->SetDatabaseName(argv[1]);
-    auto* provider = new TSqlProvider(&owner);
-    provider->SetName("Provider");
-    provider->SetConnection(connection);
-    provider->SetTableName("Orders");
-    auto* table = new TClientDataSet(&owner);
-    table->SetProviderName("Provider");
+    TProvidedTable provided("Orders");
+    provided.Connection->SetDatabaseName(argv[1]);
+    auto* table = provided.Table;
     try {
         table->Open();
         int orders = std::atoi(argv[2]);
