@@ -6,8 +6,10 @@
 
 #pragma once
 
+#include <bit>
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -151,6 +153,18 @@ public:
         if (m_kind != other.m_kind)
             return false;
         return IsNull() || m_payload.Number == other.m_payload.Number;
+    }
+    /// Both empty, or the same text, or the same number to its bits: unlike
+    /// ==, -0.0 differs from 0.0 and a NaN is itself.
+    bool IsIdenticalTo(const TFieldValue& other) const
+    {
+        if (IsText() || other.IsText())
+            return IsText() && other.IsText() && Text() == other.Text();
+        if (m_kind != other.m_kind)
+            return false;
+        return IsNull()
+            || std::bit_cast<std::uint64_t>(m_payload.Number)
+            == std::bit_cast<std::uint64_t>(other.m_payload.Number);
     }
 
 private:

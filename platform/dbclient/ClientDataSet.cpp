@@ -299,51 +299,50 @@ std::size_t TClientDataSet::InternalRefresh(std::size_t current)
 }
 
 // A record with a change to send, where it stands now, and what became of it.
+// Its values are read from its row as it is sent, so that a million pending
+// records cost no copy of their values each.
 struct TClientDataSet::TPending {
-    enum class TOutcome { Pending, Applied, Cancelled, Refreshed };
+    enum class TOutcome : std::uint8_t { Pending, Applied, Cancelled, Refreshed };
 
     std::uint32_t Tag { 0 };
+    TOutcome Outcome { TOutcome::Pending };
     // Its row, or none for a deleted record.
     std::optional<std::size_t> Record;
-    TUpdateKind Kind { TUpdateKind::ukModify };
     // Its entry in the change log; none for an insert.
     const TChangeLog::TEntry* Logged { nullptr };
-    std::vector<TFieldValue> Current {};
-    std::optional<std::vector<TFieldValue>> Refreshed {};
-    TOutcome Outcome { TOutcome::Pending };
+    // What its row takes once settled, where that is not what it holds: the
+    // record as the database made it, or as it is there now when refreshed
+    // (none when it has gone).
+    std::unique_ptr<std::vector<TFieldValue>> Settled;
+
+    TUpdateKind Kind() const
+    {
+        if (!Record)
+            return TUpdateKind::ukDelete;
+        return TChangeLog::IsInsert(Tag) ? TUpdateKind::ukInsert : TUpdateKind::ukModify;
+    }
 };
 
 std::vector<TClientDataSet::TPending> TClientDataSet::PendingRecords() const
 {
-    // Gathered by sequence, the order they are sent in, so that they need no
-    // sort; the change log's entries of records not inserted, which the same
-    // order sorts, are walked alongside instead of looked up.
-    struct TPlace {
-        std::uint32_t Tag { 0 };
-        std::size_t Row { 0 };
-    };
-    std::vector<TPlace> bySequence(std::size_t { m_changes->LastSequence() } + 1);
-    for (std::size_t row = 0; row < m_rows->Count(); ++row) {
-        if (auto tag = m_rows->Tag(row); tag != 0)
-            bySequence[TChangeLog::Sequence(tag)] = { tag, row };
+    // Each record takes the place of its sequence, the order they are sent
+    // in, so that they need no sort; places left empty (records inserted and
+    // deleted again, or applied before) go at the end.
+    std::vector<TPending> pending(m_changes->LastSequence());
+    m_rows->ForEachTagged([&](std::size_t row, std::uint32_t tag) {
+        TPending& record = pending[TChangeLog::Sequence(tag) - 1];
+        record.Tag = tag;
+        record.Record = row;
+    });
+    for (const auto& [tag, entry] : m_changes->Entries()) {
+        if (TChangeLog::IsInsert(tag))
+            continue;
+        TPending& record = pending[tag - 1];
+        record.Logged = &entry;
+        if (entry.Kind == TUpdateKind::ukDelete)
+            record.Tag = tag;
     }
-    std::vector<TPending> pending;
-    // Every record counts for one operation at least.
-    pending.reserve(static_cast<std::size_t>(m_changes->Count()));
-    const auto& entries = m_changes->Entries();
-    auto entry = entries.begin();
-    for (std::uint32_t sequence = 1; sequence < bySequence.size(); ++sequence) {
-        const TChangeLog::TEntry* logged = nullptr;
-        if (entry != entries.end() && entry->first == sequence)
-            logged = &(entry++)->second;
-        const auto [tag, row] = bySequence[sequence];
-        if (tag != 0)
-            pending.push_back({ tag, row,
-                TChangeLog::IsInsert(tag) ? TUpdateKind::ukInsert : TUpdateKind::ukModify, logged,
-                RowValues(row) });
-        else if (logged && logged->Kind == TUpdateKind::ukDelete)
-            pending.push_back({ sequence, std::nullopt, TUpdateKind::ukDelete, logged });
-    }
+    std::erase_if(pending, [](const TPending& record) { return record.Tag == 0; });
     return pending;
 }
 
@@ -363,11 +362,12 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
     } catch (const EDatabaseError& error) {
         DatabaseError(error.Message());
     }
+    // Buffers for the values each record sends, and for what they were before
+    // the provider wrote back what the database made of them.
+    std::vector<TFieldValue> current(m_rows->ColumnCount());
+    std::vector<TFieldValue> sent(m_rows->ColumnCount());
     for (auto& record : pending) {
-        std::span<const TFieldValue> original;
-        if (record.Logged)
-            original = record.Logged->Original;
-        if (!ApplyRecord(provider, record, original, aborted))
+        if (!ApplyRecord(provider, record, current, sent, aborted))
             ++errors;
         if (aborted || (maxErrors >= 0 && errors > maxErrors)) {
             aborted = true;
@@ -385,31 +385,40 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
         DatabaseError(error.Message());
     }
     SettleApplied(pending);
-    // Records inserted and deleted again had nothing to send, and are done.
-    std::vector<std::uint32_t> done;
-    for (auto& [tag, entry] : m_changes->Entries()) {
-        if (!entry.Kind)
-            done.push_back(tag);
-    }
-    for (auto tag : done)
-        m_changes->Forget(tag);
+    ForgetSettled(pending);
     Resync();
     return errors;
 }
 
 // Sends one record's change, asking the handler what to do on each failure;
-// returns whether the change reached the database.
-bool TClientDataSet::ApplyRecord(
-    TProvider& provider, TPending& record, std::span<const TFieldValue> original, bool& aborted)
+// returns whether the change reached the database. Current and sent are
+// buffers of one value per column.
+bool TClientDataSet::ApplyRecord(TProvider& provider, TPending& record,
+    std::vector<TFieldValue>& current, std::vector<TFieldValue>& sent, bool& aborted)
 {
+    std::span<const TFieldValue> original;
+    if (record.Logged)
+        original = record.Logged->Original;
+    std::span<TFieldValue> values;
+    if (record.Record) {
+        m_rows->ReadRow(*record.Record, current);
+        values = current;
+    }
+    bool corrected = false;
     bool keyOnly = false;
     // A handler that corrects a record into another failure each time must
     // not keep the apply going for ever.
     constexpr int MostRetries = 8;
     for (int attempt = 0;; ++attempt) {
         try {
-            provider.ApplyUpdate({ record.Kind, original, record.Current }, keyOnly);
+            std::ranges::copy(values, sent.begin());
+            provider.ApplyUpdate({ record.Kind(), original, values }, keyOnly);
             record.Outcome = TPending::TOutcome::Applied;
+            if (corrected
+                || !std::ranges::equal(values, std::span(sent).first(values.size()),
+                    [](const auto& now, const auto& was) { return now.IsIdenticalTo(was); }))
+                record.Settled
+                    = std::make_unique<std::vector<TFieldValue>>(values.begin(), values.end());
             return true;
         } catch (const EApplyEnded& ended) {
             // Nothing is left for a handler to decide.
@@ -421,7 +430,7 @@ bool TClientDataSet::ApplyRecord(
                 DatabaseError(failure.Message());
             }
             std::optional<std::vector<TFieldValue>> now;
-            if (record.Kind != TUpdateKind::ukInsert) {
+            if (record.Kind() != TUpdateKind::ukInsert) {
                 // The database's record is for the handler to see; not finding
                 // it must not hide the failure itself.
                 try {
@@ -430,10 +439,10 @@ bool TClientDataSet::ApplyRecord(
                 }
             }
             EReconcileError error(failure.Message(), m_fieldDefs,
-                { original.begin(), original.end() }, record.Current, now);
+                { original.begin(), original.end() }, { values.begin(), values.end() }, now);
             auto action = TReconcileAction::raSkip;
             try {
-                OnReconcileError(*this, error, record.Kind, action);
+                OnReconcileError(*this, error, record.Kind(), action);
             } catch (...) {
                 provider.RollbackApply();
                 throw;
@@ -448,12 +457,15 @@ bool TClientDataSet::ApplyRecord(
                 record.Outcome = TPending::TOutcome::Cancelled;
                 return false;
             case TReconcileAction::raRefresh:
-                record.Refreshed = std::move(now);
+                if (now)
+                    record.Settled = std::make_unique<std::vector<TFieldValue>>(std::move(*now));
                 record.Outcome = TPending::TOutcome::Refreshed;
                 return false;
             case TReconcileAction::raCorrect:
-                if (record.Kind != TUpdateKind::ukDelete)
-                    record.Current = error.NewValues();
+                if (record.Kind() != TUpdateKind::ukDelete) {
+                    std::ranges::copy(error.NewValues(), values.begin());
+                    corrected = true;
+                }
                 break;
             case TReconcileAction::raMerge:
                 keyOnly = true;
@@ -479,15 +491,15 @@ void TClientDataSet::SettleApplied(std::vector<TPending>& pending)
         case TPending::TOutcome::Pending:
             continue;
         case TPending::TOutcome::Applied:
-            if (record.Record) {
-                m_rows->WriteRow(*record.Record, record.Current);
+            if (record.Record && record.Settled)
+                m_rows->WriteRow(*record.Record, *record.Settled);
+            if (record.Record)
                 m_rows->SetTag(*record.Record, 0);
-            }
             break;
         case TPending::TOutcome::Cancelled:
             if (!record.Record)
                 rowsToRestore.push_back(logged);
-            else if (record.Kind == TUpdateKind::ukInsert)
+            else if (record.Kind() == TUpdateKind::ukInsert)
                 rowsToDelete.push_back(*record.Record);
             else
                 m_rows->WriteRow(*record.Record, logged->Original);
@@ -495,11 +507,11 @@ void TClientDataSet::SettleApplied(std::vector<TPending>& pending)
                 m_rows->SetTag(*record.Record, 0);
             break;
         case TPending::TOutcome::Refreshed:
-            if (record.Refreshed && record.Record) {
-                m_rows->WriteRow(*record.Record, *record.Refreshed);
+            if (record.Settled && record.Record) {
+                m_rows->WriteRow(*record.Record, *record.Settled);
                 m_rows->SetTag(*record.Record, 0);
-            } else if (record.Refreshed) {
-                m_rows->Insert(m_rows->Count(), *record.Refreshed);
+            } else if (record.Settled) {
+                m_rows->Insert(m_rows->Count(), *record.Settled);
             } else if (record.Record) {
                 rowsToDelete.push_back(*record.Record);
             }
@@ -511,10 +523,29 @@ void TClientDataSet::SettleApplied(std::vector<TPending>& pending)
         m_rows->Delete(row);
     for (auto* entry : rowsToRestore)
         m_rows->Insert(std::min(entry->DeletedAt, m_rows->Count()), entry->Original);
-    for (auto& record : pending) {
+}
+
+// Settled records leave the change log, and so do records inserted and
+// deleted again, which had nothing to send.
+void TClientDataSet::ForgetSettled(const std::vector<TPending>& pending)
+{
+    // Then nothing is left; forgetting each would cost a look-up each.
+    if (std::ranges::none_of(pending,
+            [](const TPending& record) { return record.Outcome == TPending::TOutcome::Pending; })) {
+        m_changes->Clear();
+        return;
+    }
+    for (const auto& record : pending) {
         if (record.Outcome != TPending::TOutcome::Pending)
             m_changes->Forget(record.Tag);
     }
+    std::vector<std::uint32_t> done;
+    for (const auto& [tag, entry] : m_changes->Entries()) {
+        if (!entry.Kind)
+            done.push_back(tag);
+    }
+    for (auto tag : done)
+        m_changes->Forget(tag);
 }
 
 void TClientDataSet::CancelUpdates()

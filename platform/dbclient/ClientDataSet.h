@@ -98,9 +98,10 @@ private:
     std::unique_ptr<TRowStore> FetchRows(TProvider& provider, TFieldDefs& columns) const;
     std::vector<TFieldValue> RowValues(std::size_t record) const;
     std::vector<TPending> PendingRecords() const;
-    bool ApplyRecord(TProvider& provider, TPending& record, std::span<const TFieldValue> original,
-        bool& aborted);
+    bool ApplyRecord(TProvider& provider, TPending& record, std::vector<TFieldValue>& current,
+        std::vector<TFieldValue>& sent, bool& aborted);
     void SettleApplied(std::vector<TPending>& pending);
+    void ForgetSettled(const std::vector<TPending>& pending);
     void Resync();
 
     TFieldDefs m_fieldDefs;

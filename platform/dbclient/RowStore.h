@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <vector>
@@ -48,6 +49,20 @@ public:
     std::uint32_t Tag(std::size_t row) const;
     // Changes the row's tag; its values stay.
     void SetTag(std::size_t row, std::uint32_t tag);
+    // Calls visit(row, tag) for each row whose tag is not 0, in row order.
+    template <class TVisit> void ForEachTagged(TVisit visit) const
+    {
+        for (std::size_t block = 0; block < m_blocks.size(); ++block) {
+            const TBlock& rows = m_blocks[block];
+            const std::byte* tagAt = rows.Bytes.get() + m_tagOffset;
+            for (std::size_t index = 0; index < rows.Count; ++index, tagAt += m_rowSize) {
+                std::uint32_t tag;
+                std::memcpy(&tag, tagAt, sizeof tag);
+                if (tag != 0)
+                    visit(rows.Start + index, tag);
+            }
+        }
+    }
     // row == Count() appends. WriteRow keeps the row's tag.
     void Insert(std::size_t row, std::span<const TFieldValue> values, std::uint32_t tag = 0);
     void Delete(std::size_t row);

@@ -557,7 +557,7 @@ bool TSqlProvider::HoldsAsSent(
     // Values that are equal, and so not sent, may still differ: -0.0 and 0.0.
     for (std::size_t i = 0; i < count; ++i) {
         if (update.Current[i] == update.Original[i]
-            && !Identical(update.Current[i], update.Original[i]))
+            && !update.Current[i].IsIdenticalTo(update.Original[i]))
             return false;
     }
     return true;

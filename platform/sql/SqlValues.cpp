@@ -7,7 +7,6 @@
 #include "rtl/Utf8.h"
 #include "sql/SqlDateTime.h"
 
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -353,16 +352,7 @@ bool SqliteReadsBack(
         return false;
     }
     // A date-time rounded to the millisecond, or -0.0 written as 0, reads back otherwise.
-    return Identical(scratch, value);
-}
-
-bool Identical(const TFieldValue& a, const TFieldValue& b)
-{
-    if (a.IsText() || b.IsText())
-        return a.IsText() && b.IsText() && a.Text() == b.Text();
-    if (a.IsNull() || b.IsNull())
-        return a.IsNull() && b.IsNull();
-    return std::bit_cast<std::uint64_t>(a.Number()) == std::bit_cast<std::uint64_t>(b.Number());
+    return scratch.IsIdenticalTo(value);
 }
 
 void WriteParam(TSqlDialect dialect, const TSqlField& field, const TFieldValue& value,

@@ -279,6 +279,17 @@ TEST_P(RowStoreRandomTest, RandomEditsMatchAPlainVector)
         for (std::size_t row = 0; row < expected.size(); ++row)
             if (testing::AssertionResult result = rowMatches(row); !result)
                 return result;
+        std::vector<std::pair<std::size_t, std::uint32_t>> tagged;
+        store.ForEachTagged(
+            [&](std::size_t row, std::uint32_t tag) { tagged.emplace_back(row, tag); });
+        std::vector<std::pair<std::size_t, std::uint32_t>> expectedTagged;
+        for (std::size_t row = 0; row < expected.size(); ++row)
+            if (expected[row].Tag != 0)
+                expectedTagged.emplace_back(row, expected[row].Tag);
+        if (tagged != expectedTagged)
+            return testing::AssertionFailure()
+                << "ForEachTagged visits " << tagged.size() << " rows, expected "
+                << expectedTagged.size() << " in row order";
         return testing::AssertionSuccess();
     };
 
