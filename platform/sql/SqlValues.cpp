@@ -329,6 +329,16 @@ void ReadCell(TSqlDialect dialect, const TSqlField& field, const TSqlCell& cell,
 bool SqliteReadsBack(
     const TSqlField& field, const TSqlParam& stored, const TFieldValue& value, TFieldValue& scratch)
 {
+    // The two texts a change binds need no reading: a text field's is the
+    // value itself, which passed the checks that reading it makes, and a
+    // date-time's reads back as the milliseconds it was written from.
+    if (stored.Kind == TParamKind::Text && field.Kind == TFieldType::ftString)
+        return true;
+    if (stored.Kind == TParamKind::Text && field.Kind == TFieldType::ftDateTime) {
+        const double written = DateTimeOfTicks(
+            TicksOfDateTime(value.Number(), MillisecondsPerDay), MillisecondsPerDay);
+        return TFieldValue(written).IsIdenticalTo(value);
+    }
     TSqlCell cell;
     switch (stored.Kind) {
     case TParamKind::Null:

@@ -50,8 +50,8 @@ void ReadCell(TSqlDialect dialect, const TSqlField& field, const TSqlCell& cell,
 // is reused rather than returned, so that a text bound again keeps its buffer.
 void WriteParam(TSqlDialect dialect, const TSqlField& field, const TFieldValue& value,
     std::string_view owner, TSqlParam& out);
-// Whether reading stored, a value as SQLite holds it, gives value again, bit
-// for bit. Scratch is overwritten.
+// Whether reading stored, what WriteParam bound for value as SQLite holds it,
+// gives value again, bit for bit. Scratch is overwritten.
 bool SqliteReadsBack(const TSqlField& field, const TSqlParam& stored, const TFieldValue& value,
     TFieldValue& scratch);
 // Sets out to the bound value that CompareExpression equals while the column

@@ -18,19 +18,16 @@ namespace {
 // beyond them the cache starts again rather than grow without end.
 constexpr std::size_t MaxStatements = 128;
 
-// Leaves a statement reset, with its values unbound, however its run ends,
-// so that it holds no lock and no copy of a value.
+// Leaves a statement reset however its run ends, so that it holds no lock.
+// Its values stay bound, pointing at texts that may be gone, but every run
+// binds all of them again before it steps.
 class TResetOnExit {
 public:
     explicit TResetOnExit(sqlite3_stmt* statement)
         : m_statement(statement)
     {
     }
-    ~TResetOnExit()
-    {
-        sqlite3_reset(m_statement);
-        sqlite3_clear_bindings(m_statement);
-    }
+    ~TResetOnExit() { sqlite3_reset(m_statement); }
     TResetOnExit(const TResetOnExit&) = delete;
     TResetOnExit& operator=(const TResetOnExit&) = delete;
 
