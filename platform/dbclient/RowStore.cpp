@@ -137,13 +137,15 @@ void TRowStore::ReadRow(std::size_t row, std::span<TFieldValue> values) const
 std::uint32_t TRowStore::Tag(std::size_t row) const
 {
     std::size_t block = FindBlock(row);
-    return Load<std::uint32_t>(RowBytes(block, row - m_blocks[block].Start) + m_tagOffset);
+    return TagAt(RowBytes(block, row - m_blocks[block].Start) + m_tagOffset);
 }
 
 void TRowStore::SetTag(std::size_t row, std::uint32_t tag)
 {
     std::size_t block = FindBlock(row);
-    Store(RowBytes(block, row - m_blocks[block].Start) + m_tagOffset, tag);
+    std::byte* at = RowBytes(block, row - m_blocks[block].Start) + m_tagOffset;
+    m_blocks[block].Tagged += std::size_t { tag != 0 } - std::size_t { TagAt(at) != 0 };
+    Store(at, tag);
 }
 
 void TRowStore::WriteRow(std::size_t row, std::span<const TFieldValue> values)
@@ -187,6 +189,7 @@ void TRowStore::Insert(std::size_t row, std::span<const TFieldValue> values, std
     Encode(at, values);
     Store(at + m_tagOffset, tag);
     ++target.Count;
+    target.Tagged += tag != 0;
     ++m_count;
     Renumber(block + 1);
     m_lastBlock = block;
@@ -206,6 +209,7 @@ void TRowStore::Delete(std::size_t row)
     std::size_t index = row - target.Start;
     std::byte* at = RowBytes(block, index);
     FreeTexts(at);
+    target.Tagged -= TagAt(at + m_tagOffset) != 0;
     std::memmove(at, at + m_rowSize, (target.Count - index - 1) * m_rowSize);
     --target.Count;
     --m_count;
@@ -361,7 +365,10 @@ void TRowStore::Split(std::size_t block)
     right.Start = left.Start + keep;
     right.Count = left.Count - keep;
     std::memcpy(right.Bytes.get(), RowBytes(block, keep), right.Count * m_rowSize);
+    for (std::size_t index = 0; index < right.Count; ++index)
+        right.Tagged += TagAt(right.Bytes.get() + index * m_rowSize + m_tagOffset) != 0;
     left.Count = keep;
+    left.Tagged -= right.Tagged;
     m_blocks.insert(m_blocks.begin() + static_cast<std::ptrdiff_t>(block) + 1, std::move(right));
 }
 
@@ -383,6 +390,7 @@ void TRowStore::MergeIntoPrevious(std::size_t block)
     const TBlock& merged = m_blocks[block];
     std::memcpy(RowBytes(block - 1, previous.Count), merged.Bytes.get(), merged.Count * m_rowSize);
     previous.Count += merged.Count;
+    previous.Tagged += merged.Tagged;
     m_blocks.erase(m_blocks.begin() + static_cast<std::ptrdiff_t>(block));
     m_lastBlock = block - 1;
 }

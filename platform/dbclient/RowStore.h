@@ -14,19 +14,19 @@
 
 // Rows of a fixed set of columns, each value empty or of its column's kind.
 //
-// Rows are packed bytes in blocks of about 64 KB: a row is its columns' values
-// side by side, each as wide as its kind needs (a number 8 bytes, an integer
-// 4, a text 24), followed by a bitmap of the columns that hold a value and of
-// the yes/no values, a bit each, and by the row's 4-byte tag. A text of up to 23 bytes lies in the
-// row itself; a longer one is allocated on its own and the row holds its length and address. A
-// million records then cost a few hundred allocations instead of one each, an edit rewrites one
-// row, and an insert or a delete moves the rest of one block, never the rest of the table: a long
-// text moves with its row as its address, never as its bytes. The tag lets the store's owner follow
-// a row while inserts and deletes shift its position; lying in the row's bytes, it moves with the
-// row at no cost of its own. A full block splits in two; two neighbours that would fit in one are
-// merged, so blocks stay more than half full on average. The last block found
-// is remembered, which makes a cursor walking row by row find each row in
-// constant time; other rows are found by binary search over the blocks.
+// Rows are packed bytes in blocks of about 64 KB: a row is its columns' values side by side, each
+// as wide as its kind needs (a number 8 bytes, an integer 4, a text 24), followed by a bitmap of
+// the columns that hold a value and of the yes/no values, a bit each, and by the row's 4-byte tag.
+// A text of up to 23 bytes lies in the row itself; a longer one is allocated on its own and the row
+// holds its length and address. A million records then cost a few hundred allocations instead of
+// one each, an edit rewrites one row, and an insert or a delete moves the rest of one block, never
+// the rest of the table: a long text moves with its row as its address, never as its bytes. The tag
+// lets the store's owner follow a row while inserts and deletes shift its position; lying in the
+// row's bytes, it moves with the row at no cost of its own, and each block counts its tagged rows,
+// so that the few changed rows of a large table are found without reading the others. A full block
+// splits in two; two neighbours that would fit in one are merged, so blocks stay more than half
+// full on average. The last block found is remembered, which makes a cursor walking row by row find
+// each row in constant time; other rows are found by binary search over the blocks.
 class TRowStore {
 public:
     explicit TRowStore(std::span<const TFieldType> columnTypes);
@@ -49,17 +49,19 @@ public:
     std::uint32_t Tag(std::size_t row) const;
     // Changes the row's tag; its values stay.
     void SetTag(std::size_t row, std::uint32_t tag);
-    // Calls visit(row, tag) for each row whose tag is not 0, in row order.
+    // Calls visit(row, tag) for each row whose tag is not 0, in row order;
+    // blocks without one are passed over unread.
     template <class TVisit> void ForEachTagged(TVisit visit) const
     {
-        for (std::size_t block = 0; block < m_blocks.size(); ++block) {
-            const TBlock& rows = m_blocks[block];
+        for (const TBlock& rows : m_blocks) {
             const std::byte* tagAt = rows.Bytes.get() + m_tagOffset;
-            for (std::size_t index = 0; index < rows.Count; ++index, tagAt += m_rowSize) {
-                std::uint32_t tag;
-                std::memcpy(&tag, tagAt, sizeof tag);
-                if (tag != 0)
+            std::size_t left = rows.Tagged;
+            for (std::size_t index = 0; left > 0 && index < rows.Count;
+                 ++index, tagAt += m_rowSize) {
+                if (std::uint32_t tag = TagAt(tagAt); tag != 0) {
                     visit(rows.Start + index, tag);
+                    --left;
+                }
             }
         }
     }
@@ -84,7 +86,16 @@ private:
         // The table's row index of the block's first row.
         std::size_t Start { 0 };
         std::size_t Count { 0 };
+        // How many of its rows have a tag other than 0.
+        std::size_t Tagged { 0 };
     };
+
+    static std::uint32_t TagAt(const std::byte* at)
+    {
+        std::uint32_t tag;
+        std::memcpy(&tag, at, sizeof tag);
+        return tag;
+    }
 
     std::size_t FindBlock(std::size_t row) const;
     std::byte* RowBytes(std::size_t block, std::size_t index) const;
