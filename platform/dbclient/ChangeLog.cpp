@@ -5,6 +5,7 @@
 
 #include "rtl/Exception.h"
 
+#include <algorithm>
 #include <cassert>
 #include <climits>
 
@@ -13,6 +14,31 @@ std::uint32_t TChangeLog::NextSequence()
     if (m_lastSequence + 1 >= InsertedBit || m_operations == INT_MAX)
         throw EDatabaseError("Too many pending changes; apply or cancel them first");
     return ++m_lastSequence;
+}
+
+TChangeLog::TEntry* TChangeLog::Find(std::uint32_t tag)
+{
+    auto found = std::ranges::lower_bound(m_entries, tag, {}, &TEntry::Tag);
+    assert(found != m_entries.end() && found->Tag == tag);
+    return &*found;
+}
+
+// A new sequence is above every entry's, so the entries stay in order.
+void TChangeLog::Append(
+    std::uint32_t tag, TUpdateKind kind, std::span<const TFieldValue> before, std::size_t deletedAt)
+{
+    assert(m_width == 0 || before.size() == m_width);
+    m_entries.reserve(m_entries.size() + 1);
+    const std::size_t had = m_originals.size();
+    try {
+        m_originals.insert(m_originals.end(), before.begin(), before.end());
+    } catch (...) {
+        // A long text that could not be copied leaves the log as it was.
+        m_originals.resize(had);
+        throw;
+    }
+    m_width = before.size();
+    m_entries.push_back({ tag, kind, 1, deletedAt, m_originals.size() - m_width });
 }
 
 std::uint32_t TChangeLog::Inserted()
@@ -25,12 +51,13 @@ std::uint32_t TChangeLog::Inserted()
 std::uint32_t TChangeLog::Modified(std::uint32_t tag, std::span<const TFieldValue> before)
 {
     if (tag == 0) {
-        tag = NextSequence();
-        m_entries[tag] = { TUpdateKind::ukModify, { before.begin(), before.end() }, 0, 1 };
+        std::uint32_t sequence = NextSequence();
+        Append(sequence, TUpdateKind::ukModify, before, 0);
+        tag = sequence;
     } else if (IsInsert(tag)) {
         ++m_laterEdits[tag];
     } else {
-        ++m_entries.at(tag).Operations;
+        ++Find(tag)->Operations;
     }
     ++m_operations;
     return tag;
@@ -39,14 +66,18 @@ std::uint32_t TChangeLog::Modified(std::uint32_t tag, std::span<const TFieldValu
 void TChangeLog::Deleted(std::uint32_t tag, std::span<const TFieldValue> before, std::size_t at)
 {
     if (tag == 0) {
-        m_entries[NextSequence()]
-            = { TUpdateKind::ukDelete, { before.begin(), before.end() }, at, 1 };
+        Append(NextSequence(), TUpdateKind::ukDelete, before, at);
     } else if (IsInsert(tag)) {
-        int operations = OperationsOf(tag) + 1;
-        m_laterEdits.erase(tag);
-        m_entries[tag] = { std::nullopt, {}, at, operations };
+        auto later = m_laterEdits.find(tag);
+        int edits = 0;
+        if (later != m_laterEdits.end()) {
+            edits = later->second;
+            m_laterEdits.erase(later);
+        }
+        // Its insert, its later edits and this delete.
+        m_droppedOperations += 1 + edits + 1;
     } else {
-        TEntry& entry = m_entries.at(tag);
+        TEntry& entry = *Find(tag);
         entry.Kind = TUpdateKind::ukDelete;
         entry.DeletedAt = at;
         ++entry.Operations;
@@ -54,28 +85,54 @@ void TChangeLog::Deleted(std::uint32_t tag, std::span<const TFieldValue> before,
     ++m_operations;
 }
 
-int TChangeLog::OperationsOf(std::uint32_t tag) const
+void TChangeLog::ForgetApplied(std::span<const std::uint32_t> tags)
 {
-    if (auto entry = m_entries.find(tag); entry != m_entries.end())
-        return entry->second.Operations;
-    assert(IsInsert(tag));
-    auto later = m_laterEdits.find(tag);
-    return 1 + (later != m_laterEdits.end() ? later->second : 0);
-}
-
-void TChangeLog::Forget(std::uint32_t tag)
-{
-    m_operations -= OperationsOf(tag);
-    m_entries.erase(tag);
-    m_laterEdits.erase(tag);
-    if (m_operations == 0)
+    m_operations -= m_droppedOperations;
+    m_droppedOperations = 0;
+    // Entries and tags both follow the sequence, so one walk finds them all.
+    auto entry = m_entries.begin();
+    for (auto tag : tags) {
+        if (IsInsert(tag)) {
+            int edits = 0;
+            if (auto later = m_laterEdits.find(tag); later != m_laterEdits.end()) {
+                edits = later->second;
+                m_laterEdits.erase(later);
+            }
+            m_operations -= 1 + edits;
+            continue;
+        }
+        while (entry != m_entries.end() && entry->Tag < tag)
+            ++entry;
+        assert(entry != m_entries.end() && entry->Tag == tag);
+        m_operations -= entry->Operations;
+        entry->Operations = 0;
+    }
+    if (m_operations == 0) {
         Clear();
+        return;
+    }
+    // The entries left, and their values, close up.
+    std::size_t kept = 0;
+    for (auto& logged : m_entries) {
+        if (logged.Operations == 0)
+            continue;
+        std::move(m_originals.begin() + static_cast<std::ptrdiff_t>(logged.OriginalAt),
+            m_originals.begin() + static_cast<std::ptrdiff_t>(logged.OriginalAt + m_width),
+            m_originals.begin() + static_cast<std::ptrdiff_t>(kept * m_width));
+        logged.OriginalAt = kept * m_width;
+        m_entries[kept++] = logged;
+    }
+    m_entries.resize(kept);
+    m_originals.resize(kept * m_width);
 }
 
 void TChangeLog::Clear()
 {
     m_entries.clear();
+    m_originals.clear();
+    m_width = 0;
     m_laterEdits.clear();
+    m_droppedOperations = 0;
     m_lastSequence = 0;
     m_operations = 0;
 }

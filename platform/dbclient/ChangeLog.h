@@ -6,8 +6,6 @@
 #include "dbclient/Provider.h"
 
 #include <cstdint>
-#include <map>
-#include <optional>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -19,7 +17,8 @@
 // costs nothing here but its tag: the tags of inserted rows carry InsertedBit,
 // and only records with values to give back (edited or deleted rows as they
 // were fetched) have an entry. Tags grow in the order records first changed,
-// which is the order an apply sends them in.
+// which is the order an apply sends them in, so the entries lie in one array
+// in that order, and the values they give back in another.
 //
 // Count() is the number of operations logged, each post and each delete one,
 // as the table has always counted its pending changes.
@@ -27,14 +26,16 @@ class TChangeLog {
 public:
     static constexpr std::uint32_t InsertedBit = 0x8000'0000;
 
+    // A fetched record edited or deleted.
     struct TEntry {
-        // None for a record inserted and then deleted: nothing to send.
-        std::optional<TUpdateKind> Kind;
-        // The values as fetched, for a modify or a delete.
-        std::vector<TFieldValue> Original;
+        // Its tag, which is its sequence.
+        std::uint32_t Tag { 0 };
+        TUpdateKind Kind { TUpdateKind::ukModify };
+        int Operations { 0 };
         // Where a deleted row stood, to put it back there on a cancel.
         std::size_t DeletedAt { 0 };
-        int Operations { 0 };
+        // Where its values as fetched start among the log's.
+        std::size_t OriginalAt { 0 };
     };
 
     int Count() const { return m_operations; }
@@ -55,20 +56,33 @@ public:
     // are given one after another from 1.
     std::uint32_t LastSequence() const { return m_lastSequence; }
 
-    // The entries of edited and deleted records, by tag.
-    const std::map<std::uint32_t, TEntry>& Entries() const { return m_entries; }
-    // How many operations the record of this tag counts for.
-    int OperationsOf(std::uint32_t tag) const;
-    // The record of this tag has nothing pending any more.
-    void Forget(std::uint32_t tag);
+    // The entries of edited and deleted records, in the order of their tags.
+    std::span<const TEntry> Entries() const { return m_entries; }
+    // The entry's record as it was fetched.
+    std::span<const TFieldValue> Original(const TEntry& entry) const
+    {
+        return std::span(m_originals).subspan(entry.OriginalAt, m_width);
+    }
+    // After an apply: the records of these tags, given in the order of their
+    // sequences, have nothing pending any more, and nor have records inserted
+    // and deleted again, which had nothing to send. Entries found before are gone.
+    void ForgetApplied(std::span<const std::uint32_t> tags);
     void Clear();
 
 private:
     std::uint32_t NextSequence();
+    TEntry* Find(std::uint32_t tag);
+    void Append(std::uint32_t tag, TUpdateKind kind, std::span<const TFieldValue> before,
+        std::size_t deletedAt);
 
-    std::map<std::uint32_t, TEntry> m_entries;
+    std::vector<TEntry> m_entries;
+    std::vector<TFieldValue> m_originals;
+    // Values per entry: the table's columns.
+    std::size_t m_width { 0 };
     // Operations beyond the first of inserted records still in the table.
     std::unordered_map<std::uint32_t, int> m_laterEdits;
+    // Operations of records inserted and deleted again, which have nothing to send.
+    int m_droppedOperations { 0 };
     std::uint32_t m_lastSequence { 0 };
     int m_operations { 0 };
 };

@@ -334,13 +334,11 @@ std::vector<TClientDataSet::TPending> TClientDataSet::PendingRecords() const
         record.Tag = tag;
         record.Record = row;
     });
-    for (const auto& [tag, entry] : m_changes->Entries()) {
-        if (TChangeLog::IsInsert(tag))
-            continue;
-        TPending& record = pending[tag - 1];
+    for (const auto& entry : m_changes->Entries()) {
+        TPending& record = pending[entry.Tag - 1];
         record.Logged = &entry;
         if (entry.Kind == TUpdateKind::ukDelete)
-            record.Tag = tag;
+            record.Tag = entry.Tag;
     }
     std::erase_if(pending, [](const TPending& record) { return record.Tag == 0; });
     return pending;
@@ -398,7 +396,7 @@ bool TClientDataSet::ApplyRecord(TProvider& provider, TPending& record,
 {
     std::span<const TFieldValue> original;
     if (record.Logged)
-        original = record.Logged->Original;
+        original = m_changes->Original(*record.Logged);
     std::span<TFieldValue> values;
     if (record.Record) {
         m_rows->ReadRow(*record.Record, current);
@@ -502,7 +500,7 @@ void TClientDataSet::SettleApplied(std::vector<TPending>& pending)
             else if (record.Kind() == TUpdateKind::ukInsert)
                 rowsToDelete.push_back(*record.Record);
             else
-                m_rows->WriteRow(*record.Record, logged->Original);
+                m_rows->WriteRow(*record.Record, m_changes->Original(*logged));
             if (record.Record)
                 m_rows->SetTag(*record.Record, 0);
             break;
@@ -522,30 +520,25 @@ void TClientDataSet::SettleApplied(std::vector<TPending>& pending)
     for (auto row : rowsToDelete)
         m_rows->Delete(row);
     for (auto* entry : rowsToRestore)
-        m_rows->Insert(std::min(entry->DeletedAt, m_rows->Count()), entry->Original);
+        m_rows->Insert(std::min(entry->DeletedAt, m_rows->Count()), m_changes->Original(*entry));
 }
 
 // Settled records leave the change log, and so do records inserted and
 // deleted again, which had nothing to send.
 void TClientDataSet::ForgetSettled(const std::vector<TPending>& pending)
 {
-    // Then nothing is left; forgetting each would cost a look-up each.
+    // Then the log simply empties.
     if (std::ranges::none_of(pending,
             [](const TPending& record) { return record.Outcome == TPending::TOutcome::Pending; })) {
         m_changes->Clear();
         return;
     }
+    std::vector<std::uint32_t> settled;
     for (const auto& record : pending) {
         if (record.Outcome != TPending::TOutcome::Pending)
-            m_changes->Forget(record.Tag);
+            settled.push_back(record.Tag);
     }
-    std::vector<std::uint32_t> done;
-    for (const auto& [tag, entry] : m_changes->Entries()) {
-        if (!entry.Kind)
-            done.push_back(tag);
-    }
-    for (auto tag : done)
-        m_changes->Forget(tag);
+    m_changes->ForgetApplied(settled);
 }
 
 void TClientDataSet::CancelUpdates()

@@ -73,6 +73,12 @@ struct TOrders {
     TClientDataSet* Table { new TClientDataSet(Form.get()) };
 };
 
+std::vector<TRow> SortedByKey(std::vector<TRow> rows)
+{
+    std::ranges::sort(rows, {}, [](const TRow& row) { return row[0].Number(); });
+    return rows;
+}
+
 const std::vector<TRow> Fetched { { 1, "Tea", 10.0 }, { 2, "Coffee", 20.0 }, { 3, "Cocoa", 30.0 } };
 
 TEST(ApplyUpdatesTest, OpenFetchesThroughTheNamedProvider)
@@ -246,6 +252,34 @@ INSTANTIATE_TEST_SUITE_P(Actions, ReconcileTest,
             { 2, "Coffee", 21.0 }, { 2, "Coffee", 99.0 }, 1 }),
     CaseName());
 
+// After an apply that leaves a record pending, the change log keeps that
+// record's original alone, whatever came before and after it.
+TEST(ApplyUpdatesTest, ARecordLeftPendingKeepsItsOriginalThroughLaterChanges)
+{
+    TOrders t;
+    t.SetQuantity(1, 11);
+    t.SetQuantity(2, 21);
+    t.Table->AppendRecord({ 4, "Mate", 40.0 });
+    t.Table->Delete();
+    t.SetQuantity(3, 31);
+    t.ElsewhereSetQuantity(2, 99);
+    t.Table->OnReconcileError
+        = [](TClientDataSet&, EReconcileError&, TUpdateKind, TReconcileAction& action) {
+              action = TReconcileAction::raSkip;
+          };
+    EXPECT_EQ(t.Table->ApplyUpdates(-1), 1);
+    EXPECT_EQ(t.Table->ChangeCount(), 1) << "the record inserted and deleted again is done";
+
+    t.SetQuantity(1, 12);
+    t.Locate(3);
+    t.Table->Delete();
+    t.Table->AppendRecord({ 5, "Chai", 50.0 });
+    EXPECT_EQ(t.Table->ChangeCount(), 4);
+    t.Table->CancelUpdates();
+    EXPECT_EQ(SortedByKey(t.Rows()),
+        (std::vector<TRow> { { 1, "Tea", 11.0 }, { 2, "Coffee", 20.0 }, { 3, "Cocoa", 31.0 } }));
+}
+
 TEST(ApplyUpdatesTest, AHandlerThatKeepsCorrectingIntoFailuresEnds)
 {
     TOrders t;
@@ -383,12 +417,6 @@ namespace {
 // database holds after an apply, or the table after a cancel, is checked by
 // key against what the changes make of the fetched rows.
 class ApplyUpdatesModelTest : public testing::TestWithParam<int> { };
-
-std::vector<TRow> SortedByKey(std::vector<TRow> rows)
-{
-    std::ranges::sort(rows, {}, [](const TRow& row) { return row[0].Number(); });
-    return rows;
-}
 
 TEST_P(ApplyUpdatesModelTest, ApplyAndCancelSendAndGiveBackWhatChanged)
 {
