@@ -79,6 +79,8 @@ struct TSqlProvider::TChangeShapes {
     static constexpr char NullOriginal = 4;
 
     std::unordered_map<std::string, TChangeShape> Shapes;
+    // The shape of the last change, which the next most often has too.
+    const std::pair<const std::string, TChangeShape>* Last { nullptr };
     std::string Key;
     std::vector<TSqlParam> Params;
     std::vector<TFieldValue> ReadBack;
@@ -427,10 +429,13 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
                 flags[i] |= TChangeShapes::NullOriginal;
         }
     }
-    auto found = shapes.Shapes.find(key);
-    if (found == shapes.Shapes.end())
-        found = shapes.Shapes.emplace(key, MakeShape(session, update.Kind, key)).first;
-    const TChangeShape& shape = found->second;
+    if (!shapes.Last || shapes.Last->first != key) {
+        auto found = shapes.Shapes.find(key);
+        if (found == shapes.Shapes.end())
+            found = shapes.Shapes.emplace(key, MakeShape(session, update.Kind, key)).first;
+        shapes.Last = &*found;
+    }
+    const TChangeShape& shape = shapes.Last->second;
 
     std::vector<TSqlParam>& params = shapes.Params;
     params.resize(shape.Sources.size());

@@ -102,6 +102,7 @@ void TSqliteSession::FinalizeAll() noexcept
     for (auto& [sql, statement] : m_statements)
         sqlite3_finalize(statement);
     m_statements.clear();
+    m_lastStatement = nullptr;
 }
 
 void TSqliteSession::Raise() const
@@ -111,8 +112,12 @@ void TSqliteSession::Raise() const
 
 sqlite3_stmt* TSqliteSession::Prepare(const std::string& sql)
 {
-    if (auto found = m_statements.find(sql); found != m_statements.end())
+    if (m_lastStatement && m_lastStatement->first == sql)
+        return m_lastStatement->second;
+    if (auto found = m_statements.find(sql); found != m_statements.end()) {
+        m_lastStatement = &*found;
         return found->second;
+    }
     sqlite3_stmt* statement = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(
@@ -125,7 +130,8 @@ sqlite3_stmt* TSqliteSession::Prepare(const std::string& sql)
         sqlite3_finalize(statement);
         throw ESqlError("only one statement runs at a time");
     }
-    if (m_statements.size() >= MaxStatements)
+    if (m_statements.size() >= MaxStatements) {
+        m_lastStatement = nullptr;
         std::erase_if(m_statements, [](auto& entry) {
             // One still stepping belongs to a run in progress.
             if (sqlite3_stmt_busy(entry.second))
@@ -133,7 +139,8 @@ sqlite3_stmt* TSqliteSession::Prepare(const std::string& sql)
             sqlite3_finalize(entry.second);
             return true;
         });
-    m_statements.emplace(sql, statement);
+    }
+    m_lastStatement = &*m_statements.emplace(sql, statement).first;
     return statement;
 }
 

@@ -46,6 +46,8 @@ private:
     sqlite3* m_handle { nullptr };
     std::string m_description;
     std::unordered_map<std::string, sqlite3_stmt*> m_statements;
+    // The one last prepared, which an apply's next change most often runs again.
+    const std::pair<const std::string, sqlite3_stmt*>* m_lastStatement { nullptr };
     std::vector<TSqlCell> m_cells;
     bool m_statementsUndoThemselves { false };
     bool m_rowsHoldWhatIsSent { false };
