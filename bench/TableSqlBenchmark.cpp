@@ -8,10 +8,11 @@
 // QSqlTableModel. Each ratio comes from one run of both sides, alternating,
 // best of a few. It prints figures and goals; it never fails on a timing.
 // With --apply it times only the inserts and updates against raw sqlite3.
-// An apply reads each row back after its change, as the database made it, and
-// finds an update's row only where the price it changes is still the one
-// fetched; raw sqlite3 doing that as well is timed too, for the share of the
-// ratio that these two cost SQLite itself.
+// The raw side sends one row per statement. An apply sends its inserts many
+// rows at once, reads a row back only where SQLite may hold other than it
+// was sent, and finds an update's row only where the price it changes is
+// still the one fetched; raw sqlite3 checking the price and reading each row
+// back is timed too, for what those two would cost SQLite itself.
 
 #include "db/Field.h"
 #include "dbclient/ClientDataSet.h"

@@ -323,6 +323,13 @@ struct TClientDataSet::TPending {
     }
 };
 
+// Buffers for a run of inserts sent together.
+struct TClientDataSet::TInsertRun {
+    std::vector<TFieldValue> Values;
+    std::vector<TFieldValue> Sent;
+    std::vector<TRecordUpdate> Updates;
+};
+
 std::vector<TClientDataSet::TPending> TClientDataSet::PendingRecords() const
 {
     // Each record takes the place of its sequence, the order they are sent
@@ -364,8 +371,12 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
     // the provider wrote back what the database made of them.
     std::vector<TFieldValue> current(m_rows->ColumnCount());
     std::vector<TFieldValue> sent(m_rows->ColumnCount());
-    for (auto& record : pending) {
-        if (!ApplyRecord(provider, record, current, sent, aborted))
+    TInsertRun inserts;
+    for (std::size_t at = 0; at < pending.size();) {
+        at += ApplyInserts(provider, std::span(pending).subspan(at), inserts);
+        if (at == pending.size())
+            break;
+        if (!ApplyRecord(provider, pending[at++], current, sent, aborted))
             ++errors;
         if (aborted || (maxErrors >= 0 && errors > maxErrors)) {
             aborted = true;
@@ -473,6 +484,45 @@ bool TClientDataSet::ApplyRecord(TProvider& provider, TPending& record,
                 return false;
         }
     }
+}
+
+// Hands the provider the run of inserts that records start with, for it to
+// send as many at once as it can; returns how many it sent.
+std::size_t TClientDataSet::ApplyInserts(
+    TProvider& provider, std::span<TPending> records, TInsertRun& run)
+{
+    constexpr std::size_t MostAtOnce = 64;
+    std::size_t count = 0;
+    while (count < records.size() && count < MostAtOnce
+        && records[count].Kind() == TUpdateKind::ukInsert)
+        ++count;
+    if (count < 2)
+        return 0;
+    const std::size_t width = m_rows->ColumnCount();
+    run.Values.resize(count * width);
+    run.Updates.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        std::span<TFieldValue> values = std::span(run.Values).subspan(i * width, width);
+        m_rows->ReadRow(*records[i].Record, values);
+        run.Updates[i] = { TUpdateKind::ukInsert, {}, values };
+    }
+    run.Sent = run.Values;
+    std::size_t sent = 0;
+    try {
+        sent = std::min(provider.ApplyInserts(run.Updates), count);
+    } catch (const EDatabaseError& ended) {
+        provider.RollbackApply();
+        DatabaseError(ended.Message());
+    }
+    for (std::size_t i = 0; i < sent; ++i) {
+        records[i].Outcome = TPending::TOutcome::Applied;
+        auto values = std::span(run.Values).subspan(i * width, width);
+        if (!std::ranges::equal(values, std::span(run.Sent).subspan(i * width, width),
+                [](const auto& now, const auto& was) { return now.IsIdenticalTo(was); }))
+            records[i].Settled
+                = std::make_unique<std::vector<TFieldValue>>(values.begin(), values.end());
+    }
+    return sent;
 }
 
 // After the commit: what the database took leaves the change log, written

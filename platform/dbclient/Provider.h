@@ -70,6 +70,16 @@ public:
     /// EApplyEnded. keyOnly matches the record on its key alone, overwriting
     /// what another user changed.
     virtual void ApplyUpdate(const TRecordUpdate& update, bool keyOnly) = 0;
+    /// Sends a run of inserts inside the transaction, in order, as many at
+    /// once as the database takes, and returns how many from the first went
+    /// through, each as ApplyUpdate would have sent it. It stops before one
+    /// it cannot send so, or that fails, leaving that one and the rest for
+    /// ApplyUpdate; only a failure that ends the transaction is raised, as
+    /// EApplyEnded. By default it sends none.
+    virtual std::size_t ApplyInserts([[maybe_unused]] std::span<const TRecordUpdate> inserts)
+    {
+        return 0;
+    }
     /// Makes the changes sent since BeginApply permanent.
     virtual void CommitApply() = 0;
     /// Drops the changes sent since BeginApply; never raises.

@@ -12,6 +12,8 @@
 #include "sql/SqlValues.h"
 
 #include <algorithm>
+#include <bit>
+#include <map>
 #include <unordered_map>
 
 namespace {
@@ -84,6 +86,11 @@ struct TSqlProvider::TChangeShapes {
     std::string Key;
     std::vector<TSqlParam> Params;
     std::vector<TFieldValue> ReadBack;
+    // For inserts sent at once: the statements by shape and number of rows,
+    // the values, and a shape's key to compare with the first's.
+    std::map<std::pair<std::string, std::size_t>, std::string> AtOnce;
+    std::vector<TSqlParam> AtOnceParams;
+    std::string OtherKey;
     TSqlParam Rowid { TSqlParam::TKind::Integer, 0, 0, {} };
 };
 
@@ -362,6 +369,84 @@ void TSqlProvider::BeginApply()
     m_applying = true;
 }
 
+// The shape of a change: what each column does in its statement, which
+// decides the statement's text and so which prepared statement it takes.
+// False for a modify that changes nothing.
+bool TSqlProvider::ShapeKey(const TRecordUpdate& update, bool keyOnly, std::string& key) const
+{
+    const std::size_t count = m_fields.size();
+    key.assign(count + 2, '\0');
+    key[0] = static_cast<char>(update.Kind);
+    char* flags = key.data() + 2;
+    if (update.Kind == TUpdateKind::ukInsert) {
+        for (std::size_t i = 0; i < count; ++i) {
+            // An empty value is left to the column's default.
+            if (!update.Current[i].IsNull())
+                flags[i] |= TChangeShapes::Set;
+        }
+        return true;
+    }
+    if (update.Kind == TUpdateKind::ukModify) {
+        bool any = false;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!(update.Current[i] == update.Original[i])) {
+                flags[i] |= TChangeShapes::Set;
+                any = true;
+            }
+        }
+        if (!any)
+            return false;
+    }
+    // The columns that must still hold their fetched values.
+    const bool byKey = keyOnly || m_updateMode != TUpdateMode::upWhereAll;
+    if (byKey && m_key.empty())
+        throw EDatabaseError(Name(),
+            "table " + m_shownTable
+                + " has no key to find a record by; set KeyFields, or UpdateMode to upWhereAll");
+    key[1] = byKey ? 1 : 0;
+    const bool byChanged = byKey && !keyOnly && m_updateMode == TUpdateMode::upWhereChanged;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!byKey || (byChanged && (flags[i] & TChangeShapes::Set)))
+            flags[i] |= TChangeShapes::Matched;
+    }
+    for (std::size_t i : m_key)
+        flags[i] |= TChangeShapes::Matched;
+    for (std::size_t i = 0; i < count; ++i) {
+        if ((flags[i] & TChangeShapes::Matched) && update.Original[i].IsNull())
+            flags[i] |= TChangeShapes::NullOriginal;
+    }
+    return true;
+}
+
+const TSqlProvider::TChangeShape& TSqlProvider::ShapeOf(
+    const TSqlSession& session, TUpdateKind kind, const std::string& key)
+{
+    TChangeShapes& shapes = Shapes();
+    if (!shapes.Last || shapes.Last->first != key) {
+        auto found = shapes.Shapes.find(key);
+        if (found == shapes.Shapes.end())
+            found = shapes.Shapes.emplace(key, MakeShape(session, kind, key)).first;
+        shapes.Last = &*found;
+    }
+    return shapes.Last->second;
+}
+
+// Sets params to the values the change's statement takes, in its order.
+void TSqlProvider::BindValues(TSqlDialect dialect, const TRecordUpdate& update,
+    const TChangeShape& shape, std::span<TSqlParam> params) const
+{
+    const std::string& owner = Name();
+    for (std::size_t j = 0; j < params.size(); ++j) {
+        const auto [column, compare] = shape.Sources[j];
+        if (column == TChangeShape::RowidSlot)
+            params[j].Kind = TSqlParam::TKind::Integer;
+        else if (compare)
+            CompareParam(dialect, m_fields[column], update.Original[column], owner, params[j]);
+        else
+            WriteParam(dialect, m_fields[column], update.Current[column], owner, params[j]);
+    }
+}
+
 void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
 {
     if (!m_applying)
@@ -384,75 +469,17 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
 
     const std::string& owner = Name();
     TChangeShapes& shapes = Shapes();
-
-    // The shape of the change: what each column does in its statement, which
-    // decides the statement's text and so which prepared statement it takes.
-    std::string& key = shapes.Key;
-    key.assign(count + 2, '\0');
-    key[0] = static_cast<char>(update.Kind);
-    char* flags = key.data() + 2;
-    if (update.Kind == TUpdateKind::ukInsert) {
-        for (std::size_t i = 0; i < count; ++i) {
-            // An empty value is left to the column's default.
-            if (!update.Current[i].IsNull())
-                flags[i] |= TChangeShapes::Set;
-        }
-    } else if (update.Kind == TUpdateKind::ukModify) {
-        bool any = false;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!(update.Current[i] == update.Original[i])) {
-                flags[i] |= TChangeShapes::Set;
-                any = true;
-            }
-        }
-        if (!any)
-            return;
-    }
-    // The columns that must still hold their fetched values.
-    if (update.Kind != TUpdateKind::ukInsert) {
-        const bool byKey = keyOnly || m_updateMode != TUpdateMode::upWhereAll;
-        if (byKey && m_key.empty())
-            throw EDatabaseError(Name(),
-                "table " + m_shownTable
-                    + " has no key to find a record by; set KeyFields, or UpdateMode to "
-                      "upWhereAll");
-        key[1] = byKey ? 1 : 0;
-        const bool byChanged = byKey && !keyOnly && m_updateMode == TUpdateMode::upWhereChanged;
-        for (std::size_t i = 0; i < count; ++i) {
-            if (!byKey || (byChanged && (flags[i] & TChangeShapes::Set)))
-                flags[i] |= TChangeShapes::Matched;
-        }
-        for (std::size_t i : m_key)
-            flags[i] |= TChangeShapes::Matched;
-        for (std::size_t i = 0; i < count; ++i) {
-            if ((flags[i] & TChangeShapes::Matched) && update.Original[i].IsNull())
-                flags[i] |= TChangeShapes::NullOriginal;
-        }
-    }
-    if (!shapes.Last || shapes.Last->first != key) {
-        auto found = shapes.Shapes.find(key);
-        if (found == shapes.Shapes.end())
-            found = shapes.Shapes.emplace(key, MakeShape(session, update.Kind, key)).first;
-        shapes.Last = &*found;
-    }
-    const TChangeShape& shape = shapes.Last->second;
-
+    if (!ShapeKey(update, keyOnly, shapes.Key))
+        return;
+    const TChangeShape& shape = ShapeOf(session, update.Kind, shapes.Key);
     std::vector<TSqlParam>& params = shapes.Params;
     params.resize(shape.Sources.size());
-    for (std::size_t j = 0; j < params.size(); ++j) {
-        const auto [column, compare] = shape.Sources[j];
-        if (column == TChangeShape::RowidSlot)
-            params[j].Kind = TSqlParam::TKind::Integer;
-        else if (compare)
-            CompareParam(dialect, m_fields[column], update.Original[column], owner, params[j]);
-        else
-            WriteParam(dialect, m_fields[column], update.Current[column], owner, params[j]);
-    }
+    BindValues(dialect, update, shape, params);
     const bool returning = update.Kind != TUpdateKind::ukDelete;
     std::vector<TFieldValue>& readBack = shapes.ReadBack;
     readBack.resize(returning ? count : 0);
     const bool asSent = returning && !shape.ReadBack.empty() && session.RowsHoldWhatIsSent()
-        && HoldsAsSent(update, shape, readBack);
+        && HoldsAsSent(update, shape, params, readBack);
 
     // Only a failure needs the words.
     auto doing = [&] {
@@ -535,16 +562,120 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
         std::swap_ranges(readBack.begin(), readBack.end(), update.Current.begin());
 }
 
+// So many inserts at once take most of what sending them one by one costs
+// SQLite beyond the rows themselves; fewer than 999 values keep within what
+// any SQLite binds to one statement.
+constexpr std::size_t MostInsertsAtOnce = 64;
+constexpr std::size_t MostValuesAtOnce = 998;
+
+// Inserts go at once where each would go as one statement without a savepoint
+// or a read back: on SQLite, into a table with a rowid, the same columns
+// given each time, every row provably holding what is sent. A statement of
+// many rows that fails is undone whole by SQLite itself, and they are sent
+// again one by one, up to the one that fails.
+std::size_t TSqlProvider::ApplyInserts(std::span<const TRecordUpdate> inserts)
+{
+    if (inserts.size() < 2 || !m_applying || !m_connection || !m_resolved)
+        return 0;
+    TSqlSession& session = Session();
+    const std::size_t count = m_fields.size();
+    if (!session.InTransactionOf(this) || session.Dialect() != TSqlDialect::SQLite
+        || !session.StatementsUndoThemselves() || !session.RowsHoldWhatIsSent()
+        || inserts[0].Kind != TUpdateKind::ukInsert || inserts[0].Current.size() != count)
+        return 0;
+    TChangeShapes& shapes = Shapes();
+    ShapeKey(inserts[0], false, shapes.Key);
+    const TChangeShape& shape = ShapeOf(session, TUpdateKind::ukInsert, shapes.Key);
+    const std::size_t width = shape.Sources.size();
+    if (shape.ReadBack.empty() || width == 0)
+        return 0;
+    const std::size_t most
+        = std::min({ inserts.size(), MostInsertsAtOnce, MostValuesAtOnce / width });
+    shapes.AtOnceParams.resize(most * width);
+    shapes.ReadBack.resize(count);
+    std::size_t taken = 0;
+    for (; taken < most; ++taken) {
+        const TRecordUpdate& insert = inserts[taken];
+        if (taken > 0) {
+            if (insert.Kind != TUpdateKind::ukInsert || insert.Current.size() != count)
+                break;
+            ShapeKey(insert, false, shapes.OtherKey);
+            if (shapes.OtherKey != shapes.Key)
+                break;
+        }
+        std::span<TSqlParam> params = std::span(shapes.AtOnceParams).subspan(taken * width, width);
+        try {
+            BindValues(TSqlDialect::SQLite, insert, shape, params);
+        } catch (const EDatabaseError&) {
+            // Sent alone, it raises what is wrong with it.
+            break;
+        }
+        if (!HoldsAsSent(insert, shape, params, shapes.ReadBack))
+            break;
+    }
+    // Rows in powers of two, so that few statements serve every run.
+    const std::size_t rows = taken < 2 ? 0 : std::bit_floor(taken);
+    if (rows == 0)
+        return 0;
+    const std::string doing = "inserting into table " + m_shownTable;
+    long long inserted = 0;
+    try {
+        inserted = session.Run(
+            InsertsAtOnce(shape, rows), std::span(shapes.AtOnceParams).first(rows * width), {});
+    } catch (const ESqlError& e) {
+        if (!session.InTransactionOf(this))
+            Fail(session, false, false, EDatabaseError(Name(), doing + ": " + e.Message()));
+        for (std::size_t i = 0; i < rows; ++i) {
+            try {
+                ApplyUpdate(inserts[i], false);
+            } catch (const EApplyEnded&) {
+                throw;
+            } catch (const EDatabaseError&) {
+                return i;
+            }
+        }
+        return rows;
+    }
+    if (inserted != static_cast<long long>(rows))
+        Fail(session, false, true,
+            EDatabaseError(Name(),
+                doing + ": " + std::to_string(inserted) + " rows of " + std::to_string(rows)
+                    + " went in"));
+    return rows;
+}
+
+// The statement that inserts so many rows of the shape at once.
+const std::string& TSqlProvider::InsertsAtOnce(const TChangeShape& shape, std::size_t rows)
+{
+    TChangeShapes& shapes = Shapes();
+    std::string& sql = shapes.AtOnce[{ shapes.Key, rows }];
+    if (!sql.empty())
+        return sql;
+    std::vector<std::string> names;
+    for (const auto& source : shape.Sources)
+        names.push_back(m_fields[source.Column].Quoted);
+    std::vector<std::string> tuples;
+    std::size_t placeholder = 0;
+    for (std::size_t row = 0; row < rows; ++row) {
+        std::vector<std::string> values;
+        for (std::size_t j = 0; j < shape.Sources.size(); ++j)
+            values.push_back(Placeholder(TSqlDialect::SQLite, ++placeholder));
+        tuples.push_back("(" + Joined(values, ", ") + ")");
+    }
+    sql = "INSERT INTO " + m_table + " (" + Joined(names, ", ") + ") VALUES "
+        + Joined(tuples, ", ");
+    return sql;
+}
+
 // Whether the row holds exactly what the change's record holds once its
 // statement has run, so that nothing needs reading back: an insert gives
 // every column a value, which no default or generated key then replaces; a
 // modify leaves the columns it does not set as they were fetched; and every
 // value sent is stored as it is bound and reads back bit for bit. Scratch is
 // overwritten.
-bool TSqlProvider::HoldsAsSent(
-    const TRecordUpdate& update, const TChangeShape& shape, std::vector<TFieldValue>& scratch) const
+bool TSqlProvider::HoldsAsSent(const TRecordUpdate& update, const TChangeShape& shape,
+    std::span<const TSqlParam> params, std::vector<TFieldValue>& scratch) const
 {
-    const std::vector<TSqlParam>& params = m_shapes->Params;
     const std::size_t count = m_fields.size();
     std::size_t sent = 0;
     for (std::size_t j = 0; j < params.size(); ++j) {

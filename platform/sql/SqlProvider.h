@@ -16,7 +16,9 @@
 
 class TSqlConnection;
 class TSqlSession;
+enum class TSqlDialect;
 struct TSqlField;
+struct TSqlParam;
 
 /// Which columns must still hold a record's fetched values for a change to reach it.
 enum class TUpdateMode {
@@ -55,7 +57,9 @@ enum class TUpdateMode {
 /// Current; on SQLite, not where the row provably holds what was sent: a
 /// table without triggers, generated columns or foreign key actions reaching
 /// it, every column given (for an insert), and every value sent one that its
-/// column stores as it is.
+/// column stores as it is. There a run of inserts of the same columns that
+/// need no read back goes as one statement of many rows; one that fails is
+/// undone whole by SQLite, and its rows go again one by one.
 class TSqlProvider : public TProvider {
 public:
     /// Makes a provider with no connection.
@@ -91,6 +95,7 @@ public:
     std::vector<std::size_t> KeyColumns() const override;
     void BeginApply() override;
     void ApplyUpdate(const TRecordUpdate& update, bool keyOnly) override;
+    std::size_t ApplyInserts(std::span<const TRecordUpdate> inserts) override;
     void CommitApply() override;
     void RollbackApply() noexcept override;
     std::optional<std::vector<TFieldValue>> CurrentRow(
@@ -116,8 +121,14 @@ private:
     [[noreturn]] void Fail(
         TSqlSession& session, bool guarded, bool wentThrough, const EDatabaseError& failure);
     TChangeShapes& Shapes();
+    bool ShapeKey(const TRecordUpdate& update, bool keyOnly, std::string& key) const;
+    const TChangeShape& ShapeOf(
+        const TSqlSession& session, TUpdateKind kind, const std::string& key);
+    void BindValues(TSqlDialect dialect, const TRecordUpdate& update, const TChangeShape& shape,
+        std::span<TSqlParam> params) const;
     bool HoldsAsSent(const TRecordUpdate& update, const TChangeShape& shape,
-        std::vector<TFieldValue>& scratch) const;
+        std::span<const TSqlParam> params, std::vector<TFieldValue>& scratch) const;
+    const std::string& InsertsAtOnce(const TChangeShape& shape, std::size_t rows);
     TChangeShape MakeShape(
         const TSqlSession& session, TUpdateKind kind, std::string_view key) const;
 
