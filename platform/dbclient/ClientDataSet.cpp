@@ -372,16 +372,23 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
     std::vector<TFieldValue> current(m_rows->ColumnCount());
     std::vector<TFieldValue> sent(m_rows->ColumnCount());
     TInsertRun inserts;
-    for (std::size_t at = 0; at < pending.size();) {
-        at += ApplyInserts(provider, std::span(pending).subspan(at), inserts);
-        if (at == pending.size())
-            break;
-        if (!ApplyRecord(provider, pending[at++], current, sent, aborted))
-            ++errors;
-        if (aborted || (maxErrors >= 0 && errors > maxErrors)) {
-            aborted = true;
-            break;
+    try {
+        for (std::size_t at = 0; at < pending.size();) {
+            at += ApplyInserts(provider, std::span(pending).subspan(at), inserts);
+            if (at == pending.size())
+                break;
+            if (!ApplyRecord(provider, pending[at++], current, sent, aborted))
+                ++errors;
+            if (aborted || (maxErrors >= 0 && errors > maxErrors)) {
+                aborted = true;
+                break;
+            }
         }
+    } catch (...) {
+        // A failure, a handler's own exception or a lack of memory: nothing
+        // of the apply stands, and its transaction is not left open.
+        provider.RollbackApply();
+        throw;
     }
     if (aborted) {
         provider.RollbackApply();
@@ -431,13 +438,10 @@ bool TClientDataSet::ApplyRecord(TProvider& provider, TPending& record,
             return true;
         } catch (const EApplyEnded& ended) {
             // Nothing is left for a handler to decide.
-            provider.RollbackApply();
             DatabaseError(ended.Message());
         } catch (const EDatabaseError& failure) {
-            if (!OnReconcileError) {
-                provider.RollbackApply();
+            if (!OnReconcileError)
                 DatabaseError(failure.Message());
-            }
             std::optional<std::vector<TFieldValue>> now;
             if (record.Kind() != TUpdateKind::ukInsert) {
                 // The database's record is for the handler to see; not finding
@@ -450,12 +454,7 @@ bool TClientDataSet::ApplyRecord(TProvider& provider, TPending& record,
             EReconcileError error(failure.Message(), m_fieldDefs,
                 { original.begin(), original.end() }, { values.begin(), values.end() }, now);
             auto action = TReconcileAction::raSkip;
-            try {
-                OnReconcileError(*this, error, record.Kind(), action);
-            } catch (...) {
-                provider.RollbackApply();
-                throw;
-            }
+            OnReconcileError(*this, error, record.Kind(), action);
             switch (action) {
             case TReconcileAction::raSkip:
                 return false;
@@ -511,7 +510,6 @@ std::size_t TClientDataSet::ApplyInserts(
     try {
         sent = std::min(provider.ApplyInserts(run.Updates), count);
     } catch (const EDatabaseError& ended) {
-        provider.RollbackApply();
         DatabaseError(ended.Message());
     }
     for (std::size_t i = 0; i < sent; ++i) {

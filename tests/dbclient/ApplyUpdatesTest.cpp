@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
 #include <random>
 #include <string>
 
@@ -167,6 +168,25 @@ TEST(ApplyUpdatesTest, AFailureWithoutAHandlerRollsBackAndKeepsEveryChange)
     t.ElsewhereSetQuantity(2, 20);
     EXPECT_EQ(t.Table->ApplyUpdates(0), 0) << "the same changes apply once the conflict is gone";
     EXPECT_EQ(t.Provider->Rows, rows);
+}
+
+TEST(ApplyUpdatesTest, AnyOtherExceptionRollsBackToo)
+{
+    TOrders t;
+    t.SetQuantity(1, 11);
+    t.SetQuantity(2, 21);
+    auto database = t.Provider->Rows;
+    t.Provider->FailWhen = [](const TRecordUpdate& update) -> bool {
+        if (update.Current[0] == TFieldValue(2))
+            throw std::bad_alloc();
+        return false;
+    };
+
+    EXPECT_THROW(t.Table->ApplyUpdates(0), std::bad_alloc);
+
+    EXPECT_EQ(t.Provider->Rollbacks, 1);
+    EXPECT_EQ(t.Provider->Rows, database);
+    EXPECT_EQ(t.Table->ChangeCount(), 2);
 }
 
 TEST(ApplyUpdatesTest, AFailedCommitKeepsEveryChange)
