@@ -333,8 +333,8 @@ struct TClientDataSet::TInsertRun {
 std::vector<TClientDataSet::TPending> TClientDataSet::PendingRecords() const
 {
     // Each record takes the place of its sequence, the order they are sent
-    // in, so that they need no sort; places left empty (records inserted and
-    // deleted again, or applied before) go at the end.
+    // in, so that they need no sort; the places left empty, of records
+    // inserted and deleted again or applied before, are dropped.
     std::vector<TPending> pending(m_changes->LastSequence());
     m_rows->ForEachTagged([&](std::size_t row, std::uint32_t tag) {
         TPending& record = pending[TChangeLog::Sequence(tag) - 1];
