@@ -176,7 +176,8 @@ long long TPgSession::Run(
                 for (int i = 0; i < columns; ++i) {
                     TSqlCell& cell = m_cells[static_cast<std::size_t>(i)];
                     if (PQgetisnull(raw, row, i)) {
-                        cell.Kind = TSqlCell::TKind::Null;
+                        // No text of an earlier row, whose result is freed, stays behind.
+                        cell = {};
                         continue;
                     }
                     cell.Kind = TSqlCell::TKind::Text;
@@ -205,7 +206,10 @@ void TPgSession::Execute(const std::string& sql)
 std::vector<TSqlTable> TPgSession::Tables()
 {
     std::vector<TSqlTable> tables;
-    Run("SELECT n.nspname, c.relname, c.oid::int8, pg_catalog.pg_table_is_visible(c.oid) "
+    // A table that another session drops while this one reads the catalog
+    // is no longer visible, and pg_table_is_visible says NULL.
+    Run("SELECT n.nspname, c.relname, c.oid::int8, "
+        "coalesce(pg_catalog.pg_table_is_visible(c.oid), false) "
         "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
         "WHERE c.relkind IN ('r', 'p') AND n.nspname <> 'information_schema' "
         "AND n.nspname NOT LIKE 'pg\\_%' ORDER BY 1, 2",

@@ -214,7 +214,7 @@ long long TSqliteSession::Run(
                 break;
             }
             default:
-                cell.Kind = TSqlCell::TKind::Null;
+                cell = {};
                 break;
             }
         }
