@@ -23,6 +23,16 @@ TChangeLog::TEntry* TChangeLog::Find(std::uint32_t tag)
     return &*found;
 }
 
+int TChangeLog::TakeLaterEdits(std::uint32_t tag)
+{
+    auto later = m_laterEdits.find(tag);
+    if (later == m_laterEdits.end())
+        return 0;
+    int edits = later->second;
+    m_laterEdits.erase(later);
+    return edits;
+}
+
 // A new sequence is above every entry's, so the entries stay in order.
 void TChangeLog::Append(
     std::uint32_t tag, TUpdateKind kind, std::span<const TFieldValue> before, std::size_t deletedAt)
@@ -51,9 +61,8 @@ std::uint32_t TChangeLog::Inserted()
 std::uint32_t TChangeLog::Modified(std::uint32_t tag, std::span<const TFieldValue> before)
 {
     if (tag == 0) {
-        std::uint32_t sequence = NextSequence();
-        Append(sequence, TUpdateKind::ukModify, before, 0);
-        tag = sequence;
+        tag = NextSequence();
+        Append(tag, TUpdateKind::ukModify, before, 0);
     } else if (IsInsert(tag)) {
         ++m_laterEdits[tag];
     } else {
@@ -68,14 +77,8 @@ void TChangeLog::Deleted(std::uint32_t tag, std::span<const TFieldValue> before,
     if (tag == 0) {
         Append(NextSequence(), TUpdateKind::ukDelete, before, at);
     } else if (IsInsert(tag)) {
-        auto later = m_laterEdits.find(tag);
-        int edits = 0;
-        if (later != m_laterEdits.end()) {
-            edits = later->second;
-            m_laterEdits.erase(later);
-        }
         // Its insert, its later edits and this delete.
-        m_droppedOperations += 1 + edits + 1;
+        m_droppedOperations += 1 + TakeLaterEdits(tag) + 1;
     } else {
         TEntry& entry = *Find(tag);
         entry.Kind = TUpdateKind::ukDelete;
@@ -93,12 +96,7 @@ void TChangeLog::ForgetApplied(std::span<const std::uint32_t> tags)
     auto entry = m_entries.begin();
     for (auto tag : tags) {
         if (IsInsert(tag)) {
-            int edits = 0;
-            if (auto later = m_laterEdits.find(tag); later != m_laterEdits.end()) {
-                edits = later->second;
-                m_laterEdits.erase(later);
-            }
-            m_operations -= 1 + edits;
+            m_operations -= 1 + TakeLaterEdits(tag);
             continue;
         }
         while (entry != m_entries.end() && entry->Tag < tag)

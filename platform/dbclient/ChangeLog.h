@@ -72,6 +72,8 @@ public:
 private:
     std::uint32_t NextSequence();
     TEntry* Find(std::uint32_t tag);
+    // The edits of an inserted record after its insert, which it no longer keeps.
+    int TakeLaterEdits(std::uint32_t tag);
     void Append(std::uint32_t tag, TUpdateKind kind, std::span<const TFieldValue> before,
         std::size_t deletedAt);
 
