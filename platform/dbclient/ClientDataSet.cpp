@@ -420,21 +420,16 @@ bool TClientDataSet::ApplyRecord(TProvider& provider, TPending& record,
         m_rows->ReadRow(*record.Record, current);
         values = current;
     }
-    bool corrected = false;
+    // What the row holds, to tell what the provider wrote back or the handler corrected.
+    std::ranges::copy(values, sent.begin());
     bool keyOnly = false;
     // A handler that corrects a record into another failure each time must
     // not keep the apply going for ever.
     constexpr int MostRetries = 8;
     for (int attempt = 0;; ++attempt) {
         try {
-            std::ranges::copy(values, sent.begin());
             provider.ApplyUpdate({ record.Kind(), original, values }, keyOnly);
-            record.Outcome = TPending::TOutcome::Applied;
-            if (corrected
-                || !std::ranges::equal(values, std::span(sent).first(values.size()),
-                    [](const auto& now, const auto& was) { return now.IsIdenticalTo(was); }))
-                record.Settled
-                    = std::make_unique<std::vector<TFieldValue>>(values.begin(), values.end());
+            SettleApplied(record, values, std::span(sent).first(values.size()));
             return true;
         } catch (const EApplyEnded& ended) {
             // Nothing is left for a handler to decide.
@@ -470,10 +465,8 @@ bool TClientDataSet::ApplyRecord(TProvider& provider, TPending& record,
                 record.Outcome = TPending::TOutcome::Refreshed;
                 return false;
             case TReconcileAction::raCorrect:
-                if (record.Kind() != TUpdateKind::ukDelete) {
+                if (record.Kind() != TUpdateKind::ukDelete)
                     std::ranges::copy(error.NewValues(), values.begin());
-                    corrected = true;
-                }
                 break;
             case TReconcileAction::raMerge:
                 keyOnly = true;
@@ -512,15 +505,21 @@ std::size_t TClientDataSet::ApplyInserts(
     } catch (const EDatabaseError& ended) {
         DatabaseError(ended.Message());
     }
-    for (std::size_t i = 0; i < sent; ++i) {
-        records[i].Outcome = TPending::TOutcome::Applied;
-        auto values = std::span(run.Values).subspan(i * width, width);
-        if (!std::ranges::equal(values, std::span(run.Sent).subspan(i * width, width),
-                [](const auto& now, const auto& was) { return now.IsIdenticalTo(was); }))
-            records[i].Settled
-                = std::make_unique<std::vector<TFieldValue>>(values.begin(), values.end());
-    }
+    for (std::size_t i = 0; i < sent; ++i)
+        SettleApplied(records[i], std::span(run.Values).subspan(i * width, width),
+            std::span(run.Sent).subspan(i * width, width));
     return sent;
+}
+
+// The record reached the database; its row takes what the provider wrote
+// back only where that differs from what was sent.
+void TClientDataSet::SettleApplied(
+    TPending& record, std::span<const TFieldValue> values, std::span<const TFieldValue> sent)
+{
+    record.Outcome = TPending::TOutcome::Applied;
+    if (!std::ranges::equal(
+            values, sent, [](const auto& now, const auto& was) { return now.IsIdenticalTo(was); }))
+        record.Settled = std::make_unique<std::vector<TFieldValue>>(values.begin(), values.end());
 }
 
 // After the commit: what the database took leaves the change log, written

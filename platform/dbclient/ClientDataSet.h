@@ -102,6 +102,8 @@ private:
     std::size_t ApplyInserts(TProvider& provider, std::span<TPending> records, TInsertRun& run);
     bool ApplyRecord(TProvider& provider, TPending& record, std::vector<TFieldValue>& current,
         std::vector<TFieldValue>& sent, bool& aborted);
+    void SettleApplied(
+        TPending& record, std::span<const TFieldValue> values, std::span<const TFieldValue> sent);
     void SettleApplied(std::vector<TPending>& pending);
     void ForgetSettled(const std::vector<TPending>& pending);
     void Resync();
