@@ -617,14 +617,15 @@ std::size_t TSqlProvider::ApplyInserts(std::span<const TRecordUpdate> inserts)
     const std::size_t rows = taken < 2 ? 0 : std::bit_floor(taken);
     if (rows == 0)
         return 0;
-    const std::string doing = "inserting into table " + m_shownTable;
+    // Only a failure needs the words.
+    auto doing = [&] { return "inserting into table " + m_shownTable; };
     long long inserted = 0;
     try {
         inserted = session.Run(
             InsertsAtOnce(shape, rows), std::span(shapes.AtOnceParams).first(rows * width), {});
     } catch (const ESqlError& e) {
         if (!session.InTransactionOf(this))
-            Fail(session, false, false, EDatabaseError(Name(), doing + ": " + e.Message()));
+            Fail(session, false, false, EDatabaseError(Name(), doing() + ": " + e.Message()));
         for (std::size_t i = 0; i < rows; ++i) {
             try {
                 ApplyUpdate(inserts[i], false);
@@ -639,7 +640,7 @@ std::size_t TSqlProvider::ApplyInserts(std::span<const TRecordUpdate> inserts)
     if (inserted != static_cast<long long>(rows))
         Fail(session, false, true,
             EDatabaseError(Name(),
-                doing + ": " + std::to_string(inserted) + " rows of " + std::to_string(rows)
+                doing() + ": " + std::to_string(inserted) + " rows of " + std::to_string(rows)
                     + " went in"));
     return rows;
 }
