@@ -203,16 +203,22 @@ void TPgSession::Execute(const std::string& sql)
         throw ESqlError(ErrorText(m_connection, result.get()));
 }
 
+// The catalog queries name every function, operator and type with its
+// schema, so that nothing another role made on the search path runs in
+// their place, with this session's rights.
 std::vector<TSqlTable> TPgSession::Tables()
 {
     std::vector<TSqlTable> tables;
     // A table that another session drops while this one reads the catalog
     // is no longer visible, and pg_table_is_visible says NULL.
-    Run("SELECT n.nspname, c.relname, c.oid::int8, "
+    Run("SELECT n.nspname, c.relname, c.oid::pg_catalog.int8, "
         "coalesce(pg_catalog.pg_table_is_visible(c.oid), false) "
-        "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace "
-        "WHERE c.relkind IN ('r', 'p') AND n.nspname <> 'information_schema' "
-        "AND n.nspname NOT LIKE 'pg\\_%' ORDER BY 1, 2",
+        "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
+        "ON n.oid OPERATOR(pg_catalog.=) c.relnamespace "
+        "WHERE c.relkind OPERATOR(pg_catalog.=) ANY ('{r,p}'::pg_catalog.\"char\"[]) "
+        "AND n.nspname OPERATOR(pg_catalog.<>) 'information_schema'::pg_catalog.name "
+        "AND n.nspname::pg_catalog.text OPERATOR(pg_catalog.!~~) 'pg\\_%'::pg_catalog.text "
+        "ORDER BY 1, 2",
         {}, [&](std::span<const TSqlCell> row) {
             tables.push_back({ std::string(row[0].Text), std::string(row[1].Text),
                 static_cast<std::uint32_t>(std::stoul(std::string(row[2].Text))),
@@ -228,13 +234,19 @@ std::vector<TSqlColumn> TPgSession::Columns(const TSqlTable& table)
     TSqlParam oid { TSqlParam::TKind::Integer, table.Oid, 0, {} };
     Run("SELECT a.attname, coalesce(b.typname, t.typname), "
         "pg_catalog.format_type(a.atttypid, a.atttypmod), "
-        "CASE WHEN t.typtype = 'd' THEN t.typtypmod ELSE a.atttypmod END, "
-        "coalesce((SELECT k.n FROM pg_catalog.pg_index i "
-        "CROSS JOIN LATERAL unnest(i.indkey::int2[]) WITH ORDINALITY AS k(attnum, n) "
-        "WHERE i.indrelid = a.attrelid AND i.indisprimary AND k.attnum = a.attnum), 0) "
-        "FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_type t ON t.oid = a.atttypid "
-        "LEFT JOIN pg_catalog.pg_type b ON t.typtype = 'd' AND b.oid = t.typbasetype "
-        "WHERE a.attrelid = $1 AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum",
+        "CASE WHEN t.typtype OPERATOR(pg_catalog.=) 'd'::pg_catalog.\"char\" "
+        "THEN t.typtypmod ELSE a.atttypmod END, "
+        "coalesce((SELECT k.n FROM pg_catalog.pg_index i CROSS JOIN LATERAL "
+        "pg_catalog.unnest(i.indkey::pg_catalog.int2[]) WITH ORDINALITY AS k(attnum, n) "
+        "WHERE i.indrelid OPERATOR(pg_catalog.=) a.attrelid AND i.indisprimary "
+        "AND k.attnum OPERATOR(pg_catalog.=) a.attnum), 0) "
+        "FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_type t "
+        "ON t.oid OPERATOR(pg_catalog.=) a.atttypid "
+        "LEFT JOIN pg_catalog.pg_type b ON t.typtype OPERATOR(pg_catalog.=) 'd'::pg_catalog.\"char\" "
+        "AND b.oid OPERATOR(pg_catalog.=) t.typbasetype "
+        "WHERE a.attrelid OPERATOR(pg_catalog.=) $1::pg_catalog.oid "
+        "AND a.attnum OPERATOR(pg_catalog.>) 0::pg_catalog.int2 AND NOT a.attisdropped "
+        "ORDER BY a.attnum",
         std::span(&oid, 1), [&](std::span<const TSqlCell> row) {
             TSqlColumn column;
             column.Name = std::string(row[0].Text);
