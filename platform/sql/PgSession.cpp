@@ -5,9 +5,13 @@
 
 #include <libpq-fe.h>
 
+#include <poll.h>
+
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -41,6 +45,26 @@ bool Succeeded(const PGresult* result)
 {
     auto status = PQresultStatus(result);
     return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+// A failure after which the connection is gone, with any transaction on it.
+class EConnectionLost : public ESqlError {
+public:
+    using ESqlError::ESqlError;
+};
+
+// libpq says so only once it has read the end of the stream; before that the
+// server's last words tell: a connection exception (class 08), or the
+// session ended by a shutdown, a crash or an administrator (57P01 to 57P03).
+bool ShowsConnectionGone(PGconn* connection, const PGresult* result)
+{
+    if (PQstatus(connection) == CONNECTION_BAD)
+        return true;
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    if (!state)
+        return false;
+    const std::string_view code = state;
+    return code.starts_with("08") || code == "57P01" || code == "57P02" || code == "57P03";
 }
 
 } // namespace
@@ -87,7 +111,7 @@ const std::string& TPgSession::Prepare(const std::string& sql)
     std::string name = "dbprogress_" + std::to_string(++m_statementCount);
     TResult result(PQprepare(m_connection, name.c_str(), sql.c_str(), 0, nullptr));
     if (!result || PQresultStatus(result.get()) != PGRES_COMMAND_OK)
-        throw ESqlError(ErrorText(m_connection, result.get()));
+        Raise(result.get());
     return m_statements.emplace(sql, std::move(name)).first->second;
 }
 
@@ -106,16 +130,49 @@ void TPgSession::Abandon() noexcept
         PQclear(rest);
 }
 
-// A server that went away and came back leaves the connection bad; the next
+void TPgSession::Raise(const PGresult* result)
+{
+    std::string text = ErrorText(m_connection, result);
+    if (!ShowsConnectionGone(m_connection, result))
+        throw ESqlError(std::move(text));
+    m_lost = true;
+    // The server rolls back whatever transaction the connection had.
+    m_transactionOwner = nullptr;
+    throw EConnectionLost(std::move(text));
+}
+
+// An idle connection has nothing to read, unless the server closed it, as a
+// restart does (its last words, then the end of the stream), or sent a
+// notice; reading it lets libpq see which.
+bool TPgSession::ClosedByServer()
+{
+    const int socket = PQsocket(m_connection);
+    if (socket < 0)
+        return true;
+    pollfd waiting { socket, POLLIN, 0 };
+    for (int reads = 0; reads < 8 && poll(&waiting, 1, 0) > 0; ++reads) {
+        if (!PQconsumeInput(m_connection) || PQstatus(m_connection) == CONNECTION_BAD)
+            return true;
+    }
+    return false;
+}
+
+// A server that went away and came back leaves the connection dead; the next
 // piece of work outside a transaction connects anew, as nothing of a
 // transaction outlives its connection anyway.
 void TPgSession::Revive()
 {
-    if (PQstatus(m_connection) != CONNECTION_BAD)
-        return;
+    if (m_lost || PQstatus(m_connection) == CONNECTION_BAD || ClosedByServer())
+        Reconnect();
+}
+
+void TPgSession::Reconnect()
+{
+    m_lost = true;
     PQreset(m_connection);
     if (PQstatus(m_connection) != CONNECTION_OK)
         throw ESqlError(ErrorText(m_connection, nullptr));
+    m_lost = false;
     m_statements.clear();
     Execute(SessionSettings);
 }
@@ -151,24 +208,26 @@ long long TPgSession::Run(
     }
     if (!PQsendQueryPrepared(m_connection, name.c_str(), static_cast<int>(values.size()),
             values.data(), nullptr, nullptr, 0))
-        throw ESqlError(ErrorText(m_connection, nullptr));
+        Raise(nullptr);
     // One row at a time, so that a large table is never held whole by libpq.
     PQsetSingleRowMode(m_connection);
 
     long long changed = 0;
-    std::string failure;
+    m_rowsHandedOn = 0;
+    // The first failure, kept for its words after the rest is read.
+    TResult failure;
     try {
         while (PGresult* raw = PQgetResult(m_connection)) {
             TResult result(raw);
             auto status = PQresultStatus(raw);
             if (status != PGRES_SINGLE_TUPLE && !Succeeded(raw)) {
-                if (failure.empty())
-                    failure = ErrorText(m_connection, raw);
+                if (!failure)
+                    failure = std::move(result);
                 continue;
             }
             if (status != PGRES_SINGLE_TUPLE)
                 changed = std::atoll(PQcmdTuples(raw));
-            if (!onRow || !failure.empty())
+            if (!onRow || failure)
                 continue;
             const int columns = PQnfields(raw);
             m_cells.resize(static_cast<std::size_t>(columns));
@@ -184,6 +243,7 @@ long long TPgSession::Run(
                     cell.Text = { PQgetvalue(raw, row, i),
                         static_cast<std::size_t>(PQgetlength(raw, row, i)) };
                 }
+                ++m_rowsHandedOn;
                 onRow(m_cells);
             }
         }
@@ -191,16 +251,30 @@ long long TPgSession::Run(
         Abandon();
         throw;
     }
-    if (!failure.empty())
-        throw ESqlError(failure);
+    if (failure)
+        Raise(failure.get());
     return changed;
+}
+
+long long TPgSession::Read(
+    const std::string& sql, std::span<const TSqlParam> params, const TSqlRowSink& onRow)
+{
+    if (InTransaction())
+        return Run(sql, params, onRow);
+    try {
+        return Run(sql, params, onRow);
+    } catch (const EConnectionLost&) {
+        if (m_rowsHandedOn > 0)
+            throw;
+    }
+    return Run(sql, params, onRow);
 }
 
 void TPgSession::Execute(const std::string& sql)
 {
     TResult result(PQexec(m_connection, sql.c_str()));
     if (!result || !Succeeded(result.get()))
-        throw ESqlError(ErrorText(m_connection, result.get()));
+        Raise(result.get());
 }
 
 // The catalog queries name every function, operator and type with its
@@ -211,14 +285,14 @@ std::vector<TSqlTable> TPgSession::Tables()
     std::vector<TSqlTable> tables;
     // A table that another session drops while this one reads the catalog
     // is no longer visible, and pg_table_is_visible says NULL.
-    Run("SELECT n.nspname, c.relname, c.oid::pg_catalog.int8, "
-        "coalesce(pg_catalog.pg_table_is_visible(c.oid), false) "
-        "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
-        "ON n.oid OPERATOR(pg_catalog.=) c.relnamespace "
-        "WHERE c.relkind OPERATOR(pg_catalog.=) ANY ('{r,p}'::pg_catalog.\"char\"[]) "
-        "AND n.nspname OPERATOR(pg_catalog.<>) 'information_schema'::pg_catalog.name "
-        "AND n.nspname::pg_catalog.text OPERATOR(pg_catalog.!~~) 'pg\\_%'::pg_catalog.text "
-        "ORDER BY 1, 2",
+    Read("SELECT n.nspname, c.relname, c.oid::pg_catalog.int8, "
+         "coalesce(pg_catalog.pg_table_is_visible(c.oid), false) "
+         "FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n "
+         "ON n.oid OPERATOR(pg_catalog.=) c.relnamespace "
+         "WHERE c.relkind OPERATOR(pg_catalog.=) ANY ('{r,p}'::pg_catalog.\"char\"[]) "
+         "AND n.nspname OPERATOR(pg_catalog.<>) 'information_schema'::pg_catalog.name "
+         "AND n.nspname::pg_catalog.text OPERATOR(pg_catalog.!~~) 'pg\\_%'::pg_catalog.text "
+         "ORDER BY 1, 2",
         {}, [&](std::span<const TSqlCell> row) {
             tables.push_back({ std::string(row[0].Text), std::string(row[1].Text),
                 static_cast<std::uint32_t>(std::stoul(std::string(row[2].Text))),
@@ -232,21 +306,22 @@ std::vector<TSqlColumn> TPgSession::Columns(const TSqlTable& table)
     std::vector<TSqlColumn> columns;
     // A domain is read as the type it is made on.
     TSqlParam oid { TSqlParam::TKind::Integer, table.Oid, 0, {} };
-    Run("SELECT a.attname, coalesce(b.typname, t.typname), "
-        "pg_catalog.format_type(a.atttypid, a.atttypmod), "
-        "CASE WHEN t.typtype OPERATOR(pg_catalog.=) 'd'::pg_catalog.\"char\" "
-        "THEN t.typtypmod ELSE a.atttypmod END, "
-        "coalesce((SELECT k.n FROM pg_catalog.pg_index i CROSS JOIN LATERAL "
-        "pg_catalog.unnest(i.indkey::pg_catalog.int2[]) WITH ORDINALITY AS k(attnum, n) "
-        "WHERE i.indrelid OPERATOR(pg_catalog.=) a.attrelid AND i.indisprimary "
-        "AND k.attnum OPERATOR(pg_catalog.=) a.attnum), 0) "
-        "FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_type t "
-        "ON t.oid OPERATOR(pg_catalog.=) a.atttypid "
-        "LEFT JOIN pg_catalog.pg_type b ON t.typtype OPERATOR(pg_catalog.=) 'd'::pg_catalog.\"char\" "
-        "AND b.oid OPERATOR(pg_catalog.=) t.typbasetype "
-        "WHERE a.attrelid OPERATOR(pg_catalog.=) $1::pg_catalog.oid "
-        "AND a.attnum OPERATOR(pg_catalog.>) 0::pg_catalog.int2 AND NOT a.attisdropped "
-        "ORDER BY a.attnum",
+    Read("SELECT a.attname, coalesce(b.typname, t.typname), "
+         "pg_catalog.format_type(a.atttypid, a.atttypmod), "
+         "CASE WHEN t.typtype OPERATOR(pg_catalog.=) 'd'::pg_catalog.\"char\" "
+         "THEN t.typtypmod ELSE a.atttypmod END, "
+         "coalesce((SELECT k.n FROM pg_catalog.pg_index i CROSS JOIN LATERAL "
+         "pg_catalog.unnest(i.indkey::pg_catalog.int2[]) WITH ORDINALITY AS k(attnum, n) "
+         "WHERE i.indrelid OPERATOR(pg_catalog.=) a.attrelid AND i.indisprimary "
+         "AND k.attnum OPERATOR(pg_catalog.=) a.attnum), 0) "
+         "FROM pg_catalog.pg_attribute a JOIN pg_catalog.pg_type t "
+         "ON t.oid OPERATOR(pg_catalog.=) a.atttypid "
+         "LEFT JOIN pg_catalog.pg_type b ON t.typtype OPERATOR(pg_catalog.=) "
+         "'d'::pg_catalog.\"char\" "
+         "AND b.oid OPERATOR(pg_catalog.=) t.typbasetype "
+         "WHERE a.attrelid OPERATOR(pg_catalog.=) $1::pg_catalog.oid "
+         "AND a.attnum OPERATOR(pg_catalog.>) 0::pg_catalog.int2 AND NOT a.attisdropped "
+         "ORDER BY a.attnum",
         std::span(&oid, 1), [&](std::span<const TSqlCell> row) {
             TSqlColumn column;
             column.Name = std::string(row[0].Text);
@@ -265,8 +340,31 @@ std::vector<TSqlColumn> TPgSession::Columns(const TSqlTable& table)
 void TPgSession::Begin(const void* owner, const std::string&)
 {
     Revive();
-    Execute("BEGIN");
+    try {
+        StartTransaction();
+    } catch (const EConnectionLost&) {
+        // Nothing began on a connection that was already gone.
+        Reconnect();
+        StartTransaction();
+    }
     m_transactionOwner = owner;
+}
+
+// The transaction's id comes with its start, so that a commit whose reply
+// is lost can be asked about.
+void TPgSession::StartTransaction()
+{
+    TResult result(PQexec(m_connection, "BEGIN; SELECT pg_catalog.pg_current_xact_id()"));
+    if (!result || PQresultStatus(result.get()) != PGRES_TUPLES_OK
+        || PQntuples(result.get()) != 1) {
+        if (!ShowsConnectionGone(m_connection, result.get())) {
+            const std::string text = ErrorText(m_connection, result.get());
+            PQclear(PQexec(m_connection, "ROLLBACK"));
+            throw ESqlError(text);
+        }
+        Raise(result.get());
+    }
+    m_transactionId = PQgetvalue(result.get(), 0, 0);
 }
 
 void TPgSession::Commit()
@@ -274,11 +372,46 @@ void TPgSession::Commit()
     TResult result(PQexec(m_connection, "COMMIT"));
     // Whatever it answers, the transaction is over.
     m_transactionOwner = nullptr;
-    if (!result || !Succeeded(result.get()))
+    if (!result || !Succeeded(result.get())) {
+        if (ShowsConnectionGone(m_connection, result.get()))
+            return SettleLostCommit(ErrorText(m_connection, result.get()));
         throw ESqlError(ErrorText(m_connection, result.get()));
+    }
     // A transaction that had failed answers a commit with a rollback.
     if (std::string_view(PQcmdStatus(result.get())) == "ROLLBACK")
         throw ESqlError("the transaction had failed and was rolled back");
+}
+
+// The server may have committed before its reply was lost, so a new
+// connection asks how the transaction ended. One still in progress belongs
+// to the old session, which the server ends as soon as it finds its client
+// gone; it is asked again for a while, then given up as unknown.
+void TPgSession::SettleLostCommit(const std::string& lost)
+{
+    const std::string what = "the connection was lost as the changes were committed (" + lost + ")";
+    TSqlParam id { TSqlParam::TKind::Text, 0, 0, m_transactionId };
+    std::string status;
+    std::string askFailure;
+    try {
+        Reconnect();
+        constexpr int MostAsks = 100;
+        for (int asked = 0; asked < MostAsks; ++asked) {
+            status.clear();
+            Run("SELECT pg_catalog.pg_xact_status($1::pg_catalog.xid8)", std::span(&id, 1),
+                [&](std::span<const TSqlCell> row) { status = row[0].Text; });
+            if (status != "in progress")
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    } catch (const ESqlError& e) {
+        askFailure = "; asking the database failed: " + e.Message();
+    }
+    if (status == "committed")
+        return;
+    if (status == "aborted")
+        throw ESqlError(what + ", and the database rolled them back");
+    throw ESqlError(what + ", and whether they were is unknown" + askFailure
+        + "; a refresh shows what the database holds");
 }
 
 void TPgSession::Rollback() noexcept

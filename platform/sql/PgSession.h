@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 struct pg_conn;
+struct pg_result;
 
 // Statements on the libpq connection of Qt's QPSQL driver, which stays its
 // owner. Values travel as libpq parameters, apart from the statement's text.
@@ -26,6 +27,8 @@ public:
     std::vector<TSqlColumn> Columns(const TSqlTable& table) override;
     long long Run(const std::string& sql, std::span<const TSqlParam> params,
         const TSqlRowSink& onRow) override;
+    long long Read(const std::string& sql, std::span<const TSqlParam> params,
+        const TSqlRowSink& onRow) override;
     void Execute(const std::string& sql) override;
     void Begin(const void* owner, const std::string& table) override;
     void Commit() override;
@@ -35,10 +38,22 @@ public:
 private:
     const std::string& Prepare(const std::string& sql);
     void Abandon() noexcept;
+    [[noreturn]] void Raise(const pg_result* result);
+    bool ClosedByServer();
     void Revive();
+    void Reconnect();
+    void StartTransaction();
+    void SettleLostCommit(const std::string& lost);
 
     pg_conn* m_connection { nullptr };
     std::string m_description;
+    // Set when a failure showed the connection gone, which libpq may not
+    // report yet: the next piece of work outside a transaction connects anew.
+    bool m_lost { false };
+    // Rows the last Run handed on, so that a Read is never run twice over them.
+    long long m_rowsHandedOn { 0 };
+    // The apply's transaction id, to ask about a commit whose reply was lost.
+    std::string m_transactionId;
     std::unordered_map<std::string, std::string> m_statements;
     std::size_t m_statementCount { 0 };
     std::vector<TSqlCell> m_cells;

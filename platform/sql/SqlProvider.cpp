@@ -338,7 +338,7 @@ void TSqlProvider::Fetch(const std::function<void(const TFieldDefs&)>& columnsRe
     std::vector<TFieldValue> row(m_fields.size());
     const std::string owner = Name();
     try {
-        session.Run("SELECT " + SelectList(session) + " FROM " + m_table, {},
+        session.Read("SELECT " + SelectList(session) + " FROM " + m_table, {},
             [&](std::span<const TSqlCell> cells) {
                 for (std::size_t i = 0; i < row.size(); ++i)
                     ReadCell(dialect, m_fields[i], cells[i], row[i], owner);
@@ -894,7 +894,7 @@ std::optional<std::vector<TFieldValue>> TSqlProvider::CurrentRow(
     std::vector<TFieldValue> row(m_fields.size());
     long long rows = 0;
     try {
-        session.Run("SELECT " + SelectList(session) + " FROM " + m_table + " WHERE "
+        session.Read("SELECT " + SelectList(session) + " FROM " + m_table + " WHERE "
                 + Joined(conditions, " AND "),
             params, [&](std::span<const TSqlCell> cells) {
                 if (++rows > 1)

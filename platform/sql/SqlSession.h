@@ -95,6 +95,16 @@ public:
     virtual long long Run(
         const std::string& sql, std::span<const TSqlParam> params, const TSqlRowSink& onRow)
         = 0;
+    // Runs a statement of the library's own that changes nothing, as Run
+    // does. Outside a transaction, one that finds the connection gone before
+    // it hands on a row runs once more on a new connection; a statement of
+    // the program's own may have changed something before the reply was
+    // lost, so Run never sends it twice.
+    virtual long long Read(
+        const std::string& sql, std::span<const TSqlParam> params, const TSqlRowSink& onRow)
+    {
+        return Run(sql, params, onRow);
+    }
     // Runs statements that take no values: transaction control, scripts.
     virtual void Execute(const std::string& sql) = 0;
 
@@ -102,6 +112,10 @@ public:
     // catalog spells it), with a savepoint around each change. The session
     // remembers who began it, so that no one else sends into it.
     virtual void Begin(const void* owner, const std::string& table) = 0;
+    // Ends the transaction. A commit whose reply is lost is not guessed at:
+    // where the database can tell, it returns when the transaction was
+    // committed, and raises otherwise, saying whether it was rolled back or
+    // its outcome is unknown.
     virtual void Commit() = 0;
     virtual void Rollback() noexcept = 0;
     bool InTransaction() const { return m_transactionOwner != nullptr; }

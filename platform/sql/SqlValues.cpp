@@ -279,7 +279,7 @@ void Bound(TSqlDialect dialect, const TSqlField& field, const TFieldValue& value
 std::string SelectExpression(TSqlDialect dialect, const TSqlField& field)
 {
     if (dialect == TSqlDialect::PostgreSQL && field.Single)
-        return field.Quoted + "::float8";
+        return field.Quoted + "::pg_catalog.float8";
     return field.Quoted;
 }
 
