@@ -22,19 +22,28 @@ struct TClear {
 };
 using TResult = std::unique_ptr<PGresult, TClear>;
 
-std::string TrimmedLines(std::string text)
+// libpq's own messages run over several lines, indented; a message box or a
+// log takes them better on one.
+std::string OneLine(std::string_view text)
 {
-    while (!text.empty() && (text.back() == '\n' || text.back() == ' '))
-        text.pop_back();
-    return text;
+    std::string line;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\n' || c == '\t' || c == '\r';
+        if (blank && (line.empty() || line.back() == ' '))
+            continue;
+        line += blank ? ' ' : c;
+    }
+    if (!line.empty() && line.back() == ' ')
+        line.pop_back();
+    return line;
 }
 
 std::string ErrorText(PGconn* connection, const PGresult* result)
 {
     const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     if (!primary)
-        return TrimmedLines(result && *PQresultErrorMessage(result) ? PQresultErrorMessage(result)
-                                                                    : PQerrorMessage(connection));
+        return OneLine(result && *PQresultErrorMessage(result) ? PQresultErrorMessage(result)
+                                                               : PQerrorMessage(connection));
     std::string text = primary;
     if (const char* detail = PQresultErrorField(result, PG_DIAG_MESSAGE_DETAIL))
         text += std::string(" (") + detail + ")";

@@ -493,7 +493,7 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
         try {
             session.Savepoint();
         } catch (const ESqlError& e) {
-            Raise(doing(), e);
+            Fail(session, false, false, EDatabaseError(Name(), doing() + ": " + e.Message()));
         }
     }
     struct TReading {
