@@ -22,9 +22,18 @@ class TSqlSession;
 ///
 /// No password is ever a property: PostgreSQL takes it as libpq does, from
 /// ~/.pgpass, the file PGPASSFILE names or a service file (ConnectOptions
-/// "service=name"), and ConnectOptions that carry one are refused. A failed
-/// connect raises EDatabaseError "Name: what the driver said (opening DRIVER
-/// database NAME)", which never shows ConnectOptions.
+/// "service=name"). What libpq reads is asked of libpq itself
+/// (PQconninfoParse): ConnectOptions, as Qt hands them to it (each ';' a
+/// blank), that hold a password in any form (a password or sslpassword
+/// keyword, whatever blanks stand before '=', a dbname that is a URI with one,
+/// a word of the server's options) are refused when set. A QPSQL DatabaseName
+/// that is a URI (postgresql://, postgres://) or key=value text holding one,
+/// or that libpq would take for such a string but cannot read, is refused at
+/// the connect, as the driver may be set after it, before anything is opened
+/// or any message names the database. Either refusal names the property and
+/// never shows what it holds. A failed connect raises EDatabaseError "Name:
+/// what the driver said (opening DRIVER database NAME)", which never shows
+/// ConnectOptions.
 ///
 /// SQLite: a DatabaseName whose file does not exist is refused rather than
 /// made empty, unless CreateIfMissing is set; ":memory:" and "file:" URIs are
@@ -48,7 +57,7 @@ public:
     void SetDriverName(std::string_view driverName);
     /// The database: a file for SQLite, a database name for PostgreSQL; empty by default.
     const std::string& DatabaseName() const { return m_databaseName; }
-    /// Sets the database.
+    /// Sets the database; a PostgreSQL one that holds a password is refused at the connect.
     void SetDatabaseName(std::string_view databaseName);
     /// The server's host, or for PostgreSQL the folder of its unix socket; empty by default.
     const std::string& HostName() const { return m_hostName; }

@@ -125,8 +125,16 @@ TEST_F(SqliteConnectionTest, HasAQtConnectionOfItsOwnForAsLongAsItLives)
     EXPECT_EQ(QSqlDatabase::connectionNames().size(), before);
 }
 
+// What a refusal says a property holds, after "Db: PROPERTY may not hold ".
+constexpr const char* APassword = "a password; PostgreSQL reads it from ~/.pgpass, the file "
+                                  "PGPASSFILE names, or a service file";
+constexpr const char* AnUnreadableString
+    = "a connection string that libpq cannot read: it could hide a password";
+
+// Each secret is spelt with "Sekr", which no refusal may show.
 struct TOptionsCase : TCase {
     std::string Options;
+    const char* Holds { APassword };
 };
 
 struct PasswordOptionsTest : testing::TestWithParam<TOptionsCase> { };
@@ -135,17 +143,128 @@ TEST_P(PasswordOptionsTest, AreRefusedWithoutShowingThePassword)
 {
     TSqlConnection connection(nullptr);
     connection.SetName("Db");
-    const std::string error = ErrorOf([&] { connection.SetConnectOptions(GetParam().Options); });
-    EXPECT_THAT(error,
-        AllOf(HasSubstr("Db: ConnectOptions may not hold a password"), Not(HasSubstr("Sekr1t"))));
+    EXPECT_EQ(ErrorOf([&] { connection.SetConnectOptions(GetParam().Options); }),
+        std::string("Db: ConnectOptions may not hold ") + GetParam().Holds);
     EXPECT_EQ(connection.ConnectOptions(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Forms, PasswordOptionsTest,
     testing::Values(TOptionsCase { { "Alone" }, "password=Sekr1t" },
         TOptionsCase { { "AmongOthers" }, "sslmode=disable;password=Sekr1t;connect_timeout=5" },
-        TOptionsCase { { "SpacedAndCapitalised" }, "connect_timeout=5; PassWord = 'Sekr1t'" },
-        TOptionsCase { { "InsideAQuotedValue" }, "options='-c x=1 password=Sekr1t'" }),
+        TOptionsCase { { "Spaced" }, "connect_timeout=5; password = 'Sekr1t'" },
+        // Qt makes the ';' a blank, and libpq takes the next word as the value.
+        TOptionsCase { { "AfterTheSemicolon" }, "password=;Sekr1t" },
+        TOptionsCase { { "TabBeforeEquals" }, "password\t=Sekr1t" },
+        TOptionsCase { { "FormFeedBeforeEquals" }, "password\f=Sekr1t" },
+        TOptionsCase { { "VerticalTabBeforeEquals" }, "connect_timeout=5;password\v= Sekr1t" },
+        TOptionsCase { { "BlanksOfEveryKind" }, "\fpassword\r\n\v\t =\v'Sekr1t'" },
+        TOptionsCase { { "QuotedWithBlanksAndQuotes" }, R"(password='Sekr 1t \'x\' \\')" },
+        TOptionsCase { { "OfTheSslKey" }, "sslpassword=Sekr1t" },
+        TOptionsCase { { "BesideSqliteOptions" }, "password\f=Sekr1t;QSQLITE_BUSY_TIMEOUT=100" },
+        TOptionsCase { { "InTheServersOptions" }, "options='-c x=1 password=Sekr1t'" },
+        TOptionsCase { { "InADbnameUri" }, "dbname=postgresql://ann:Sekr1t@/shop" },
+        TOptionsCase { { "InADbnameUriQuery" }, "dbname='postgres:///shop?password=Sekr1t'" },
+        TOptionsCase {
+            { "PercentEncodedInADbnameUri" }, "dbname=postgresql:///shop?pass%77ord=Sekr1t" },
+        TOptionsCase { { "InADbnameOfKeyValues" }, "dbname='dbname=shop password\f=Sekr1t'" },
+        TOptionsCase { { "InADbnameUriLibpqCannotRead" },
+            "dbname=postgresql://ann:Sekr1t@/shop?no_such_option=1", AnUnreadableString }),
+    CaseName());
+
+struct TAcceptedOptionsCase : TCase {
+    std::string Options;
+};
+
+struct AcceptedOptionsTest : testing::TestWithParam<TAcceptedOptionsCase> { };
+
+TEST_P(AcceptedOptionsTest, AreKept)
+{
+    TSqlConnection connection(nullptr);
+    EXPECT_EQ(ErrorOf([&] { connection.SetConnectOptions(GetParam().Options); }), "");
+    EXPECT_EQ(connection.ConnectOptions(), GetParam().Options);
+}
+
+// libpq's keywords are case-sensitive: it reads no password from "PassWord=",
+// and refuses to connect instead (PostgresCapitalisedPasswordTest).
+INSTANTIATE_TEST_SUITE_P(Forms, AcceptedOptionsTest,
+    testing::Values(TAcceptedOptionsCase { { "Service" }, "service=shop" },
+        TAcceptedOptionsCase { { "PasswordFile" }, "passfile=/home/ann/password=file" },
+        TAcceptedOptionsCase { { "LibpqOptions" }, "connect_timeout=5;sslmode=disable" },
+        TAcceptedOptionsCase {
+            { "SqliteOptions" }, "QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=100" },
+        TAcceptedOptionsCase { { "DbnameUriWithoutPassword" }, "dbname=postgresql://ann@/shop" },
+        TAcceptedOptionsCase { { "EmptyPassword" }, "user=ann;password=''" },
+        TAcceptedOptionsCase { { "PasswordAsAWord" }, "application_name='password manager'" },
+        TAcceptedOptionsCase { { "CapitalisedKeyword" }, "PassWord=Sekr1t" }),
+    CaseName());
+
+struct TDatabaseNameCase : TCase {
+    std::string DatabaseName;
+    const char* Holds { APassword };
+};
+
+struct PasswordDatabaseNameTest : testing::TestWithParam<TDatabaseNameCase> {
+    QTemporaryDir folder;
+};
+
+// The driver is set after the name, as a layout may; no server is asked, as
+// the host is a folder with no socket in it.
+TEST_P(PasswordDatabaseNameTest, IsRefusedBeforeConnectingWithoutShowingIt)
+{
+    TSqlConnection connection(nullptr);
+    connection.SetName("Db");
+    connection.SetDatabaseName(GetParam().DatabaseName);
+    connection.SetHostName(folder.path().toStdString());
+    connection.SetDriverName("QPSQL");
+    const std::string error = ErrorOf([&] { connection.SetConnected(true); });
+    EXPECT_EQ(error, std::string("Db: DatabaseName may not hold ") + GetParam().Holds);
+    EXPECT_THAT(error, Not(HasSubstr("Sekr")));
+    EXPECT_FALSE(connection.Connected());
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, PasswordDatabaseNameTest,
+    testing::Values(TDatabaseNameCase { { "UriUserAndPassword" }, "postgresql://ann:Sekr1t@/shop" },
+        TDatabaseNameCase { { "ShortUriPrefix" }, "postgres://ann:Sekr1t@localhost:5432/shop" },
+        TDatabaseNameCase { { "UriQuery" }, "postgresql:///shop?user=ann&password=Sekr1t" },
+        TDatabaseNameCase { { "PercentEncodedKeyword" }, "postgresql:///shop?%70assword=Sekr1t" },
+        TDatabaseNameCase { { "PercentEncodedPassword" }, "postgresql://ann:Sekr%31t@/shop" },
+        TDatabaseNameCase { { "KeyValues" }, "dbname=shop password=Sekr1t" },
+        TDatabaseNameCase { { "FormFeedBeforeEquals" }, "dbname=shop password\f=Sekr1t" },
+        TDatabaseNameCase { { "VerticalTabBeforeEquals" }, "password\v=Sekr1t dbname=shop" },
+        TDatabaseNameCase { { "Quoted" }, "dbname=shop password = 'Sekr 1t'" },
+        TDatabaseNameCase { { "OfTheSslKey" }, "dbname=shop sslpassword=Sekr1t" },
+        TDatabaseNameCase { { "InANestedDbname" }, "dbname='postgresql://ann:Sekr1t@/shop'" },
+        TDatabaseNameCase { { "UriLibpqCannotRead" }, "postgresql://ann:Sekr1t@/shop?no_such=1",
+            AnUnreadableString },
+        TDatabaseNameCase {
+            { "KeyValuesLibpqCannotRead" }, "shop password=Sekr1t", AnUnreadableString }),
+    CaseName());
+
+struct TSqliteFileCase : TCase {
+    std::string File;
+};
+
+struct SqliteFileNameTest : testing::TestWithParam<TSqliteFileCase> {
+    QTemporaryDir folder;
+};
+
+// Only PostgreSQL's name is read as libpq would: an SQLite file is a file.
+TEST_P(SqliteFileNameTest, OpensWhateverItsNameLooksLike)
+{
+    TSqlConnection connection(nullptr);
+    const std::string path = folder.filePath(QString::fromStdString(GetParam().File)).toStdString();
+    connection.SetDatabaseName(path);
+    connection.SetCreateIfMissing(true);
+    connection.SetConnectOptions("QSQLITE_BUSY_TIMEOUT=100");
+    EXPECT_EQ(ErrorOf([&] { connection.SetConnected(true); }), "");
+    EXPECT_TRUE(connection.Connected());
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, SqliteFileNameTest,
+    testing::Values(TSqliteFileCase { { "PasswordKeyValue" }, "password=Sekr1t.db" },
+        TSqliteFileCase { { "KeyValues" }, "dbname=shop password\f=Sekr1t" },
+        TSqliteFileCase { { "UriLike" }, "postgresql:ann:Sekr1t@shop.db" }),
     CaseName());
 
 struct SqliteLayoutTest : SqliteConnectionTest {
@@ -224,6 +343,46 @@ TEST(SqlLayoutTest, ReadsTheUpdateModeByItsName)
     }),
         HasSubstr("expected one of upWhereAll, upWhereChanged, upWhereKeyOnly"));
 }
+
+// A stored layout holds no password either: not in ConnectOptions, whatever
+// blank stands before '=', nor in a PostgreSQL DatabaseName, which is read at
+// the connect, as the driver may come after it.
+struct TPasswordLayoutCase : TCase {
+    std::string Properties;
+    std::string Refused;
+};
+
+struct PasswordLayoutTest : testing::TestWithParam<TPasswordLayoutCase> { };
+
+TEST_P(PasswordLayoutTest, FailsToLoadWithoutShowingIt)
+{
+    RegisterClass(TSqlConnection::StaticClassInfo());
+    QTemporaryDir folder;
+    TComponent root(nullptr);
+    const std::string error = ErrorOf([&] {
+        ReadComponentLayout(root,
+            "object Root: TComponent\n"
+            "  object Db: TSqlConnection\n"
+            "    HostName = '"
+                + folder.path().toStdString() + "'\n" + GetParam().Properties
+                + "    Connected = True\n"
+                  "  end\n"
+                  "end\n");
+    });
+    EXPECT_THAT(error,
+        AllOf(HasSubstr("Db: " + GetParam().Refused + " may not hold a password"),
+            Not(HasSubstr("Sekr"))));
+    EXPECT_TRUE(root.Components().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, PasswordLayoutTest,
+    testing::Values(TPasswordLayoutCase { { "FormFeedInConnectOptions" },
+                        "    DriverName = 'QPSQL'\n    ConnectOptions = 'password\f=Sekr1t'\n",
+                        "ConnectOptions" },
+        TPasswordLayoutCase { { "DatabaseNameBeforeTheDriver" },
+            "    DatabaseName = 'postgresql://ann:Sekr1t@/shop'\n    DriverName = 'QPSQL'\n",
+            "DatabaseName" }),
+    CaseName());
 
 struct PostgresConnectionTest : testing::Test {
     void SetUp() override
@@ -306,5 +465,78 @@ TEST_F(PostgresConnectionTest, NamesADatabaseThatIsMissing)
         AllOf(HasSubstr("database \"no_such_database\" does not exist"),
             HasSubstr("(opening QPSQL database no_such_database)")));
 }
+
+// The password of the test server's password role, as its password file holds it.
+std::string ServersPassword()
+{
+    std::ifstream file(PgServer().PasswordFile);
+    std::string line;
+    std::getline(file, line);
+    return line.substr(line.rfind(':') + 1);
+}
+
+struct TCapitalisedCase : TCase {
+    std::string Keyword;
+    std::string After;
+};
+
+struct PostgresCapitalisedPasswordTest : testing::TestWithParam<TCapitalisedCase> { };
+
+// libpq reads no password from a keyword spelt otherwise, not even the right
+// one: it refuses the options, naming the keyword alone.
+TEST_P(PostgresCapitalisedPasswordTest, IsKeptButNeverConnects)
+{
+    TSqlConnection connection(nullptr);
+    connection.SetName("Db");
+    connection.SetDriverName("QPSQL");
+    connection.SetHostName(PgServer().Host);
+    connection.SetDatabaseName(PgServer().Database);
+    connection.SetUserName(PgServer().PasswordUser);
+    const std::string password = ServersPassword();
+    ASSERT_FALSE(password.empty());
+    connection.SetConnectOptions(GetParam().Keyword + "='" + password + "'" + GetParam().After);
+    const std::string error = ErrorOf([&] { connection.SetConnected(true); });
+    EXPECT_THAT(error,
+        AllOf(HasSubstr("Db: invalid connection option \"" + GetParam().Keyword + "\""),
+            HasSubstr("(opening QPSQL database " + PgServer().Database + ")"),
+            Not(HasSubstr(password))));
+    EXPECT_FALSE(connection.Connected());
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, PostgresCapitalisedPasswordTest,
+    testing::Values(TCapitalisedCase { { "Capitalised" }, "Password", "" },
+        TCapitalisedCase { { "UpperCase" }, "PASSWORD", ";connect_timeout=5" }),
+    CaseName());
+
+struct TAcceptedNameCase : TCase {
+    std::string DatabaseName;
+};
+
+struct PostgresDatabaseNameTest : testing::TestWithParam<TAcceptedNameCase> { };
+
+// A name without a password reaches the server as it is: libpq reads a
+// connection string only at the top of its own, not as a database name.
+TEST_P(PostgresDatabaseNameTest, WithoutAPasswordReachesTheServer)
+{
+    TSqlConnection connection(nullptr);
+    connection.SetDatabaseName(GetParam().DatabaseName);
+    connection.SetDriverName("QPSQL");
+    connection.SetHostName(PgServer().Host);
+    connection.SetUserName(PgServer().User);
+    EXPECT_THAT(ErrorOf([&] { connection.SetConnected(true); }),
+        AllOf(HasSubstr("database \"" + GetParam().DatabaseName + "\" does not exist"),
+            HasSubstr("(opening QPSQL database " + GetParam().DatabaseName + ")")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, PostgresDatabaseNameTest,
+    testing::Values(TAcceptedNameCase { { "Plain" }, "no_such_shop" },
+        TAcceptedNameCase { { "NamedPassword" }, "password" },
+        TAcceptedNameCase { { "WithBlanks" }, "my password manager" },
+        TAcceptedNameCase { { "Uri" }, "postgresql:///shop" },
+        TAcceptedNameCase { { "UriWithUser" }, "postgres://ann@localhost/shop?sslmode=disable" },
+        TAcceptedNameCase { { "UriWithEmptyPassword" }, "postgresql://ann:@/shop" },
+        TAcceptedNameCase { { "KeyValues" }, "dbname=shop user=ann" },
+        TAcceptedNameCase { { "Service" }, "service=shop" }),
+    CaseName());
 
 } // namespace
