@@ -128,6 +128,7 @@ void TDataSet::BindFields(const TFieldDefs& columns)
                 + "', expecting: " + std::string(FieldTypeName(field.DataType()))
                 + " actual: " + std::string(FieldTypeName(columns[column].DataType)));
         field.m_column = column;
+        field.m_columnReadOnly = columns[column].ReadOnly;
     };
     if (m_fields.empty()) {
         for (std::size_t column = 0; column < columns.size(); ++column) {
@@ -156,6 +157,8 @@ void TDataSet::BindFields(const TFieldDefs& columns)
 
 void TDataSet::UnbindFields()
 {
+    for (auto* field : m_fields)
+        field->m_columnReadOnly = false;
     auto defaults = std::move(m_defaultFields);
     m_defaultFields.clear();
     for (auto* field : defaults) {

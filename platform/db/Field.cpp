@@ -94,7 +94,7 @@ void TField::SetReadOnly(bool readOnly)
 
 bool TField::CanModify() const
 {
-    return !m_readOnly && m_dataSet && m_dataSet->CanModify();
+    return !ReadOnly() && m_dataSet && m_dataSet->CanModify();
 }
 
 TFieldValue TField::Value() const

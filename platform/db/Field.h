@@ -62,8 +62,10 @@ public:
     bool Required() const { return m_required; }
     /// Sets Required.
     void SetRequired(bool required) { m_required = required; }
-    /// False by default; a read-only field cannot be written.
-    bool ReadOnly() const { return m_readOnly; }
+    /// False by default; a read-only field cannot be written. A field bound
+    /// to a column its table cannot write (a generated one) is read-only
+    /// while bound, whatever was set.
+    bool ReadOnly() const { return m_readOnly || m_columnReadOnly; }
     /// Sets ReadOnly; the controls show the change.
     void SetReadOnly(bool readOnly);
     /// Not read-only, and bound to a table that can be modified.
@@ -148,4 +150,6 @@ private:
     std::size_t m_column { 0 };
     bool m_required { false };
     bool m_readOnly { false };
+    // The bound column is read-only (TFieldDef::ReadOnly).
+    bool m_columnReadOnly { false };
 };

@@ -19,8 +19,10 @@ struct TFieldDef {
     TFieldType DataType { TFieldType::ftFloat };
     /// For a text, the most characters it takes, 0 for no limit; 0 for the other kinds.
     int Size { 0 };
+    /// The database computes the column (a generated column), so its fields are read-only.
+    bool ReadOnly { false };
 
-    /// Same name, kind and size.
+    /// Same name, kind, size and read-only attribute.
     bool operator==(const TFieldDef&) const = default;
 };
 

@@ -27,6 +27,8 @@ constexpr std::size_t MaxColumns = 0xFFFF;
 constexpr std::size_t MaxNameLength = 0xFF;
 // The header gives where row data starts in 16 bits.
 constexpr std::size_t MaxDataOffset = 0xFFFF;
+// The one attribute flag of a column that is read and written.
+constexpr std::uint16_t ReadOnlyFlag = 0x0002;
 
 // How the packet stores each field kind: its type code and its width in
 // bytes, which for a sized kind is per character of the column's Size. The
@@ -324,14 +326,14 @@ private:
         if (!kind->Sized && width != kind->Width)
             Fail(Column(column) + " has width " + std::to_string(width) + ", but "
                 + WidthsOfCode(code));
-        if (flags != 0)
+        if ((flags & ~ReadOnlyFlag) != 0)
             Fail(Column(column) + " has attribute flags " + Hex(flags, 4)
-                + "; only columns without flags can be read");
+                + "; only the read-only flag " + Hex(ReadOnlyFlag, 4) + " can be read");
         if (properties != 0)
             Fail(Column(column) + " has " + Count(properties, "property", "properties")
                 + "; columns with properties cannot be read");
         int size = kind->Sized ? static_cast<int>(width / kind->Width) : 0;
-        return { std::string(name), kind->Type, size };
+        return { std::string(name), kind->Type, size, flags == ReadOnlyFlag };
     }
 
     std::span<const std::uint8_t> m_packet;
@@ -400,7 +402,7 @@ std::vector<std::uint8_t> WriteTablePacket(const TFieldDefs& columns, std::strin
         packet.insert(packet.end(), column.Name.begin(), column.Name.end());
         PutWord(packet, kind->Sized ? kind->Width * column.Size : kind->Width);
         PutWord(packet, kind->Code);
-        PutWord(packet, 0);
+        PutWord(packet, column.ReadOnly ? ReadOnlyFlag : 0);
         PutWord(packet, 0);
     }
     PutWord(packet, 0);

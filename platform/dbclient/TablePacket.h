@@ -36,7 +36,8 @@ inline constexpr std::size_t MaxTablePacketSize = 1 << 20;
 //                 four bytes a character), 0 for a text of no limit; the
 //                 16-bit width so holds a Size up to MaxStringSize.
 //
-// Only packets without rows, flags or properties are read and written.
+// The one attribute flag read and written is 0x0002, a read-only column.
+// Only packets without rows, other flags or properties are read and written.
 // Failures raise EDatabaseError named after the table.
 
 // Reads a packet that describes a table's columns and holds no rows.

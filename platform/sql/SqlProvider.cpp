@@ -254,6 +254,7 @@ TSqlSession& TSqlProvider::Resolve()
         field.DateOnly = kind->Has(kfDateOnly);
         field.Single = kind->Has(kfSingle);
         field.Primary = column.KeyPosition > 0;
+        field.Generated = column.Generated;
         if (dialect == TSqlDialect::SQLite)
             field.Affinity = SqliteAffinity(column.TypeText);
         fields.push_back(std::move(field));
@@ -329,7 +330,7 @@ void TSqlProvider::Fetch(const std::function<void(const TFieldDefs&)>& columnsRe
     const TSqlDialect dialect = session.Dialect();
     TFieldDefs defs;
     for (const auto& field : m_fields)
-        defs.push_back({ field.Name, field.Kind, field.Size });
+        defs.push_back({ field.Name, field.Kind, field.Size, field.Generated });
     columnsRead(defs);
     // A table without columns has no rows to give either.
     if (m_fields.empty())
@@ -381,15 +382,17 @@ bool TSqlProvider::ShapeKey(const TRecordUpdate& update, bool keyOnly, std::stri
     if (update.Kind == TUpdateKind::ukInsert) {
         for (std::size_t i = 0; i < count; ++i) {
             // An empty value is left to the column's default.
-            if (!update.Current[i].IsNull())
+            if (!update.Current[i].IsNull() && !m_fields[i].Generated)
                 flags[i] |= TChangeShapes::Set;
         }
         return true;
     }
     if (update.Kind == TUpdateKind::ukModify) {
         bool any = false;
+        // A generated column's value is the database's: one that differs from
+        // the original (read back after an earlier apply) is not sent.
         for (std::size_t i = 0; i < count; ++i) {
-            if (!(update.Current[i] == update.Original[i])) {
+            if (!(update.Current[i] == update.Original[i]) && !m_fields[i].Generated) {
                 flags[i] |= TChangeShapes::Set;
                 any = true;
             }

@@ -42,6 +42,10 @@ enum class TUpdateMode {
 /// timestamps to ftDateTime, texts to ftString with the declared length as
 /// Size, booleans to ftBoolean; a column of any other type fails the fetch,
 /// naming it. A value its kind cannot hold exactly fails it too, naming the field.
+/// A generated column, like PostgreSQL's GENERATED ALWAYS identity, is a
+/// read-only field (TFieldDef::ReadOnly): fetched, compared like any column,
+/// read back after every insert and modify, and never written, whatever
+/// value the record gives it.
 ///
 /// An apply is one transaction, each change inside a savepoint of its own, so
 /// that one that fails leaves the transaction able to take the next. On

@@ -73,6 +73,9 @@ struct TSqlColumn {
     int KeyPosition { 0 };
     // Another name for an SQLite table's rowid: its INTEGER PRIMARY KEY.
     bool Rowid { false };
+    // The database computes every value and refuses one given: a generated
+    // column, or PostgreSQL's GENERATED ALWAYS identity.
+    bool Generated { false };
 };
 
 using TSqlRowSink = std::function<void(std::span<const TSqlCell>)>;

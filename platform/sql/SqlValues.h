@@ -30,6 +30,8 @@ struct TSqlField {
     bool Single { false };
     // Part of the table's primary key.
     bool Primary { false };
+    // Computed by the database: read, compared and read back, never written.
+    bool Generated { false };
     // How SQLite converts what its column is given.
     TSqliteAffinity Affinity { TSqliteAffinity::Blob };
 };

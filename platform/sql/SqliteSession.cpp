@@ -261,14 +261,27 @@ std::vector<TSqlColumn> TSqliteSession::Columns(const TSqlTable& table)
 {
     std::vector<TSqlColumn> columns;
     TSqlParam name { TSqlParam::TKind::Text, 0, 0, table.Name };
-    Run("SELECT name, type, pk FROM pragma_table_info(?1) ORDER BY cid", std::span(&name, 1),
-        [&](std::span<const TSqlCell> row) {
+    auto read = [&](const std::string& sql) {
+        columns.clear();
+        Run(sql, std::span(&name, 1), [&](std::span<const TSqlCell> row) {
             TSqlColumn column;
             column.Name = std::string(row[0].Text);
             ReadDeclaredType(row[1].Text, column);
             column.KeyPosition = static_cast<int>(row[2].Integer);
+            column.Generated = row[3].Integer != 0;
             columns.push_back(std::move(column));
         });
+    };
+    // Only pragma_table_xinfo lists generated columns (hidden 2 when virtual,
+    // 3 when stored); a virtual table's hidden columns (1) are no fields.
+    // SQLite before 3.26 has no pragma_table_xinfo, and before 3.31 no
+    // generated columns.
+    try {
+        read("SELECT name, type, pk, hidden IN (2, 3) FROM pragma_table_xinfo(?1) WHERE hidden "
+             "<> 1 ORDER BY cid");
+    } catch (const ESqlError&) {
+        read("SELECT name, type, pk, 0 FROM pragma_table_info(?1) ORDER BY cid");
+    }
     // A primary key of one column that needs no index of its own is the rowid.
     auto keyed = [](const TSqlColumn& column) { return column.KeyPosition > 0; };
     if (table.Rowid && std::ranges::count_if(columns, keyed) == 1) {

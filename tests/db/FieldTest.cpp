@@ -255,6 +255,40 @@ TEST(FieldTest, WritingIsRefusedWithAReason)
     }
 }
 
+// A column the database computes makes its field read-only while bound,
+// whether the table made the field or a layout did, and whatever was set.
+TEST(FieldTest, AReadOnlyColumnsFieldRefusesWritingWhileBound)
+{
+    TComponent form(nullptr);
+    auto* table = new TClientDataSet(&form);
+    table->SetName("ClientDataSet1");
+    table->SetFieldDefs({ { "Total", TFieldType::ftFloat, 0, true } });
+    table->CreateDataSet();
+    table->Append();
+    table->Post();
+    TField& made = table->FieldByName("Total");
+    made.SetReadOnly(false);
+    EXPECT_TRUE(made.ReadOnly());
+    table->Edit();
+    EXPECT_FALSE(made.CanModify());
+    EXPECT_EQ(
+        ErrorOf([&] { made.SetAsFloat(1); }), "ClientDataSet1: Field 'Total' cannot be modified");
+    table->Cancel();
+    table->Close();
+
+    auto* persistent = new TFloatField(&form);
+    persistent->SetFieldName("Total");
+    persistent->SetDataSet(table);
+    table->Open();
+    EXPECT_TRUE(persistent->ReadOnly());
+    table->Append();
+    EXPECT_EQ(ErrorOf([&] { persistent->SetAsFloat(1); }),
+        "ClientDataSet1: Field 'Total' cannot be modified");
+    table->Cancel();
+    table->Close();
+    EXPECT_FALSE(persistent->ReadOnly()) << "its own setting again, once closed";
+}
+
 TEST(FieldTest, ARequiredFieldKeepsTheEditUntilItHasAValue)
 {
     TTestTable t;
