@@ -56,7 +56,8 @@ public:
     bool CurValuesKnown() const { return m_curValuesKnown; }
     /// Sets a column's new value, for raCorrect; raises for a name that is no column.
     void SetNewValue(std::string_view columnName, TFieldValue value);
-    /// The column's index by name, ignoring case; raises for a name that is no column.
+    /// The column's index by name, found as TDataSet::FindField finds a field;
+    /// raises for a name that is no column or that several differ from only in case.
     std::size_t ColumnIndex(std::string_view columnName) const;
 
 private:
