@@ -83,6 +83,9 @@ TReconcileAction AskAboutConflict(const EReconcileError& error, TUpdateKind kind
     const QString deleted = ConflictDialog::tr("(deleted)");
     //: In the "Original" column, for an order the user added: it had no values before.
     const QString inserted = ConflictDialog::tr("(new)");
+    //: In the "In the database now" column, for an order whose values there could not be read.
+    const QString unread = ConflictDialog::tr("(could not be read)");
+    const QString gone = error.CurValuesKnown() ? deleted : unread;
     static const std::vector<TFieldValue> None;
     const auto& now = error.CurValues() ? *error.CurValues() : None;
     for (std::size_t i = 0; i < columns.size(); ++i) {
@@ -93,7 +96,7 @@ TReconcileAction AskAboutConflict(const EReconcileError& error, TUpdateKind kind
             row, 0, new QTableWidgetItem(ShownIn(error.NewValues(), columns[i], i, deleted)));
         table->setItem(
             row, 1, new QTableWidgetItem(ShownIn(error.OldValues(), columns[i], i, inserted)));
-        table->setItem(row, 2, new QTableWidgetItem(ShownIn(now, columns[i], i, deleted)));
+        table->setItem(row, 2, new QTableWidgetItem(ShownIn(now, columns[i], i, gone)));
     }
     table->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     layout->addWidget(table);
@@ -109,7 +112,10 @@ TReconcileAction AskAboutConflict(const EReconcileError& error, TUpdateKind kind
     auto* skip = buttons->addButton(ConflictDialog::tr("Skip"), QDialogButtonBox::RejectRole);
     // Writing over the database's record needs one to be there: an order that
     // another user deleted, or a new one whose key is taken, cannot be kept.
-    keepMine->setEnabled(kind != TUpdateKind::ukInsert && error.CurValues().has_value());
+    // One that could not be read may well be there, but has nothing to take.
+    keepMine->setEnabled(
+        kind != TUpdateKind::ukInsert && (error.CurValues() || !error.CurValuesKnown()));
+    takeTheirs->setEnabled(error.CurValuesKnown());
     skip->setDefault(true);
     layout->addWidget(buttons);
 

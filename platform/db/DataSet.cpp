@@ -9,7 +9,7 @@
 #include "db/NotifyEach.h"
 #include "db/StringField.h"
 #include "rtl/Exception.h"
-#include "rtl/SameText.h"
+#include "rtl/MatchName.h"
 
 #include <algorithm>
 #include <cassert>
@@ -147,11 +147,14 @@ void TDataSet::BindFields(const TFieldDefs& columns)
         return;
     }
     for (auto* field : m_fields) {
-        auto found = std::ranges::find_if(
-            columns, [&](const TFieldDef& def) { return SameText(def.Name, field->FieldName()); });
-        if (found == columns.end())
+        auto found = MatchName(columns, field->FieldName(), &TFieldDef::Name);
+        if (found.Ambiguous)
+            DatabaseError("Field '" + field->FieldName()
+                + "' matches several columns that differ only in case; write it as the "
+                  "database spells it");
+        if (!found.Index)
             DatabaseError("Field '" + field->FieldName() + "' not found");
-        bind(*field, static_cast<std::size_t>(found - columns.begin()));
+        bind(*field, *found.Index);
     }
 }
 
@@ -170,9 +173,12 @@ void TDataSet::UnbindFields()
 
 TField* TDataSet::FindField(std::string_view fieldName) const
 {
-    auto found = std::ranges::find_if(
-        m_fields, [&](const TField* field) { return SameText(field->FieldName(), fieldName); });
-    return found == m_fields.end() ? nullptr : *found;
+    auto found = MatchName(m_fields, fieldName, &TField::FieldName);
+    if (found.Ambiguous)
+        DatabaseError("Field '" + std::string(fieldName)
+            + "' matches several fields that differ only in case; write it as the dataset "
+              "spells it");
+    return found.Index ? m_fields[*found.Index] : nullptr;
 }
 
 TField& TDataSet::FieldByName(std::string_view fieldName) const

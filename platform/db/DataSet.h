@@ -59,9 +59,10 @@ public:
 
     /// The persistent fields as attached or, while open without any, one field per column.
     const std::vector<TField*>& Fields() const { return m_fields; }
-    /// The field of that name, ignoring case, or null.
+    /// The field spelled so, else the one field whose name differs from it
+    /// only in case, or null; raises when several do, as "ab" and "AB" for "Ab".
     TField* FindField(std::string_view fieldName) const;
-    /// Raises "Field 'X' not found" when there is none.
+    /// As FindField, but raises "Field 'X' not found" when there is none.
     TField& FieldByName(std::string_view fieldName) const;
 
     /// Moves to the first record.

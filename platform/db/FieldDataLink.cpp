@@ -73,12 +73,16 @@ void TFieldDataLink::UpdateField()
     bool active = DataSource() && DataSource()->State() != TDataSetState::dsInactive;
     if (!active || m_fieldName.empty())
         return SetField(nullptr);
-    auto* field = DataSet()->FindField(m_fieldName);
-    if (!field) {
+    TField* field = nullptr;
+    try {
+        field = DataSet()->FindField(m_fieldName);
+        if (!field)
+            throw EDatabaseError(
+                m_control ? m_control->Name() : "", "Field '" + m_fieldName + "' not found");
+    } catch (...) {
         // The control stops showing the old field before the failure is raised.
         SetField(nullptr);
-        throw EDatabaseError(
-            m_control ? m_control->Name() : "", "Field '" + m_fieldName + "' not found");
+        throw;
     }
     // Dropped first, so that SetField reports a data change even when the
     // lookup finds the field the link had: the control shows it anew.

@@ -438,16 +438,23 @@ bool TClientDataSet::ApplyRecord(TProvider& provider, TPending& record,
             if (!OnReconcileError)
                 DatabaseError(failure.Message());
             std::optional<std::vector<TFieldValue>> now;
+            std::string message = failure.Message();
+            bool nowKnown = true;
             if (record.Kind() != TUpdateKind::ukInsert) {
-                // The database's record is for the handler to see; not finding
-                // it must not hide the failure itself.
+                // The database's record is for the handler to see; failing to
+                // read it must not hide the failure itself, nor pass for a
+                // record that has gone.
                 try {
                     now = provider.CurrentRow(original);
-                } catch (const EDatabaseError&) {
+                } catch (const EDatabaseError& unread) {
+                    message
+                        += "; its record in the database could not be read: " + unread.Message();
+                    nowKnown = false;
                 }
             }
-            EReconcileError error(failure.Message(), m_fieldDefs,
-                { original.begin(), original.end() }, { values.begin(), values.end() }, now);
+            EReconcileError error(std::move(message), m_fieldDefs,
+                { original.begin(), original.end() }, { values.begin(), values.end() }, now,
+                nowKnown);
             auto action = TReconcileAction::raSkip;
             OnReconcileError(*this, error, record.Kind(), action);
             switch (action) {
@@ -460,6 +467,10 @@ bool TClientDataSet::ApplyRecord(TProvider& provider, TPending& record,
                 record.Outcome = TPending::TOutcome::Cancelled;
                 return false;
             case TReconcileAction::raRefresh:
+                // Nothing to take: removing the record would lose one that
+                // may well still be there.
+                if (!nowKnown)
+                    return false;
                 if (now)
                     record.Settled = std::make_unique<std::vector<TFieldValue>>(std::move(*now));
                 record.Outcome = TPending::TOutcome::Refreshed;

@@ -3,17 +3,20 @@
 
 #include "dbclient/ReconcileError.h"
 
-#include "rtl/SameText.h"
+#include "rtl/MatchName.h"
 
 #include <string>
 
 std::size_t EReconcileError::ColumnIndex(std::string_view columnName) const
 {
-    for (std::size_t column = 0; column < m_columns.size(); ++column) {
-        if (SameText(m_columns[column].Name, columnName))
-            return column;
-    }
-    throw EDatabaseError("Field '" + std::string(columnName) + "' not found");
+    auto found = MatchName(m_columns, columnName, &TFieldDef::Name);
+    if (found.Ambiguous)
+        throw EDatabaseError("Field '" + std::string(columnName)
+            + "' matches several fields that differ only in case; write it as the dataset "
+              "spells it");
+    if (!found.Index)
+        throw EDatabaseError("Field '" + std::string(columnName) + "' not found");
+    return *found.Index;
 }
 
 void EReconcileError::SetNewValue(std::string_view columnName, TFieldValue value)

@@ -18,7 +18,7 @@ enum class TReconcileAction {
     raSkip, ///< keep the change pending and go on
     raAbort, ///< stop and roll the whole apply back
     raCancel, ///< give back the record as it was fetched
-    raRefresh, ///< take the database's record as it is now
+    raRefresh, ///< take the database's record as it is now; as raSkip when it could not be read
     raCorrect, ///< send the change again with the new values the handler set
     raMerge, ///< send the change again matching the record on its key alone, overwriting
 };
@@ -27,14 +27,17 @@ enum class TReconcileAction {
 /// The values are one per column of the table, in its column order.
 class EReconcileError : public EDatabaseError {
 public:
-    /// The failure message, with the record's columns and values.
+    /// The failure message, with the record's columns and values; curValuesKnown
+    /// is false when the database's record could not be read.
     EReconcileError(std::string message, TFieldDefs columns, std::vector<TFieldValue> oldValues,
-        std::vector<TFieldValue> newValues, std::optional<std::vector<TFieldValue>> curValues)
+        std::vector<TFieldValue> newValues, std::optional<std::vector<TFieldValue>> curValues,
+        bool curValuesKnown)
         : EDatabaseError(std::move(message))
         , m_columns(std::move(columns))
         , m_oldValues(std::move(oldValues))
         , m_newValues(std::move(newValues))
         , m_curValues(std::move(curValues))
+        , m_curValuesKnown(curValuesKnown)
     {
     }
 
@@ -44,11 +47,17 @@ public:
     const std::vector<TFieldValue>& OldValues() const { return m_oldValues; }
     /// The record as the user left it; empty for a delete.
     const std::vector<TFieldValue>& NewValues() const { return m_newValues; }
-    /// The record in the database now; none when it is not there (any more).
+    /// The record in the database now; none when it is not there (any more),
+    /// or when it could not be read (see CurValuesKnown).
     const std::optional<std::vector<TFieldValue>>& CurValues() const { return m_curValues; }
+    /// False when reading the database's record failed, so that CurValues
+    /// cannot tell whether it is there; the message then gives the reading's
+    /// error, and raRefresh keeps the change pending as raSkip does.
+    bool CurValuesKnown() const { return m_curValuesKnown; }
     /// Sets a column's new value, for raCorrect; raises for a name that is no column.
     void SetNewValue(std::string_view columnName, TFieldValue value);
-    /// The column's index by name, ignoring case; raises for a name that is no column.
+    /// The column's index by name, found as TDataSet::FindField finds a field;
+    /// raises for a name that is no column or that several differ from only in case.
     std::size_t ColumnIndex(std::string_view columnName) const;
 
 private:
@@ -56,4 +65,5 @@ private:
     std::vector<TFieldValue> m_oldValues;
     std::vector<TFieldValue> m_newValues;
     std::optional<std::vector<TFieldValue>> m_curValues;
+    bool m_curValuesKnown;
 };

@@ -4,6 +4,7 @@
 #include "sql/SqlProvider.h"
 
 #include "classes/Published.h"
+#include "rtl/MatchName.h"
 #include "rtl/SameText.h"
 #include "rtl/TrimBlanks.h"
 #include "sql/ColumnKinds.h"
@@ -23,22 +24,13 @@ namespace {
 std::optional<std::size_t> FindName(std::span<const std::string> names, std::string_view wanted,
     std::string_view owner, std::string_view what)
 {
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (names[i] == wanted)
-            return i;
-    }
-    std::optional<std::size_t> found;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (!SameText(names[i], wanted))
-            continue;
-        if (found)
-            throw EDatabaseError(owner,
-                std::string(what) + " " + std::string(wanted)
-                    + " matches several names that differ only in case; write it as the "
-                      "database spells it");
-        found = i;
-    }
-    return found;
+    auto found = MatchName(names, wanted);
+    if (found.Ambiguous)
+        throw EDatabaseError(owner,
+            std::string(what) + " " + std::string(wanted)
+                + " matches several names that differ only in case; write it as the "
+                  "database spells it");
+    return found.Index;
 }
 
 std::string Joined(const std::vector<std::string>& parts, std::string_view separator)
@@ -223,6 +215,30 @@ TSqlSession& TSqlProvider::Resolve()
     if (!found)
         throw EDatabaseError(
             Name(), "there is no table " + m_tableName + " in " + session.Description());
+    // A dotted name can be a schema and its table and also, on the search
+    // path, one table's own name: neither is taken for the other. The one on
+    // the search path is named last, with how else to reach it.
+    std::vector<std::string> readings;
+    std::string onSearchPath;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] != names[*found])
+            continue;
+        const TSqlTable& reading = tables[owners[i]];
+        std::string described = "table " + reading.Name + " of schema " + reading.Schema;
+        if (names[i] != reading.Name)
+            readings.push_back(std::move(described));
+        else if (!reading.Schema.empty())
+            onSearchPath = described + "; write " + reading.Schema + "." + reading.Name
+                + " for the one on the search path";
+    }
+    if (!onSearchPath.empty())
+        readings.push_back(std::move(onSearchPath));
+    if (readings.size() > 1) {
+        std::string last = std::move(readings.back());
+        readings.pop_back();
+        throw EDatabaseError(Name(),
+            "TableName " + m_tableName + " could be " + Joined(readings, ", ") + " or " + last);
+    }
     const TSqlTable& table = tables[owners[*found]];
     const std::string shownTable = names[*found];
 

@@ -326,6 +326,7 @@ TEST(ApplyUpdatesTest, AFailedInsertOrDeleteIsReconciledToo)
               kinds.push_back(kind);
               if (kind == TUpdateKind::ukDelete) {
                   EXPECT_FALSE(error.CurValues());
+                  EXPECT_TRUE(error.CurValuesKnown());
               }
               action = TReconcileAction::raCancel;
           };
@@ -333,6 +334,36 @@ TEST(ApplyUpdatesTest, AFailedInsertOrDeleteIsReconciledToo)
     EXPECT_THAT(kinds, ElementsAre(TUpdateKind::ukInsert, TUpdateKind::ukDelete));
     EXPECT_EQ(t.Rows(), Fetched) << "the insert is gone and the deleted record is back";
     EXPECT_EQ(t.Table->ChangeCount(), 0);
+}
+
+// Failing to read the database's record is no sign that it has gone: the
+// handler hears why, and a refresh has nothing to take, so the change stays.
+TEST(ApplyUpdatesTest, ARecordThatCannotBeReadIsNotTakenForGone)
+{
+    TOrders t;
+    t.SetQuantity(2, 21);
+    t.ElsewhereSetQuantity(2, 99);
+    t.Provider->FailCurrentRow = true;
+    int calls = 0;
+    t.Table->OnReconcileError
+        = [&](TClientDataSet&, EReconcileError& error, TUpdateKind, TReconcileAction& action) {
+              ++calls;
+              EXPECT_EQ(error.Message(),
+                  "Record changed by another user; its record in the database could not be "
+                  "read: The row holds what no field can");
+              EXPECT_FALSE(error.CurValues());
+              EXPECT_FALSE(error.CurValuesKnown());
+              action = TReconcileAction::raRefresh;
+          };
+    EXPECT_EQ(t.Table->ApplyUpdates(-1), 1);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(t.Rows(),
+        (std::vector<TRow> { { 1, "Tea", 10.0 }, { 2, "Coffee", 21.0 }, { 3, "Cocoa", 30.0 } }));
+    EXPECT_EQ(t.Table->ChangeCount(), 1);
+    t.Provider->FailCurrentRow = false;
+    t.ElsewhereSetQuantity(2, 20);
+    EXPECT_EQ(t.Table->ApplyUpdates(0), 0) << "the change is still there to send";
+    EXPECT_EQ(t.Provider->Find(2)->at(2), TFieldValue(21.0));
 }
 
 TEST(ApplyUpdatesTest, CancelUpdatesGivesBackEveryRowWhereItStood)

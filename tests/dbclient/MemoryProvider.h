@@ -75,6 +75,8 @@ public:
 
     std::optional<TRow> CurrentRow(std::span<const TFieldValue> original) override
     {
+        if (FailCurrentRow)
+            throw EDatabaseError("The row holds what no field can");
         if (auto* row = Find(original[0]))
             return *row;
         return std::nullopt;
@@ -94,6 +96,7 @@ public:
     std::vector<TRow> Rows { { 1, "Tea", 10.0 }, { 2, "Coffee", 20.0 }, { 3, "Cocoa", 30.0 } };
     std::function<bool(const TRecordUpdate&)> FailWhen;
     bool FailCommit { false };
+    bool FailCurrentRow { false };
     double LastKey { 100 };
     std::vector<TRow> Before;
     std::vector<TUpdateKind> Sent;

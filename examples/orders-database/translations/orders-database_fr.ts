@@ -59,6 +59,11 @@
         <translation>(nouvelle)</translation>
     </message>
     <message>
+        <source>(could not be read)</source>
+        <extracomment>In the &quot;In the database now&quot; column, for an order whose values there could not be read.</extracomment>
+        <translation>(illisible)</translation>
+    </message>
+    <message>
         <source>Keep mine</source>
         <extracomment>A button: save the user&apos;s values over the other user&apos;s.</extracomment>
         <translation>Garder les miennes</translation>
