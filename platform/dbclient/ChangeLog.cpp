@@ -37,18 +37,14 @@ int TChangeLog::TakeLaterEdits(std::uint32_t tag)
 void TChangeLog::Append(
     std::uint32_t tag, TUpdateKind kind, std::span<const TFieldValue> before, std::size_t deletedAt)
 {
-    assert(m_width == 0 || before.size() == m_width);
-    m_entries.reserve(m_entries.size() + 1);
-    const std::size_t had = m_originals.size();
-    try {
-        m_originals.insert(m_originals.end(), before.begin(), before.end());
-    } catch (...) {
-        // A long text that could not be copied leaves the log as it was.
-        m_originals.resize(had);
-        throw;
-    }
-    m_width = before.size();
-    m_entries.push_back({ tag, kind, 1, deletedAt, m_originals.size() - m_width });
+    assert(before.size() == m_columnTypes.size());
+    if (!m_originals)
+        m_originals = std::make_unique<TRowStore>(m_columnTypes);
+    // Room first, so that a failure at either step leaves the log as it was.
+    if (m_entries.size() == m_entries.capacity())
+        m_entries.reserve(std::max<std::size_t>(64, 2 * m_entries.size()));
+    m_originals->Insert(m_originals->Count(), before);
+    m_entries.push_back({ tag, static_cast<std::uint32_t>(deletedAt), 1, kind });
 }
 
 std::uint32_t TChangeLog::Inserted()
@@ -82,7 +78,7 @@ void TChangeLog::Deleted(std::uint32_t tag, std::span<const TFieldValue> before,
     } else {
         TEntry& entry = *Find(tag);
         entry.Kind = TUpdateKind::ukDelete;
-        entry.DeletedAt = at;
+        entry.DeletedAt = static_cast<std::uint32_t>(at);
         ++entry.Operations;
     }
     ++m_operations;
@@ -109,26 +105,30 @@ void TChangeLog::ForgetApplied(std::span<const std::uint32_t> tags)
         Clear();
         return;
     }
-    // The entries left, and their values, close up.
-    std::size_t kept = 0;
-    for (auto& logged : m_entries) {
-        if (logged.Operations == 0)
+    // The entries left, and their values, close up; the values into a new
+    // store, so that one that cannot be made leaves the log whole.
+    auto kept = std::make_unique<TRowStore>(m_columnTypes);
+    std::vector<TFieldValue> values(m_columnTypes.size());
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].Operations == 0)
             continue;
-        std::move(m_originals.begin() + static_cast<std::ptrdiff_t>(logged.OriginalAt),
-            m_originals.begin() + static_cast<std::ptrdiff_t>(logged.OriginalAt + m_width),
-            m_originals.begin() + static_cast<std::ptrdiff_t>(kept * m_width));
-        logged.OriginalAt = kept * m_width;
-        m_entries[kept++] = logged;
+        m_originals->ReadRow(i, values);
+        kept->Insert(kept->Count(), values);
     }
-    m_entries.resize(kept);
-    m_originals.resize(kept * m_width);
+    std::erase_if(m_entries, [](const TEntry& logged) { return logged.Operations == 0; });
+    m_originals = std::move(kept);
+}
+
+void TChangeLog::Reset(std::span<const TFieldType> columnTypes)
+{
+    Clear();
+    m_columnTypes.assign(columnTypes.begin(), columnTypes.end());
 }
 
 void TChangeLog::Clear()
 {
     m_entries.clear();
-    m_originals.clear();
-    m_width = 0;
+    m_originals.reset();
     m_laterEdits.clear();
     m_droppedOperations = 0;
     m_lastSequence = 0;

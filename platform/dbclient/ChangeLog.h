@@ -4,8 +4,10 @@
 #pragma once
 
 #include "dbclient/Provider.h"
+#include "dbclient/RowStore.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -18,7 +20,9 @@
 // and only records with values to give back (edited or deleted rows as they
 // were fetched) have an entry. Tags grow in the order records first changed,
 // which is the order an apply sends them in, so the entries lie in one array
-// in that order, and the values they give back in another.
+// in that order, and the values they give back, packed as the table's own
+// rows are, in a row store of the same order: a change costs the same however
+// many are pending, and keeps little more than its record's bytes.
 //
 // Count() is the number of operations logged, each post and each delete one,
 // as the table has always counted its pending changes.
@@ -26,17 +30,20 @@ class TChangeLog {
 public:
     static constexpr std::uint32_t InsertedBit = 0x8000'0000;
 
-    // A fetched record edited or deleted.
+    // A fetched record edited or deleted; its values as fetched are the
+    // log's row of the same index.
     struct TEntry {
         // Its tag, which is its sequence.
         std::uint32_t Tag { 0 };
-        TUpdateKind Kind { TUpdateKind::ukModify };
+        // Where a deleted row stood, to put it back there on a cancel. A
+        // table counts its records in an int.
+        std::uint32_t DeletedAt { 0 };
         int Operations { 0 };
-        // Where a deleted row stood, to put it back there on a cancel.
-        std::size_t DeletedAt { 0 };
-        // Where its values as fetched start among the log's.
-        std::size_t OriginalAt { 0 };
+        TUpdateKind Kind { TUpdateKind::ukModify };
     };
+
+    // Forgets every change, for a table of these columns.
+    void Reset(std::span<const TFieldType> columnTypes);
 
     int Count() const { return m_operations; }
     bool Empty() const { return m_operations == 0; }
@@ -58,10 +65,10 @@ public:
 
     // The entries of edited and deleted records, in the order of their tags.
     std::span<const TEntry> Entries() const { return m_entries; }
-    // The entry's record as it was fetched.
-    std::span<const TFieldValue> Original(const TEntry& entry) const
+    // Reads the entry's record as it was fetched, one value per column.
+    void ReadOriginal(const TEntry& entry, std::span<TFieldValue> values) const
     {
-        return std::span(m_originals).subspan(entry.OriginalAt, m_width);
+        m_originals->ReadRow(static_cast<std::size_t>(&entry - m_entries.data()), values);
     }
     // After an apply: the records of these tags, given in the order of their
     // sequences, have nothing pending any more, and nor have records inserted
@@ -77,10 +84,10 @@ private:
     void Append(std::uint32_t tag, TUpdateKind kind, std::span<const TFieldValue> before,
         std::size_t deletedAt);
 
+    std::vector<TFieldType> m_columnTypes;
     std::vector<TEntry> m_entries;
-    std::vector<TFieldValue> m_originals;
-    // Values per entry: the table's columns.
-    std::size_t m_width { 0 };
+    // Made at the first entry, so that a log of inserts alone has none.
+    std::unique_ptr<TRowStore> m_originals;
     // Operations beyond the first of inserted records still in the table.
     std::unordered_map<std::uint32_t, int> m_laterEdits;
     // Operations of records inserted and deleted again, which have nothing to send.

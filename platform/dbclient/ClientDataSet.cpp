@@ -196,7 +196,7 @@ TFieldDefs TClientDataSet::InternalOpen()
     if (!m_providerName.empty()) {
         TFieldDefs columns;
         m_rows = FetchRows(Provider(), columns);
-        m_changes->Clear();
+        m_changes->Reset(m_rows->ColumnTypes());
         m_fieldDefs = std::move(columns);
         return m_fieldDefs;
     }
@@ -206,7 +206,7 @@ TFieldDefs TClientDataSet::InternalOpen()
     for (auto& column : *m_packetColumns)
         types.push_back(column.DataType);
     m_rows = std::make_unique<TRowStore>(types);
-    m_changes->Clear();
+    m_changes->Reset(types);
     m_fieldDefs = *m_packetColumns;
     return m_fieldDefs;
 }
@@ -330,6 +330,21 @@ struct TClientDataSet::TInsertRun {
     std::vector<TRecordUpdate> Updates;
 };
 
+// The values a record sends: as fetched, and now; and what they were before
+// the provider wrote back what the database made of them. One value per
+// column each, used again for every record.
+struct TClientDataSet::TRecordBuffers {
+    explicit TRecordBuffers(std::size_t columns)
+        : Original(columns)
+        , Current(columns)
+        , Sent(columns)
+    {
+    }
+    std::vector<TFieldValue> Original;
+    std::vector<TFieldValue> Current;
+    std::vector<TFieldValue> Sent;
+};
+
 std::vector<TClientDataSet::TPending> TClientDataSet::PendingRecords() const
 {
     // Each record takes the place of its sequence, the order they are sent
@@ -367,17 +382,14 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
     } catch (const EDatabaseError& error) {
         DatabaseError(error.Message());
     }
-    // Buffers for the values each record sends, and for what they were before
-    // the provider wrote back what the database made of them.
-    std::vector<TFieldValue> current(m_rows->ColumnCount());
-    std::vector<TFieldValue> sent(m_rows->ColumnCount());
+    TRecordBuffers buffers(m_rows->ColumnCount());
     TInsertRun inserts;
     try {
         for (std::size_t at = 0; at < pending.size();) {
             at += ApplyInserts(provider, std::span(pending).subspan(at), inserts);
             if (at == pending.size())
                 break;
-            if (!ApplyRecord(provider, pending[at++], current, sent, aborted))
+            if (!ApplyRecord(provider, pending[at++], buffers, aborted))
                 ++errors;
             if (aborted || (maxErrors >= 0 && errors > maxErrors)) {
                 aborted = true;
@@ -407,18 +419,20 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
 }
 
 // Sends one record's change, asking the handler what to do on each failure;
-// returns whether the change reached the database. Current and sent are
-// buffers of one value per column.
-bool TClientDataSet::ApplyRecord(TProvider& provider, TPending& record,
-    std::vector<TFieldValue>& current, std::vector<TFieldValue>& sent, bool& aborted)
+// returns whether the change reached the database.
+bool TClientDataSet::ApplyRecord(
+    TProvider& provider, TPending& record, TRecordBuffers& buffers, bool& aborted)
 {
     std::span<const TFieldValue> original;
-    if (record.Logged)
-        original = m_changes->Original(*record.Logged);
+    if (record.Logged) {
+        m_changes->ReadOriginal(*record.Logged, buffers.Original);
+        original = buffers.Original;
+    }
     std::span<TFieldValue> values;
+    std::vector<TFieldValue>& sent = buffers.Sent;
     if (record.Record) {
-        m_rows->ReadRow(*record.Record, current);
-        values = current;
+        m_rows->ReadRow(*record.Record, buffers.Current);
+        values = buffers.Current;
     }
     // What the row holds, to tell what the provider wrote back or the handler corrected.
     std::ranges::copy(values, sent.begin());
@@ -541,6 +555,7 @@ void TClientDataSet::SettleApplied(std::vector<TPending>& pending)
 {
     std::vector<std::size_t> rowsToDelete;
     std::vector<const TChangeLog::TEntry*> rowsToRestore;
+    std::vector<TFieldValue> original(m_rows->ColumnCount());
     for (auto& record : pending) {
         const TChangeLog::TEntry* logged = record.Logged;
         switch (record.Outcome) {
@@ -557,8 +572,10 @@ void TClientDataSet::SettleApplied(std::vector<TPending>& pending)
                 rowsToRestore.push_back(logged);
             else if (record.Kind() == TUpdateKind::ukInsert)
                 rowsToDelete.push_back(*record.Record);
-            else
-                m_rows->WriteRow(*record.Record, m_changes->Original(*logged));
+            else {
+                m_changes->ReadOriginal(*logged, original);
+                m_rows->WriteRow(*record.Record, original);
+            }
             if (record.Record)
                 m_rows->SetTag(*record.Record, 0);
             break;
@@ -577,8 +594,10 @@ void TClientDataSet::SettleApplied(std::vector<TPending>& pending)
     std::ranges::sort(rowsToDelete, std::greater {});
     for (auto row : rowsToDelete)
         m_rows->Delete(row);
-    for (auto* entry : rowsToRestore)
-        m_rows->Insert(std::min(entry->DeletedAt, m_rows->Count()), m_changes->Original(*entry));
+    for (auto* entry : rowsToRestore) {
+        m_changes->ReadOriginal(*entry, original);
+        m_rows->Insert(std::min<std::size_t>(entry->DeletedAt, m_rows->Count()), original);
+    }
 }
 
 // Settled records leave the change log, and so do records inserted and

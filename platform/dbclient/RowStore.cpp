@@ -85,6 +85,7 @@ TRowStore::TStorage TRowStore::StorageOf(TFieldType type)
 }
 
 TRowStore::TRowStore(std::span<const TFieldType> columnTypes)
+    : m_types(columnTypes.begin(), columnTypes.end())
 {
     std::size_t offset = 0;
     // Each column's bit says whether it holds a value; a yes/no's value is

@@ -36,6 +36,7 @@ public:
     TRowStore& operator=(const TRowStore&) = delete;
 
     std::size_t ColumnCount() const { return m_columns.size(); }
+    std::span<const TFieldType> ColumnTypes() const { return m_types; }
     std::size_t Count() const { return m_count; }
 
     TFieldValue Value(std::size_t row, std::size_t column) const;
@@ -112,6 +113,7 @@ private:
     void MergeIntoPrevious(std::size_t block);
     void Renumber(std::size_t fromBlock);
 
+    std::vector<TFieldType> m_types;
     std::vector<TColumn> m_columns;
     std::vector<std::size_t> m_textColumns;
     // Where the bitmap of the columns that hold a value, and of the yes/no
