@@ -63,7 +63,7 @@ public:
         }
     }
     std::vector<std::size_t> KeyColumns() const override { return { 0 }; }
-    void BeginApply() override { }
+    void BeginApply(TFailedChange) override { }
     void ApplyUpdate(const TRecordUpdate&, bool) override { }
     void CommitApply() override { }
     void RollbackApply() noexcept override { }

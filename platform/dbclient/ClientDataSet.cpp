@@ -323,8 +323,10 @@ struct TClientDataSet::TPending {
     }
 };
 
-// Buffers for a run of inserts sent together.
-struct TClientDataSet::TInsertRun {
+// Buffers for a run of changes sent together: the records' values as
+// fetched, now, and as they were sent, one row of columns each.
+struct TClientDataSet::TRun {
+    std::vector<TFieldValue> Originals;
     std::vector<TFieldValue> Values;
     std::vector<TFieldValue> Sent;
     std::vector<TRecordUpdate> Updates;
@@ -377,16 +379,19 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
     auto pending = PendingRecords();
     int errors = 0;
     bool aborted = false;
+    // Without a handler the first failure ends the apply, which then needs
+    // no change undone alone.
     try {
-        provider.BeginApply();
+        provider.BeginApply(
+            OnReconcileError ? TFailedChange::UndoneAlone : TFailedChange::EndsTheApply);
     } catch (const EDatabaseError& error) {
         DatabaseError(error.Message());
     }
     TRecordBuffers buffers(m_rows->ColumnCount());
-    TInsertRun inserts;
+    TRun run;
     try {
         for (std::size_t at = 0; at < pending.size();) {
-            at += ApplyInserts(provider, std::span(pending).subspan(at), inserts);
+            at += ApplyRun(provider, std::span(pending).subspan(at), run);
             if (at == pending.size())
                 break;
             if (!ApplyRecord(provider, pending[at++], buffers, aborted))
@@ -503,36 +508,40 @@ bool TClientDataSet::ApplyRecord(
     }
 }
 
-// Hands the provider the run of inserts that records start with, for it to
+// Hands the provider the run of changes that records start with, for it to
 // send as many at once as it can; returns how many it sent.
-std::size_t TClientDataSet::ApplyInserts(
-    TProvider& provider, std::span<TPending> records, TInsertRun& run)
+std::size_t TClientDataSet::ApplyRun(TProvider& provider, std::span<TPending> records, TRun& run)
 {
-    constexpr std::size_t MostAtOnce = 64;
-    std::size_t count = 0;
-    while (count < records.size() && count < MostAtOnce
-        && records[count].Kind() == TUpdateKind::ukInsert)
-        ++count;
-    if (count < 2)
-        return 0;
+    constexpr std::size_t MostAtOnce = 256;
+    const std::size_t count = std::min(records.size(), MostAtOnce);
     const std::size_t width = m_rows->ColumnCount();
+    run.Originals.resize(count * width);
     run.Values.resize(count * width);
     run.Updates.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        std::span<TFieldValue> values = std::span(run.Values).subspan(i * width, width);
-        m_rows->ReadRow(*records[i].Record, values);
-        run.Updates[i] = { TUpdateKind::ukInsert, {}, values };
+        const TPending& record = records[i];
+        std::span<TFieldValue> original;
+        if (record.Logged) {
+            original = std::span(run.Originals).subspan(i * width, width);
+            m_changes->ReadOriginal(*record.Logged, original);
+        }
+        std::span<TFieldValue> values;
+        if (record.Record) {
+            values = std::span(run.Values).subspan(i * width, width);
+            m_rows->ReadRow(*record.Record, values);
+        }
+        run.Updates[i] = { record.Kind(), original, values };
     }
     run.Sent = run.Values;
     std::size_t sent = 0;
     try {
-        sent = std::min(provider.ApplyInserts(run.Updates), count);
-    } catch (const EDatabaseError& ended) {
-        DatabaseError(ended.Message());
+        sent = std::min(provider.ApplyRun(run.Updates), count);
+    } catch (const EDatabaseError& failure) {
+        DatabaseError(failure.Message());
     }
     for (std::size_t i = 0; i < sent; ++i)
-        SettleApplied(records[i], std::span(run.Values).subspan(i * width, width),
-            std::span(run.Sent).subspan(i * width, width));
+        SettleApplied(records[i], run.Updates[i].Current,
+            std::span(run.Sent).subspan(i * width, run.Updates[i].Current.size()));
     return sent;
 }
 

@@ -93,14 +93,14 @@ protected:
 
 private:
     struct TPending;
-    struct TInsertRun;
+    struct TRun;
     struct TRecordBuffers;
 
     TProvider& Provider() const;
     std::unique_ptr<TRowStore> FetchRows(TProvider& provider, TFieldDefs& columns) const;
     std::vector<TFieldValue> RowValues(std::size_t record) const;
     std::vector<TPending> PendingRecords() const;
-    std::size_t ApplyInserts(TProvider& provider, std::span<TPending> records, TInsertRun& run);
+    std::size_t ApplyRun(TProvider& provider, std::span<TPending> records, TRun& run);
     bool ApplyRecord(TProvider& provider, TPending& record, TRecordBuffers& buffers, bool& aborted);
     void SettleApplied(
         TPending& record, std::span<const TFieldValue> values, std::span<const TFieldValue> sent);

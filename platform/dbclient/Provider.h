@@ -37,6 +37,16 @@ public:
     using EDatabaseError::EDatabaseError;
 };
 
+/// What becomes of a change that fails in an apply.
+enum class TFailedChange {
+    /// It is undone alone, and the apply goes on: a change that may fail
+    /// after changing something has a savepoint of its own.
+    UndoneAlone,
+    /// It ends the apply, so that nothing of it stands and no change needs a
+    /// savepoint; the caller rolls the apply back.
+    EndsTheApply,
+};
+
 /// The other half of a table: where its rows come from and its changes go.
 /// A table names its provider by ProviderName among its owner's components.
 /// Every failure is an EDatabaseError whose message names what was wrong; a
@@ -63,20 +73,25 @@ public:
     /// empty before a fetch or for a table without a key.
     virtual std::vector<std::size_t> KeyColumns() const = 0;
 
-    /// Starts the one transaction that an apply runs in.
-    virtual void BeginApply() = 0;
-    /// Sends one change inside the transaction. A change that fails leaves
-    /// the transaction able to take the next one, unless it raises
-    /// EApplyEnded. keyOnly matches the record on its key alone, overwriting
-    /// what another user changed.
+    /// Starts the one transaction that an apply runs in, where a change that
+    /// fails is undone alone or ends the apply.
+    virtual void BeginApply(TFailedChange failed) = 0;
+    /// Starts an apply whose failed changes are undone alone.
+    void BeginApply() { BeginApply(TFailedChange::UndoneAlone); }
+    /// Sends one change inside the transaction. Where failed changes are
+    /// undone alone, a change that fails leaves the transaction able to take
+    /// the next one, unless it raises EApplyEnded. keyOnly matches the record
+    /// on its key alone, overwriting what another user changed.
     virtual void ApplyUpdate(const TRecordUpdate& update, bool keyOnly) = 0;
-    /// Sends a run of inserts inside the transaction, in order, as many at
+    /// Sends a run of changes inside the transaction, in order, as many at
     /// once as the database takes, and returns how many from the first went
-    /// through, each as ApplyUpdate would have sent it. It stops before one
-    /// it cannot send so, or that fails, leaving that one and the rest for
-    /// ApplyUpdate; only a failure that ends the transaction is raised, as
-    /// EApplyEnded. By default it sends none.
-    virtual std::size_t ApplyInserts([[maybe_unused]] std::span<const TRecordUpdate> inserts)
+    /// through, each as ApplyUpdate would have sent it (writing back what the
+    /// database made of it). Where failed changes are undone alone, it stops
+    /// before the first that fails, undone, leaving that one and the rest for
+    /// ApplyUpdate, and raises only a failure that ends the transaction, as
+    /// EApplyEnded; otherwise it raises the first failure as ApplyUpdate
+    /// would. By default it sends none.
+    virtual std::size_t ApplyRun([[maybe_unused]] std::span<const TRecordUpdate> updates)
     {
         return 0;
     }

@@ -186,16 +186,14 @@ void TPgSession::Reconnect()
     Execute(SessionSettings);
 }
 
-long long TPgSession::Run(
-    const std::string& sql, std::span<const TSqlParam> params, const TSqlRowSink& onRow)
+// Each value as libpq takes it, a text; numbers written into numbers, which
+// must not move while values point into them.
+void TPgSession::TextValues(std::span<const TSqlParam> params, std::span<std::string> numbers,
+    std::span<const char*> values) const
 {
-    if (!InTransaction())
-        Revive();
-    const std::string& name = Prepare(sql);
-    std::vector<std::string> numbers(params.size());
-    std::vector<const char*> values(params.size(), nullptr);
     for (std::size_t i = 0; i < params.size(); ++i) {
         const auto& param = params[i];
+        values[i] = nullptr;
         switch (param.Kind) {
         case TSqlParam::TKind::Null:
             break;
@@ -215,6 +213,17 @@ long long TPgSession::Run(
             break;
         }
     }
+}
+
+long long TPgSession::Run(
+    const std::string& sql, std::span<const TSqlParam> params, const TSqlRowSink& onRow)
+{
+    if (!InTransaction())
+        Revive();
+    const std::string& name = Prepare(sql);
+    std::vector<std::string> numbers(params.size());
+    std::vector<const char*> values(params.size(), nullptr);
+    TextValues(params, numbers, values);
     if (!PQsendQueryPrepared(m_connection, name.c_str(), static_cast<int>(values.size()),
             values.data(), nullptr, nullptr, 0))
         Raise(nullptr);
@@ -349,6 +358,106 @@ std::vector<TSqlColumn> TPgSession::Columns(const TSqlTable& table)
             columns.push_back(std::move(column));
         });
     return columns;
+}
+
+TPgPipelined TPgSession::RunPipeline(
+    std::span<const TPgQueued> statements, const TPgPipelineRowSink& onRow)
+{
+    // Every statement is prepared before the pipeline starts, and the cache
+    // is emptied first where it could not keep them all meanwhile.
+    std::size_t unprepared = 0;
+    for (const auto& statement : statements)
+        unprepared += statement.Kept && !m_statements.contains(*statement.Sql);
+    if (m_statements.size() + unprepared > MaxStatements) {
+        Execute("DEALLOCATE ALL");
+        m_statements.clear();
+    }
+    std::vector<const char*> names(statements.size(), nullptr);
+    std::size_t valueCount = 0;
+    for (std::size_t i = 0; i < statements.size(); ++i) {
+        if (statements[i].Kept)
+            names[i] = Prepare(*statements[i].Sql).c_str();
+        valueCount += statements[i].Params.size();
+    }
+    std::vector<std::string> numbers(valueCount);
+    std::vector<const char*> values(valueCount);
+    for (std::size_t i = 0, at = 0; i < statements.size(); at += statements[i++].Params.size())
+        TextValues(
+            statements[i].Params, std::span(numbers).subspan(at), std::span(values).subspan(at));
+
+    if (!PQenterPipelineMode(m_connection))
+        Raise(nullptr);
+    // Whatever was sent is answered up to the synchronisation point, which
+    // leaves the connection idle, to leave the pipeline.
+    std::size_t queued = 0;
+    for (std::size_t at = 0; queued < statements.size(); at += statements[queued++].Params.size()) {
+        const TPgQueued& statement = statements[queued];
+        const int count = static_cast<int>(statement.Params.size());
+        const bool sent = statement.Kept ? PQsendQueryPrepared(m_connection, names[queued], count,
+                              values.data() + at, nullptr, nullptr, 0)
+                                         : PQsendQueryParams(m_connection, statement.Sql->c_str(),
+                                             0, nullptr, nullptr, nullptr, nullptr, 0);
+        if (!sent)
+            break;
+    }
+    const std::string sendFailure
+        = queued < statements.size() ? ErrorText(m_connection, nullptr) : "";
+    if (!PQpipelineSync(m_connection) || PQstatus(m_connection) == CONNECTION_BAD)
+        Raise(nullptr);
+
+    TPgPipelined answered;
+    answered.Changed.assign(statements.size(), 0);
+    answered.FailedAt = statements.size();
+    for (std::size_t at = 0;;) {
+        TResult result(PQgetResult(m_connection));
+        if (!result) {
+            if (PQstatus(m_connection) == CONNECTION_BAD)
+                Raise(nullptr);
+            // The end of one statement's answers.
+            ++at;
+            continue;
+        }
+        const auto status = PQresultStatus(result.get());
+        if (status == PGRES_PIPELINE_SYNC)
+            break;
+        if (status == PGRES_PIPELINE_ABORTED)
+            continue;
+        // Single-row mode, which libpq may keep from the last Run's, splits a
+        // statement's rows into results of their own before its last.
+        const bool oneRow = status == PGRES_SINGLE_TUPLE;
+        if (!oneRow && !Succeeded(result.get())) {
+            if (ShowsConnectionGone(m_connection, result.get()))
+                Raise(result.get());
+            if (answered.FailedAt == statements.size()) {
+                answered.FailedAt = at;
+                answered.Failure = ErrorText(m_connection, result.get());
+            }
+            continue;
+        }
+        if (!oneRow)
+            answered.Changed[at] = std::atoll(PQcmdTuples(result.get()));
+        const int columns = PQnfields(result.get());
+        m_cells.resize(static_cast<std::size_t>(columns));
+        for (int row = 0; row < PQntuples(result.get()); ++row) {
+            for (int i = 0; i < columns; ++i) {
+                TSqlCell& cell = m_cells[static_cast<std::size_t>(i)];
+                if (PQgetisnull(result.get(), row, i)) {
+                    cell = {};
+                    continue;
+                }
+                cell.Kind = TSqlCell::TKind::Text;
+                cell.Text = { PQgetvalue(result.get(), row, i),
+                    static_cast<std::size_t>(PQgetlength(result.get(), row, i)) };
+            }
+            onRow(at, m_cells);
+        }
+    }
+    PQexitPipelineMode(m_connection);
+    if (queued < answered.FailedAt) {
+        answered.FailedAt = queued;
+        answered.Failure = sendFailure;
+    }
+    return answered;
 }
 
 void TPgSession::Begin(const void* owner, const std::string&)

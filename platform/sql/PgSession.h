@@ -11,6 +11,25 @@
 struct pg_conn;
 struct pg_result;
 
+// A statement of a pipeline: prepared once and kept, as Run's statements
+// are, or sent as it is (a savepoint's).
+struct TPgQueued {
+    const std::string* Sql;
+    std::span<const TSqlParam> Params;
+    bool Kept;
+};
+
+// What the statements of a pipeline did: the rows each changed, up to the
+// first that failed, and that one's failure; after it nothing ran.
+struct TPgPipelined {
+    std::vector<long long> Changed;
+    std::size_t FailedAt { 0 };
+    std::string Failure;
+};
+
+// A row that the statement of that index returned.
+using TPgPipelineRowSink = std::function<void(std::size_t, std::span<const TSqlCell>)>;
+
 // Statements on the libpq connection of Qt's QPSQL driver, which stays its
 // owner. Values travel as libpq parameters, apart from the statement's text.
 class TPgSession final : public TSqlSession {
@@ -34,9 +53,17 @@ public:
     void Commit() override;
     void Rollback() noexcept override;
     void RollbackToSavepoint() noexcept override;
+    // Sends the statements one after another without waiting for an answer,
+    // then reads the answers in order, handing on each row returned; onRow
+    // must not raise, as every answer is read whatever it holds. A lost
+    // connection raises, as Run does.
+    TPgPipelined RunPipeline(
+        std::span<const TPgQueued> statements, const TPgPipelineRowSink& onRow);
 
 private:
     const std::string& Prepare(const std::string& sql);
+    void TextValues(std::span<const TSqlParam> params, std::span<std::string> numbers,
+        std::span<const char*> values) const;
     void Abandon() noexcept;
     [[noreturn]] void Raise(const pg_result* result);
     bool ClosedByServer();

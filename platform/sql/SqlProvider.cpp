@@ -8,6 +8,7 @@
 #include "rtl/SameText.h"
 #include "rtl/TrimBlanks.h"
 #include "sql/ColumnKinds.h"
+#include "sql/PgSession.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlSession.h"
 #include "sql/SqlValues.h"
@@ -84,6 +85,22 @@ struct TSqlProvider::TChangeShapes {
     std::vector<TSqlParam> AtOnceParams;
     std::string OtherKey;
     TSqlParam Rowid { TSqlParam::TKind::Integer, 0, 0, {} };
+    // For a pipeline: each change's shape (none where it sends nothing),
+    // where its values start, the rows it returned and a value of them that
+    // its field could not hold; the statements, the change each is of, what
+    // the changes read back, and the savepoints' statements by change.
+    struct TPipelined {
+        const TChangeShape* Shape { nullptr };
+        std::size_t ParamsAt { 0 };
+        long long Rows { 0 };
+        std::optional<EDatabaseError> ReadFailure;
+    };
+    std::vector<TPipelined> Pipelined;
+    std::vector<TSqlParam> PipelineParams;
+    std::vector<TPgQueued> Queue;
+    std::vector<std::size_t> QueuedChange;
+    std::vector<TFieldValue> PipelineReadBack;
+    std::vector<std::string> Savepoints;
 };
 
 TSqlProvider::TSqlProvider(TComponent* owner)
@@ -371,7 +388,7 @@ std::vector<std::size_t> TSqlProvider::KeyColumns() const
     return m_key;
 }
 
-void TSqlProvider::BeginApply()
+void TSqlProvider::BeginApply(TFailedChange failed)
 {
     TSqlSession& session = Resolve();
     if (session.InTransaction())
@@ -384,6 +401,7 @@ void TSqlProvider::BeginApply()
         Raise("starting an apply to table " + m_shownTable, e);
     }
     m_applying = true;
+    m_failedChange = failed;
 }
 
 // The shape of a change: what each column does in its statement, which
@@ -466,7 +484,7 @@ void TSqlProvider::BindValues(TSqlDialect dialect, const TRecordUpdate& update,
     }
 }
 
-void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
+TSqlSession& TSqlProvider::ApplyingSession()
 {
     if (!m_applying)
         throw EDatabaseError(Name(), "a change is applied only between BeginApply and CommitApply");
@@ -475,6 +493,20 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
         m_applying = false;
         throw EDatabaseError(Name(), "the apply's transaction ended when the connection closed");
     }
+    return session;
+}
+
+std::string TSqlProvider::Doing(TUpdateKind kind) const
+{
+    return std::string(kind == TUpdateKind::ukInsert ? "inserting into"
+                   : kind == TUpdateKind::ukModify   ? "changing"
+                                                     : "deleting from")
+        + " table " + m_shownTable;
+}
+
+void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
+{
+    TSqlSession& session = ApplyingSession();
     const TSqlDialect dialect = session.Dialect();
     const std::size_t count = m_fields.size();
     const bool hasOriginal = update.Kind != TUpdateKind::ukInsert;
@@ -501,13 +533,9 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
         && HoldsAsSent(update, shape, params, readBack);
 
     // Only a failure needs the words.
-    auto doing = [&] {
-        return std::string(update.Kind == TUpdateKind::ukInsert ? "inserting into"
-                       : update.Kind == TUpdateKind::ukModify   ? "changing"
-                                                                : "deleting from")
-            + " table " + m_shownTable;
-    };
-    const bool guarded = !shape.OneRowAtMost || !session.StatementsUndoThemselves();
+    auto doing = [&] { return Doing(update.Kind); };
+    const bool guarded = m_failedChange == TFailedChange::UndoneAlone
+        && (!shape.OneRowAtMost || !session.StatementsUndoThemselves());
     if (guarded) {
         try {
             session.Savepoint();
@@ -587,19 +615,45 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
 constexpr std::size_t MostInsertsAtOnce = 64;
 constexpr std::size_t MostValuesAtOnce = 998;
 
+// SQLite sends a change at a time, inserts aside; PostgreSQL a pipeline.
+std::size_t TSqlProvider::ApplyRun(std::span<const TRecordUpdate> updates)
+{
+    TSqlSession& session = ApplyingSession();
+    const bool pipelines = session.Dialect() == TSqlDialect::PostgreSQL;
+    std::size_t done = 0;
+    while (done < updates.size()) {
+        bool stopped = false;
+        const std::size_t sent = pipelines ? SendPipelined(updates.subspan(done), stopped)
+                                           : SendInsertsAtOnce(updates.subspan(done), stopped);
+        done += sent;
+        if (stopped)
+            return done;
+        if (sent > 0)
+            continue;
+        try {
+            ApplyUpdate(updates[done], false);
+        } catch (const EApplyEnded&) {
+            throw;
+        } catch (const EDatabaseError&) {
+            if (m_failedChange == TFailedChange::EndsTheApply)
+                throw;
+            return done;
+        }
+        ++done;
+    }
+    return done;
+}
+
 // Inserts go at once where each would go as one statement without a savepoint
 // or a read back: on SQLite, into a table with a rowid, the same columns
 // given each time, every row provably holding what is sent. A statement of
 // many rows that fails is undone whole by SQLite itself, and they are sent
 // again one by one, up to the one that fails.
-std::size_t TSqlProvider::ApplyInserts(std::span<const TRecordUpdate> inserts)
+std::size_t TSqlProvider::SendInsertsAtOnce(std::span<const TRecordUpdate> inserts, bool& stopped)
 {
-    if (inserts.size() < 2 || !m_applying || !m_connection || !m_resolved)
-        return 0;
     TSqlSession& session = Session();
     const std::size_t count = m_fields.size();
-    if (!session.InTransactionOf(this) || session.Dialect() != TSqlDialect::SQLite
-        || !session.StatementsUndoThemselves() || !session.RowsHoldWhatIsSent()
+    if (inserts.size() < 2 || !session.StatementsUndoThemselves() || !session.RowsHoldWhatIsSent()
         || inserts[0].Kind != TUpdateKind::ukInsert || inserts[0].Current.size() != count)
         return 0;
     TChangeShapes& shapes = Shapes();
@@ -651,6 +705,9 @@ std::size_t TSqlProvider::ApplyInserts(std::span<const TRecordUpdate> inserts)
             } catch (const EApplyEnded&) {
                 throw;
             } catch (const EDatabaseError&) {
+                if (m_failedChange == TFailedChange::EndsTheApply)
+                    throw;
+                stopped = true;
                 return i;
             }
         }
@@ -662,6 +719,143 @@ std::size_t TSqlProvider::ApplyInserts(std::span<const TRecordUpdate> inserts)
                 doing() + ": " + std::to_string(inserted) + " rows of " + std::to_string(rows)
                     + " went in"));
     return rows;
+}
+
+// So many changes go in one pipeline; their statements' answers are read
+// after all of them were sent.
+constexpr std::size_t MostPipelined = 256;
+
+// On PostgreSQL a run of changes goes as a pipeline, each statement sent
+// without waiting for the answer to the one before. Where failed changes are
+// undone alone, each change has a savepoint, and the savepoints are released
+// together once every answer holds; the first change that failed (an error, a
+// row count other than one, a value read back that its field cannot hold) is
+// rolled back with those after it, which go again. A change whose shape or
+// values are refused before it is sent ends the run, to go alone.
+std::size_t TSqlProvider::SendPipelined(std::span<const TRecordUpdate> updates, bool& stopped)
+{
+    TSqlSession& session = Session();
+    const std::size_t count = m_fields.size();
+    TChangeShapes& shapes = Shapes();
+    auto& changes = shapes.Pipelined;
+    auto& params = shapes.PipelineParams;
+    changes.clear();
+    params.clear();
+    for (const TRecordUpdate& update : updates.first(std::min(updates.size(), MostPipelined))) {
+        const bool hasOriginal = update.Kind != TUpdateKind::ukInsert;
+        const bool hasCurrent = update.Kind != TUpdateKind::ukDelete;
+        if ((hasOriginal && update.Original.size() != count)
+            || (hasCurrent && update.Current.size() != count))
+            break;
+        TChangeShapes::TPipelined change;
+        try {
+            if (ShapeKey(update, false, shapes.Key)) {
+                change.Shape = &ShapeOf(session, update.Kind, shapes.Key);
+                change.ParamsAt = params.size();
+                params.resize(params.size() + change.Shape->Sources.size());
+                BindValues(TSqlDialect::PostgreSQL, update, *change.Shape,
+                    std::span(params).subspan(change.ParamsAt));
+            }
+        } catch (const EDatabaseError&) {
+            break;
+        }
+        changes.push_back(std::move(change));
+    }
+    const std::size_t taken = changes.size();
+    if (taken == 0)
+        return 0;
+
+    const bool guarded = m_failedChange == TFailedChange::UndoneAlone;
+    auto& savepoints = shapes.Savepoints;
+    while (savepoints.size() < taken)
+        savepoints.push_back("SAVEPOINT dbprogress_run_" + std::to_string(savepoints.size()));
+    auto& queue = shapes.Queue;
+    auto& queuedChange = shapes.QueuedChange;
+    queue.clear();
+    queuedChange.clear();
+    std::optional<std::size_t> firstSent;
+    for (std::size_t i = 0; i < taken; ++i) {
+        const TChangeShape* shape = changes[i].Shape;
+        if (!shape)
+            continue;
+        if (!firstSent)
+            firstSent = i;
+        if (guarded) {
+            queue.push_back({ &savepoints[i], {}, false });
+            queuedChange.push_back(i);
+        }
+        queue.push_back({ &shape->Sql,
+            std::span<const TSqlParam>(params).subspan(changes[i].ParamsAt, shape->Sources.size()),
+            true });
+        queuedChange.push_back(i);
+    }
+    if (!firstSent)
+        return taken;
+
+    auto& readBack = shapes.PipelineReadBack;
+    readBack.resize(taken * count);
+    const std::string& owner = Name();
+    auto onRow = [&](std::size_t statement, std::span<const TSqlCell> cells) {
+        const std::size_t i = queuedChange[statement];
+        TChangeShapes::TPipelined& change = changes[i];
+        if (++change.Rows > 1 || change.ReadFailure)
+            return;
+        try {
+            for (std::size_t column = 0; column < count; ++column)
+                ReadCell(TSqlDialect::PostgreSQL, m_fields[column], cells[column],
+                    readBack[i * count + column], owner);
+        } catch (const EDatabaseError& e) {
+            change.ReadFailure = e;
+        }
+    };
+    TPgPipelined answered;
+    try {
+        answered = static_cast<TPgSession&>(session).RunPipeline(queue, onRow);
+    } catch (const ESqlError& e) {
+        Fail(session, false, false,
+            EDatabaseError(Name(), Doing(updates[*firstSent].Kind) + ": " + e.Message()));
+    }
+
+    // The first change that did not go through as it should.
+    std::size_t failed = taken;
+    std::optional<EDatabaseError> failure;
+    for (std::size_t statement = 0; statement < queue.size() && failed == taken; ++statement) {
+        const std::size_t i = queuedChange[statement];
+        const TChangeShapes::TPipelined& change = changes[i];
+        const bool own = queue[statement].Kept;
+        if (answered.FailedAt == statement)
+            failure = EDatabaseError(Name(), Doing(updates[i].Kind) + ": " + answered.Failure);
+        else if (!own)
+            continue;
+        else if (change.ReadFailure)
+            failure = *change.ReadFailure;
+        else if ((updates[i].Kind == TUpdateKind::ukDelete ? answered.Changed[statement]
+                                                           : change.Rows)
+            != 1)
+            failure = EDatabaseError("Record changed by another user");
+        if (failure)
+            failed = i;
+    }
+    if (failure && !guarded)
+        throw *failure;
+    try {
+        if (failure)
+            session.Execute("ROLLBACK TO " + savepoints[failed]);
+        if (guarded)
+            session.Execute("RELEASE " + savepoints[*firstSent]);
+    } catch (const ESqlError& e) {
+        Fail(session, false, false,
+            EDatabaseError(Name(),
+                Doing(updates[failed == taken ? *firstSent : failed].Kind) + ": " + e.Message()));
+    }
+    for (std::size_t i = 0; i < failed; ++i) {
+        if (changes[i].Shape && updates[i].Kind != TUpdateKind::ukDelete)
+            std::swap_ranges(readBack.begin() + static_cast<std::ptrdiff_t>(i * count),
+                readBack.begin() + static_cast<std::ptrdiff_t>((i + 1) * count),
+                updates[i].Current.begin());
+    }
+    stopped = failure.has_value();
+    return failed;
 }
 
 // The statement that inserts so many rows of the shape at once.

@@ -97,9 +97,10 @@ public:
     void Fetch(const std::function<void(const TFieldDefs&)>& columnsRead,
         const std::function<void(std::span<const TFieldValue>)>& addRow) override;
     std::vector<std::size_t> KeyColumns() const override;
-    void BeginApply() override;
+    using TProvider::BeginApply;
+    void BeginApply(TFailedChange failed) override;
     void ApplyUpdate(const TRecordUpdate& update, bool keyOnly) override;
-    std::size_t ApplyInserts(std::span<const TRecordUpdate> inserts) override;
+    std::size_t ApplyRun(std::span<const TRecordUpdate> updates) override;
     void CommitApply() override;
     void RollbackApply() noexcept override;
     std::optional<std::vector<TFieldValue>> CurrentRow(
@@ -113,6 +114,9 @@ private:
     struct TChangeShapes;
 
     TSqlSession& Session() const;
+    // The session of the apply open here; raises where there is none.
+    TSqlSession& ApplyingSession();
+    std::string Doing(TUpdateKind kind) const;
     // Reads the table's columns and key from the catalog, once.
     TSqlSession& Resolve();
     void Forget();
@@ -132,7 +136,9 @@ private:
         std::span<TSqlParam> params) const;
     bool HoldsAsSent(const TRecordUpdate& update, const TChangeShape& shape,
         std::span<const TSqlParam> params, std::vector<TFieldValue>& scratch) const;
+    std::size_t SendInsertsAtOnce(std::span<const TRecordUpdate> inserts, bool& stopped);
     const std::string& InsertsAtOnce(const TChangeShape& shape, std::size_t rows);
+    std::size_t SendPipelined(std::span<const TRecordUpdate> updates, bool& stopped);
     TChangeShape MakeShape(
         const TSqlSession& session, TUpdateKind kind, std::string_view key) const;
 
@@ -156,6 +162,7 @@ private:
     // knows its row's rowid without finding it.
     bool m_keyIsRowid { false };
     bool m_applying { false };
+    TFailedChange m_failedChange { TFailedChange::UndoneAlone };
     // The statements of the changes applied so far, by shape; forgotten with the table.
     std::unique_ptr<TChangeShapes> m_shapes;
 };

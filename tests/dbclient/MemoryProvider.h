@@ -32,7 +32,7 @@ public:
 
     std::vector<std::size_t> KeyColumns() const override { return { 0 }; }
 
-    void BeginApply() override
+    void BeginApply(TFailedChange) override
     {
         Before = Rows;
         Sent.clear();

@@ -222,11 +222,21 @@ TEST(LostReplyPostgresTest, SendsAStatementOfTheProgramsOwnOnce)
 TEST(LostReplyPostgresTest, EndsAnApplyThatLosesAChangesReply)
 {
     // Past the statement that starts the transaction, the reply lost is the
-    // change's savepoint's, then the change's own.
-    for (int passing : { 1, 2 }) {
-        SCOPED_TRACE(passing);
+    // change's own; with a handler, which takes a savepoint for each change,
+    // the savepoint's or the change's.
+    struct TLoss {
+        bool Handled;
+        int Passing;
+    };
+    for (auto [handled, passing] : { TLoss { false, 1 }, TLoss { true, 1 }, TLoss { true, 2 } }) {
+        SCOPED_TRACE(testing::Message() << "handled " << handled << ", passing " << passing);
         TProxiedOrders orders;
         auto* table = orders.Orders.Table;
+        if (handled)
+            table->OnReconcileError
+                = [](TClientDataSet&, EReconcileError&, TUpdateKind, TReconcileAction& action) {
+                      action = TReconcileAction::raSkip;
+                  };
         table->First();
         table->Edit();
         table->FieldByName("product").SetAsString("Green tea");

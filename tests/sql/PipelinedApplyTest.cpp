@@ -1,0 +1,131 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
+// An apply to PostgreSQL sends its changes as pipelines, more than one for
+// these 300 orders: each answer is still checked for its own record, a
+// failed change is undone alone only where a handler may send it again, and
+// what the database made of each record comes back to it.
+
+#include "../ErrorOf.h"
+#include "ProvidedTable.h"
+#include "ScratchDatabase.h"
+
+#include "db/Field.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+constexpr int Orders = 300;
+
+struct TPipelinedOrders {
+    TPipelinedOrders()
+    {
+        Db.Exec("CREATE TABLE orders (id serial PRIMARY KEY, product varchar(40), "
+                "quantity integer CHECK (quantity >= 0))");
+        Db.Exec("INSERT INTO orders (product, quantity) SELECT 'Order ' || i, i FROM "
+                "generate_series(1, "
+            + std::to_string(Orders) + ") i");
+        Db.Configure(*Provided.Connection);
+        Table->Open();
+    }
+
+    // Every order's quantity goes up by one, but order 100's, which goes below
+    // zero; another user changes orders 10 and 200 meanwhile.
+    void EditAll()
+    {
+        for (Table->First(); !Table->Eof(); Table->Next()) {
+            Table->Edit();
+            auto& quantity = Table->FieldByName("quantity");
+            quantity.SetAsInteger(
+                Table->FieldByName("id").AsInteger() == 100 ? -1 : quantity.AsInteger() + 1);
+            Table->Post();
+        }
+        Db.Exec("UPDATE orders SET quantity = 0 WHERE id IN (10, 200)");
+    }
+
+    std::string Stored(const std::string& sql) { return Db.Scalar(sql).value_or(""); }
+
+    TScratchDatabase Db { TBackend::Postgres };
+    TProvidedTable Provided { "orders" };
+    TClientDataSet* Table { Provided.Table };
+};
+
+TEST(PipelinedApplyPostgresTest, TellsTheHandlerOfEachFailedRecordAndSendsTheRest)
+{
+    TPipelinedOrders orders;
+    orders.EditAll();
+    std::vector<std::string> failures;
+    orders.Table->OnReconcileError
+        = [&](TClientDataSet&, EReconcileError& error, TUpdateKind, TReconcileAction& action) {
+              failures.push_back(std::to_string(static_cast<int>(error.OldValues()[0].Number()))
+                  + ": " + error.Message());
+              action = TReconcileAction::raSkip;
+          };
+    EXPECT_EQ(orders.Table->ApplyUpdates(-1), 3);
+    EXPECT_THAT(failures,
+        ElementsAre("10: Record changed by another user",
+            HasSubstr("100: Provider: changing table orders: new row for relation \"orders\" "
+                      "violates check constraint"),
+            "200: Record changed by another user"));
+    EXPECT_EQ(orders.Table->ChangeCount(), 3);
+    EXPECT_EQ(orders.Stored("SELECT count(*) FROM orders WHERE quantity = id + 1"), "297");
+    // Each change in a savepoint of its own, so that a failed one is undone alone.
+    EXPECT_EQ(
+        orders.Stored("SELECT count(DISTINCT xmin::text) FROM orders WHERE quantity = id + 1"),
+        "297");
+}
+
+TEST(PipelinedApplyPostgresTest, EndsAtTheFirstFailureWithoutAHandler)
+{
+    TPipelinedOrders orders;
+    orders.EditAll();
+    EXPECT_THAT(ErrorOf([&] { orders.Table->ApplyUpdates(0); }),
+        HasSubstr("Record changed by another user"));
+    EXPECT_EQ(orders.Table->ChangeCount(), Orders);
+    EXPECT_EQ(orders.Stored("SELECT count(*) FROM orders WHERE quantity = id + 1"), "0");
+}
+
+// Inserts, edits and deletes mixed: the keys the database gives come back,
+// and without a handler no change takes a savepoint.
+TEST(PipelinedApplyPostgresTest, SendsEveryKindInOrderAndReadsBackTheKeys)
+{
+    TPipelinedOrders orders;
+    auto* table = orders.Table;
+    for (table->First(); !table->Eof();) {
+        const int id = table->FieldByName("id").AsInteger();
+        if (id % 3 == 0) {
+            table->Delete();
+            continue;
+        }
+        table->Edit();
+        table->FieldByName("product").SetAsString("Changed " + std::to_string(id));
+        table->Post();
+        table->Next();
+    }
+    for (int i = 1; i <= Orders; ++i)
+        table->AppendRecord({ std::nullopt, "New " + std::to_string(i), i });
+    EXPECT_EQ(table->ApplyUpdates(0), 0);
+    EXPECT_EQ(table->ChangeCount(), 0);
+
+    EXPECT_EQ(orders.Stored("SELECT count(*) FROM orders"), std::to_string(2 * Orders - 100));
+    EXPECT_EQ(orders.Stored("SELECT count(*) FROM orders WHERE product = 'Changed ' || id"),
+        std::to_string(Orders - 100));
+    EXPECT_EQ(orders.Stored("SELECT count(DISTINCT xmin::text) FROM orders WHERE product NOT "
+                            "LIKE 'Order %'"),
+        "1");
+    table->Last();
+    EXPECT_EQ(table->FieldByName("product").AsString(), "New 300");
+    EXPECT_EQ(orders.Stored(
+                  "SELECT product FROM orders WHERE id = " + table->FieldByName("id").AsString()),
+        "New 300");
+}
+
+} // namespace
