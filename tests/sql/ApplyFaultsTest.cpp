@@ -114,7 +114,10 @@ private:
     std::string m_data;
 };
 
-TEST(ServerStopTest, AnApplyKeepsEveryChangeAndSucceedsOnceTheServerIsBack)
+// With a handler each change of the pipeline has a savepoint; without, none.
+class ServerStopTest : public testing::TestWithParam<bool> { };
+
+TEST_P(ServerStopTest, AnApplyKeepsEveryChangeAndSucceedsOnceTheServerIsBack)
 {
     TOwnServer server;
     TScratchDatabase db(TBackend::Postgres);
@@ -130,6 +133,10 @@ TEST(ServerStopTest, AnApplyKeepsEveryChangeAndSucceedsOnceTheServerIsBack)
     table->Open();
     for (int i = 1; i <= 100; ++i)
         table->AppendRecord({ std::nullopt, "Order " + std::to_string(i), double(i) });
+    int handled = 0;
+    if (GetParam())
+        table->OnReconcileError
+            = [&](TClientDataSet&, EReconcileError&, TUpdateKind, TReconcileAction&) { ++handled; };
 
     std::thread stopper([&] {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -148,6 +155,10 @@ TEST(ServerStopTest, AnApplyKeepsEveryChangeAndSucceedsOnceTheServerIsBack)
     EXPECT_EQ(ErrorOf([&] { table->ApplyUpdates(0); }), "");
     EXPECT_EQ(table->ChangeCount(), 0);
     EXPECT_EQ(db.Scalar("SELECT count(*) FROM orders"), "100");
+    EXPECT_EQ(handled, 0) << "a lost server is no record's failure";
 }
+
+INSTANTIATE_TEST_SUITE_P(Handlers, ServerStopTest, testing::Bool(),
+    [](const auto& tested) { return tested.param ? "Handled" : "Unhandled"; });
 
 } // namespace
