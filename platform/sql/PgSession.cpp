@@ -206,9 +206,8 @@ void TPgSession::TextValues(std::span<const TSqlParam> params, std::span<std::st
             values[i] = numbers[i].c_str();
             break;
         case TSqlParam::TKind::Text:
-            // A text parameter ends at its first zero byte.
             if (param.Text.find('\0') != std::string::npos)
-                throw ESqlError("a text holds a zero byte, which PostgreSQL cannot store");
+                throw ESqlError(std::string("a value is ") + ZeroByteFault);
             values[i] = param.Text.c_str();
             break;
         }

@@ -53,6 +53,19 @@ public:
     void Commit() override;
     void Rollback() noexcept override;
     void RollbackToSavepoint() noexcept override;
+    std::string Placeholder(std::size_t index) const override;
+    std::string TableName(const TSqlTable& table) const override;
+    std::string SelectExpression(const TSqlField& field) const override;
+    std::optional<std::int64_t> CellInteger(const TSqlCell& cell) const override;
+    std::optional<double> CellReal(const TSqlCell& cell) const override;
+    std::optional<bool> CellBoolean(const TSqlCell& cell) const override;
+    double CellDateTime(
+        const TSqlField& field, const TSqlCell& cell, std::string_view owner) const override;
+    void BindBoolean(bool value, TSqlParam& out) const override;
+    void BindDateTime(const TSqlField& field, double value, bool compare, std::string_view owner,
+        TSqlParam& out) const override;
+    void CheckText(
+        const TSqlField& field, std::string_view text, std::string_view owner) const override;
     // Sends the statements one after another without waiting for an answer,
     // then reads the answers in order, handing on each row returned; onRow
     // must not raise, as every answer is read whatever it holds. A lost
@@ -85,6 +98,10 @@ private:
     std::size_t m_statementCount { 0 };
     std::vector<TSqlCell> m_cells;
 };
+
+// Why a text with a zero byte is refused: libpq ends a value there.
+inline constexpr const char* ZeroByteFault
+    = "a text with a zero byte, which PostgreSQL cannot store";
 
 // A double as PostgreSQL reads it back exactly: the shortest digits, or
 // NaN, Infinity, -Infinity.

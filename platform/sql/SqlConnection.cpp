@@ -339,16 +339,18 @@ void TSqlConnection::Connect()
         database.setConnectOptions(options);
         if (database.open()) {
             m_connected = true;
+            // The driver says which database it speaks, and its handle is that
+            // database's own.
+            const QSqlDriver::DbmsType speaks = database.driver()->dbmsType();
             const QVariant handle = database.driver()->handle();
             try {
-                if (qstrcmp(handle.typeName(), "sqlite3*") == 0) {
+                if (speaks == QSqlDriver::SQLite) {
                     m_session = std::make_unique<TSqliteSession>(
                         *static_cast<sqlite3* const*>(handle.constData()), Description());
                     // SQLite reads the file at its first statement: one that is
                     // no database, or that cannot be read, fails here.
                     m_session->Run("SELECT count(*) FROM sqlite_schema", {}, {});
-                } else if (qstrcmp(handle.typeName(), "PGconn*") == 0
-                    || qstrcmp(handle.typeName(), "pg_conn*") == 0) {
+                } else if (speaks == QSqlDriver::PostgreSQL) {
                     m_session = std::make_unique<TPgSession>(
                         *static_cast<pg_conn* const*>(handle.constData()), Description());
                 }

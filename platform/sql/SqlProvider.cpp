@@ -207,7 +207,6 @@ TSqlSession& TSqlProvider::Resolve()
         return session;
     if (TrimBlanks(m_tableName).empty())
         throw EDatabaseError(Name(), "TableName is not set");
-    const TSqlDialect dialect = session.Dialect();
 
     std::vector<TSqlTable> tables;
     try {
@@ -267,7 +266,7 @@ TSqlSession& TSqlProvider::Resolve()
     }
     std::vector<TSqlField> fields;
     for (const auto& column : columns) {
-        const TColumnKind* kind = FindColumnKind(dialect, column.TypeName);
+        const TColumnKind* kind = FindColumnKind(session.Dialect(), column.TypeName);
         if (!kind || (kind->Has(kfSized) && column.OddArguments))
             throw EDatabaseError(Name(),
                 "column " + column.Name + " of table " + shownTable
@@ -288,8 +287,7 @@ TSqlSession& TSqlProvider::Resolve()
         field.Single = kind->Has(kfSingle);
         field.Primary = column.KeyPosition > 0;
         field.Generated = column.Generated;
-        if (dialect == TSqlDialect::SQLite)
-            field.Affinity = SqliteAffinity(column.TypeText);
+        session.Describe(column, field);
         fields.push_back(std::move(field));
     }
 
@@ -327,9 +325,7 @@ TSqlSession& TSqlProvider::Resolve()
         }
     }
 
-    m_table = table.Schema.empty() || dialect == TSqlDialect::SQLite
-        ? QuoteIdentifier(table.Name)
-        : QuoteIdentifier(table.Schema) + "." + QuoteIdentifier(table.Name);
+    m_table = session.TableName(table);
     m_shownTable = shownTable;
     m_catalogName = table.Name;
     m_rowid.clear();
@@ -352,7 +348,7 @@ std::string TSqlProvider::SelectList(const TSqlSession& session) const
 {
     std::vector<std::string> list;
     for (const auto& field : m_fields)
-        list.push_back(SelectExpression(session.Dialect(), field));
+        list.push_back(session.SelectExpression(field));
     return Joined(list, ", ");
 }
 
@@ -360,7 +356,6 @@ void TSqlProvider::Fetch(const std::function<void(const TFieldDefs&)>& columnsRe
     const std::function<void(std::span<const TFieldValue>)>& addRow)
 {
     TSqlSession& session = Resolve();
-    const TSqlDialect dialect = session.Dialect();
     TFieldDefs defs;
     for (const auto& field : m_fields)
         defs.push_back({ field.Name, field.Kind, field.Size, field.Generated });
@@ -375,7 +370,7 @@ void TSqlProvider::Fetch(const std::function<void(const TFieldDefs&)>& columnsRe
         session.Read("SELECT " + SelectList(session) + " FROM " + m_table, {},
             [&](std::span<const TSqlCell> cells) {
                 for (std::size_t i = 0; i < row.size(); ++i)
-                    ReadCell(dialect, m_fields[i], cells[i], row[i], owner);
+                    ReadCell(session, m_fields[i], cells[i], row[i], owner);
                 addRow(row);
             });
     } catch (const ESqlError& e) {
@@ -469,7 +464,7 @@ const TSqlProvider::TChangeShape& TSqlProvider::ShapeOf(
 }
 
 // Sets params to the values the change's statement takes, in its order.
-void TSqlProvider::BindValues(TSqlDialect dialect, const TRecordUpdate& update,
+void TSqlProvider::BindValues(const TSqlSession& session, const TRecordUpdate& update,
     const TChangeShape& shape, std::span<TSqlParam> params) const
 {
     const std::string& owner = Name();
@@ -478,9 +473,9 @@ void TSqlProvider::BindValues(TSqlDialect dialect, const TRecordUpdate& update,
         if (column == TChangeShape::RowidSlot)
             params[j].Kind = TSqlParam::TKind::Integer;
         else if (compare)
-            CompareParam(dialect, m_fields[column], update.Original[column], owner, params[j]);
+            CompareParam(session, m_fields[column], update.Original[column], owner, params[j]);
         else
-            WriteParam(dialect, m_fields[column], update.Current[column], owner, params[j]);
+            WriteParam(session, m_fields[column], update.Current[column], owner, params[j]);
     }
 }
 
@@ -507,7 +502,6 @@ std::string TSqlProvider::Doing(TUpdateKind kind) const
 void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
 {
     TSqlSession& session = ApplyingSession();
-    const TSqlDialect dialect = session.Dialect();
     const std::size_t count = m_fields.size();
     const bool hasOriginal = update.Kind != TUpdateKind::ukInsert;
     const bool hasCurrent = update.Kind != TUpdateKind::ukDelete;
@@ -525,12 +519,12 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
     const TChangeShape& shape = ShapeOf(session, update.Kind, shapes.Key);
     std::vector<TSqlParam>& params = shapes.Params;
     params.resize(shape.Sources.size());
-    BindValues(dialect, update, shape, params);
+    BindValues(session, update, shape, params);
     const bool returning = update.Kind != TUpdateKind::ukDelete;
     std::vector<TFieldValue>& readBack = shapes.ReadBack;
     readBack.resize(returning ? count : 0);
     const bool asSent = returning && !shape.ReadBack.empty() && session.RowsHoldWhatIsSent()
-        && HoldsAsSent(update, shape, params, readBack);
+        && HoldsAsSent(session, update, shape, params, readBack);
 
     // Only a failure needs the words.
     auto doing = [&] { return Doing(update.Kind); };
@@ -545,11 +539,11 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
     }
     struct TReading {
         TSqlProvider& Provider;
-        TSqlDialect Dialect;
+        const TSqlSession& Session;
         std::string_view Owner;
         std::vector<TFieldValue>& Row;
         long long Rows { 0 };
-    } reading { *this, dialect, owner, readBack };
+    } reading { *this, session, owner, readBack };
     // One reference, so that the row sink keeps it without allocating.
     TSqlRowSink readRow;
     if (returning)
@@ -557,7 +551,7 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
             if (++reading.Rows > 1)
                 return;
             for (std::size_t i = 0; i < reading.Row.size(); ++i)
-                ReadCell(reading.Dialect, reading.Provider.m_fields[i], cells[i], reading.Row[i],
+                ReadCell(reading.Session, reading.Provider.m_fields[i], cells[i], reading.Row[i],
                     reading.Owner);
         };
     long long changedRows = 0;
@@ -619,12 +613,13 @@ constexpr std::size_t MostValuesAtOnce = 998;
 std::size_t TSqlProvider::ApplyRun(std::span<const TRecordUpdate> updates)
 {
     TSqlSession& session = ApplyingSession();
-    const bool pipelines = session.Dialect() == TSqlDialect::PostgreSQL;
+    auto* pipelines = dynamic_cast<TPgSession*>(&session);
     std::size_t done = 0;
     while (done < updates.size()) {
         bool stopped = false;
-        const std::size_t sent = pipelines ? SendPipelined(updates.subspan(done), stopped)
-                                           : SendInsertsAtOnce(updates.subspan(done), stopped);
+        const std::size_t sent = pipelines
+            ? SendPipelined(*pipelines, updates.subspan(done), stopped)
+            : SendInsertsAtOnce(updates.subspan(done), stopped);
         done += sent;
         if (stopped)
             return done;
@@ -678,12 +673,12 @@ std::size_t TSqlProvider::SendInsertsAtOnce(std::span<const TRecordUpdate> inser
         }
         std::span<TSqlParam> params = std::span(shapes.AtOnceParams).subspan(taken * width, width);
         try {
-            BindValues(TSqlDialect::SQLite, insert, shape, params);
+            BindValues(session, insert, shape, params);
         } catch (const EDatabaseError&) {
             // Sent alone, it raises what is wrong with it.
             break;
         }
-        if (!HoldsAsSent(insert, shape, params, shapes.ReadBack))
+        if (!HoldsAsSent(session, insert, shape, params, shapes.ReadBack))
             break;
     }
     // Rows in powers of two, so that few statements serve every run.
@@ -694,8 +689,8 @@ std::size_t TSqlProvider::SendInsertsAtOnce(std::span<const TRecordUpdate> inser
     auto doing = [&] { return "inserting into table " + m_shownTable; };
     long long inserted = 0;
     try {
-        inserted = session.Run(
-            InsertsAtOnce(shape, rows), std::span(shapes.AtOnceParams).first(rows * width), {});
+        inserted = session.Run(InsertsAtOnce(session, shape, rows),
+            std::span(shapes.AtOnceParams).first(rows * width), {});
     } catch (const ESqlError& e) {
         if (!session.InTransactionOf(this))
             Fail(session, false, false, EDatabaseError(Name(), doing() + ": " + e.Message()));
@@ -732,9 +727,9 @@ constexpr std::size_t MostPipelined = 256;
 // row count other than one, a value read back that its field cannot hold) is
 // rolled back with those after it, which go again. A change whose shape or
 // values are refused before it is sent ends the run, to go alone.
-std::size_t TSqlProvider::SendPipelined(std::span<const TRecordUpdate> updates, bool& stopped)
+std::size_t TSqlProvider::SendPipelined(
+    TPgSession& session, std::span<const TRecordUpdate> updates, bool& stopped)
 {
-    TSqlSession& session = Session();
     const std::size_t count = m_fields.size();
     TChangeShapes& shapes = Shapes();
     auto& changes = shapes.Pipelined;
@@ -753,8 +748,8 @@ std::size_t TSqlProvider::SendPipelined(std::span<const TRecordUpdate> updates, 
                 change.Shape = &ShapeOf(session, update.Kind, shapes.Key);
                 change.ParamsAt = params.size();
                 params.resize(params.size() + change.Shape->Sources.size());
-                BindValues(TSqlDialect::PostgreSQL, update, *change.Shape,
-                    std::span(params).subspan(change.ParamsAt));
+                BindValues(
+                    session, update, *change.Shape, std::span(params).subspan(change.ParamsAt));
             }
         } catch (const EDatabaseError&) {
             break;
@@ -802,15 +797,15 @@ std::size_t TSqlProvider::SendPipelined(std::span<const TRecordUpdate> updates, 
             return;
         try {
             for (std::size_t column = 0; column < count; ++column)
-                ReadCell(TSqlDialect::PostgreSQL, m_fields[column], cells[column],
-                    readBack[i * count + column], owner);
+                ReadCell(
+                    session, m_fields[column], cells[column], readBack[i * count + column], owner);
         } catch (const EDatabaseError& e) {
             change.ReadFailure = e;
         }
     };
     TPgPipelined answered;
     try {
-        answered = static_cast<TPgSession&>(session).RunPipeline(queue, onRow);
+        answered = session.RunPipeline(queue, onRow);
     } catch (const ESqlError& e) {
         Fail(session, false, false,
             EDatabaseError(Name(), Doing(updates[*firstSent].Kind) + ": " + e.Message()));
@@ -859,7 +854,8 @@ std::size_t TSqlProvider::SendPipelined(std::span<const TRecordUpdate> updates, 
 }
 
 // The statement that inserts so many rows of the shape at once.
-const std::string& TSqlProvider::InsertsAtOnce(const TChangeShape& shape, std::size_t rows)
+const std::string& TSqlProvider::InsertsAtOnce(
+    const TSqlSession& session, const TChangeShape& shape, std::size_t rows)
 {
     TChangeShapes& shapes = Shapes();
     std::string& sql = shapes.AtOnce[{ shapes.Key, rows }];
@@ -873,7 +869,7 @@ const std::string& TSqlProvider::InsertsAtOnce(const TChangeShape& shape, std::s
     for (std::size_t row = 0; row < rows; ++row) {
         std::vector<std::string> values;
         for (std::size_t j = 0; j < shape.Sources.size(); ++j)
-            values.push_back(Placeholder(TSqlDialect::SQLite, ++placeholder));
+            values.push_back(session.Placeholder(++placeholder));
         tuples.push_back("(" + Joined(values, ", ") + ")");
     }
     sql = "INSERT INTO " + m_table + " (" + Joined(names, ", ") + ") VALUES "
@@ -887,8 +883,9 @@ const std::string& TSqlProvider::InsertsAtOnce(const TChangeShape& shape, std::s
 // modify leaves the columns it does not set as they were fetched; and every
 // value sent is stored as it is bound and reads back bit for bit. Scratch is
 // overwritten.
-bool TSqlProvider::HoldsAsSent(const TRecordUpdate& update, const TChangeShape& shape,
-    std::span<const TSqlParam> params, std::vector<TFieldValue>& scratch) const
+bool TSqlProvider::HoldsAsSent(const TSqlSession& session, const TRecordUpdate& update,
+    const TChangeShape& shape, std::span<const TSqlParam> params,
+    std::vector<TFieldValue>& scratch) const
 {
     const std::size_t count = m_fields.size();
     std::size_t sent = 0;
@@ -897,8 +894,7 @@ bool TSqlProvider::HoldsAsSent(const TRecordUpdate& update, const TChangeShape& 
         if (column == TChangeShape::RowidSlot || compare)
             continue;
         const TSqlField& field = m_fields[column];
-        if (!SqliteStoresAsBound(field.Affinity, params[j])
-            || !SqliteReadsBack(field, params[j], update.Current[column], scratch[column]))
+        if (!session.StoresAsSent(field, params[j], update.Current[column], scratch[column]))
             return false;
         ++sent;
     }
@@ -944,14 +940,13 @@ TSqlProvider::TChangeShapes& TSqlProvider::Shapes()
 TSqlProvider::TChangeShape TSqlProvider::MakeShape(
     const TSqlSession& session, TUpdateKind kind, std::string_view key) const
 {
-    const TSqlDialect dialect = session.Dialect();
     const std::size_t count = m_fields.size();
     const bool byKey = key[1] != 0;
     const char* flags = key.data() + 2;
     TChangeShape shape;
     auto next = [&](std::size_t column, bool compare) {
         shape.Sources.push_back({ column, compare });
-        return Placeholder(dialect, shape.Sources.size());
+        return session.Placeholder(shape.Sources.size());
     };
     std::string& sql = shape.Sql;
     // Whether a modify's conditions find its row's rowid in a statement apart.
@@ -989,7 +984,7 @@ TSqlProvider::TChangeShape TSqlProvider::MakeShape(
                 sql += " WHERE " + m_rowid + " = " + next(TChangeShape::RowidSlot, false);
             }
             shape.ReadBack = "SELECT " + SelectList(session) + " FROM " + m_table + " WHERE "
-                + m_rowid + " = " + Placeholder(dialect, 1);
+                + m_rowid + " = " + session.Placeholder(1);
         }
     } else {
         sql = "DELETE FROM " + m_table;
@@ -1015,8 +1010,8 @@ TSqlProvider::TChangeShape TSqlProvider::MakeShape(
             if (!apart && !shape.ReadBack.empty() && i == m_key[0])
                 shape.RowidAt = shape.Sources.size();
             const std::string placeholder = next(i, true);
-            conditions.push_back(CompareExpression(dialect, m_fields[i]) + " = "
-                + (apart ? Placeholder(dialect, shape.Sources.size() - before) : placeholder));
+            conditions.push_back(session.CompareExpression(m_fields[i]) + " = "
+                + (apart ? session.Placeholder(shape.Sources.size() - before) : placeholder));
         }
         if (apart)
             shape.Find = "SELECT " + m_rowid + " FROM " + m_table + " WHERE "
@@ -1032,7 +1027,7 @@ TSqlProvider::TChangeShape TSqlProvider::MakeShape(
                 continue;
             wholeKey = (flags[i] & TChangeShapes::Matched)
                 && !(flags[i] & TChangeShapes::NullOriginal)
-                && CompareExpression(dialect, m_fields[i]) == m_fields[i].Quoted;
+                && session.CompareExpression(m_fields[i]) == m_fields[i].Quoted;
             if (!wholeKey)
                 break;
         }
@@ -1046,7 +1041,7 @@ TSqlProvider::TChangeShape TSqlProvider::MakeShape(
     // by its rowid instead, before the change counts as done.
     if (kind == TUpdateKind::ukInsert && !m_rowid.empty())
         shape.ReadBack = "SELECT " + SelectList(session) + " FROM " + m_table + " WHERE " + m_rowid
-            + " = " + Placeholder(dialect, 1);
+            + " = " + session.Placeholder(1);
     else if (kind != TUpdateKind::ukDelete && shape.ReadBack.empty())
         sql += " RETURNING " + SelectList(session);
     return shape;
@@ -1084,7 +1079,6 @@ std::optional<std::vector<TFieldValue>> TSqlProvider::CurrentRow(
     std::span<const TFieldValue> original)
 {
     TSqlSession& session = Resolve();
-    const TSqlDialect dialect = session.Dialect();
     if (m_key.empty())
         throw EDatabaseError(
             Name(), "table " + m_shownTable + " has no key to find a record by; set KeyFields");
@@ -1100,9 +1094,9 @@ std::optional<std::vector<TFieldValue>> TSqlProvider::CurrentRow(
             conditions.push_back(m_fields[i].Quoted + " IS NULL");
             continue;
         }
-        CompareParam(dialect, m_fields[i], original[i], owner, params.emplace_back());
+        CompareParam(session, m_fields[i], original[i], owner, params.emplace_back());
         conditions.push_back(
-            CompareExpression(dialect, m_fields[i]) + " = " + Placeholder(dialect, params.size()));
+            session.CompareExpression(m_fields[i]) + " = " + session.Placeholder(params.size()));
     }
     std::vector<TFieldValue> row(m_fields.size());
     long long rows = 0;
@@ -1113,7 +1107,7 @@ std::optional<std::vector<TFieldValue>> TSqlProvider::CurrentRow(
                 if (++rows > 1)
                     return;
                 for (std::size_t i = 0; i < row.size(); ++i)
-                    ReadCell(dialect, m_fields[i], cells[i], row[i], owner);
+                    ReadCell(session, m_fields[i], cells[i], row[i], owner);
             });
     } catch (const ESqlError& e) {
         Raise("reading a record of table " + m_shownTable, e);

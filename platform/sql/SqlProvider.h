@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+class TPgSession;
 class TSqlConnection;
 class TSqlSession;
 enum class TSqlDialect;
@@ -132,13 +133,16 @@ private:
     bool ShapeKey(const TRecordUpdate& update, bool keyOnly, std::string& key) const;
     const TChangeShape& ShapeOf(
         const TSqlSession& session, TUpdateKind kind, const std::string& key);
-    void BindValues(TSqlDialect dialect, const TRecordUpdate& update, const TChangeShape& shape,
-        std::span<TSqlParam> params) const;
-    bool HoldsAsSent(const TRecordUpdate& update, const TChangeShape& shape,
-        std::span<const TSqlParam> params, std::vector<TFieldValue>& scratch) const;
+    void BindValues(const TSqlSession& session, const TRecordUpdate& update,
+        const TChangeShape& shape, std::span<TSqlParam> params) const;
+    bool HoldsAsSent(const TSqlSession& session, const TRecordUpdate& update,
+        const TChangeShape& shape, std::span<const TSqlParam> params,
+        std::vector<TFieldValue>& scratch) const;
     std::size_t SendInsertsAtOnce(std::span<const TRecordUpdate> inserts, bool& stopped);
-    const std::string& InsertsAtOnce(const TChangeShape& shape, std::size_t rows);
-    std::size_t SendPipelined(std::span<const TRecordUpdate> updates, bool& stopped);
+    const std::string& InsertsAtOnce(
+        const TSqlSession& session, const TChangeShape& shape, std::size_t rows);
+    std::size_t SendPipelined(
+        TPgSession& session, std::span<const TRecordUpdate> updates, bool& stopped);
     TChangeShape MakeShape(
         const TSqlSession& session, TUpdateKind kind, std::string_view key) const;
 

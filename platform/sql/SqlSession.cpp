@@ -3,9 +3,40 @@
 
 #include "sql/SqlSession.h"
 
-std::string Placeholder(TSqlDialect dialect, std::size_t index)
+#include "sql/SqlField.h"
+
+namespace {
+
+// The largest whole number a double holds exactly along with all below it.
+constexpr std::int64_t ExactLimit = std::int64_t { 1 } << 53;
+
+} // namespace
+
+std::string TSqlSession::SelectExpression(const TSqlField& field) const
 {
-    return (dialect == TSqlDialect::PostgreSQL ? "$" : "?") + std::to_string(index);
+    return field.Quoted;
+}
+
+std::string TSqlSession::CompareExpression(const TSqlField& field) const
+{
+    return field.Quoted;
+}
+
+std::optional<std::int64_t> TSqlSession::CellInteger(const TSqlCell& cell) const
+{
+    if (cell.Kind == TSqlCell::TKind::Integer)
+        return cell.Integer;
+    return std::nullopt;
+}
+
+std::optional<double> TSqlSession::CellReal(const TSqlCell& cell) const
+{
+    if (cell.Kind == TSqlCell::TKind::Real)
+        return cell.Real;
+    if (cell.Kind == TSqlCell::TKind::Integer && cell.Integer >= -ExactLimit
+        && cell.Integer <= ExactLimit)
+        return static_cast<double>(cell.Integer);
+    return std::nullopt;
 }
 
 std::string QuoteIdentifier(std::string_view name)

@@ -9,10 +9,12 @@
 // (sqlite3 or libpq), because Qt's PostgreSQL driver writes bound values
 // into the statement's text and Qt's metadata queries splice table names in.
 
+#include "db/FieldType.h"
 #include "rtl/Exception.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -80,10 +82,13 @@ struct TSqlColumn {
 
 using TSqlRowSink = std::function<void(std::span<const TSqlCell>)>;
 
+struct TSqlField;
+
 class TSqlSession {
 public:
     virtual ~TSqlSession() = default;
 
+    // Which rows of the column kinds' table serve this database.
     virtual TSqlDialect Dialect() const = 0;
     // "QSQLITE database orders.db", for messages.
     virtual const std::string& Description() const = 0;
@@ -139,12 +144,52 @@ public:
     // The rowid of the row the last INSERT made; SQLite's alone.
     virtual std::int64_t LastInsertRowid() const { return 0; }
 
+    // The database's own ways with SQL and values, each answered by its
+    // session alone. The placeholder of the index-th value (from 1).
+    virtual std::string Placeholder(std::size_t index) const = 0;
+    // The table's name in a statement.
+    virtual std::string TableName(const TSqlTable& table) const = 0;
+    // What the database's column is beyond its kind: SQLite's affinity.
+    virtual void Describe(
+        [[maybe_unused]] const TSqlColumn& column, [[maybe_unused]] TSqlField& field) const
+    {
+    }
+    // What a result row gives for the field; by default the column itself.
+    virtual std::string SelectExpression(const TSqlField& field) const;
+    // What a WHERE clause compares with an unchanged value's CompareParam;
+    // by default the column itself.
+    virtual std::string CompareExpression(const TSqlField& field) const;
+    // A cell as a whole number, a float or a yes/no; none where it holds
+    // another kind of value. By default numbers come as the numbers they are.
+    virtual std::optional<std::int64_t> CellInteger(const TSqlCell& cell) const;
+    virtual std::optional<double> CellReal(const TSqlCell& cell) const;
+    virtual std::optional<bool> CellBoolean(const TSqlCell& cell) const = 0;
+    // The field's date-time in a cell; raises, naming the field, for one that is none.
+    virtual double CellDateTime(
+        const TSqlField& field, const TSqlCell& cell, std::string_view owner) const = 0;
+    virtual void BindBoolean(bool value, TSqlParam& out) const = 0;
+    // Binds a date-time, to store or to compare with the column's
+    // CompareExpression; raises, naming the field, for one the column cannot take.
+    virtual void BindDateTime(const TSqlField& field, double value, bool compare,
+        std::string_view owner, TSqlParam& out) const = 0;
+    // Refuses a text the database cannot store; by default none.
+    virtual void CheckText([[maybe_unused]] const TSqlField& field,
+        [[maybe_unused]] std::string_view text, [[maybe_unused]] std::string_view owner) const
+    {
+    }
+    // Whether the column stores what was bound for value as it is, so that
+    // reading it gives value again, bit for bit; scratch is overwritten.
+    // Where the database does not tell, never.
+    virtual bool StoresAsSent([[maybe_unused]] const TSqlField& field,
+        [[maybe_unused]] const TSqlParam& bound, [[maybe_unused]] const TFieldValue& value,
+        [[maybe_unused]] TFieldValue& scratch) const
+    {
+        return false;
+    }
+
 protected:
     const void* m_transactionOwner { nullptr };
 };
-
-// The placeholder of the index-th value (from 1) in the dialect's SQL.
-std::string Placeholder(TSqlDialect dialect, std::size_t index);
 
 // A name as an SQL identifier: in double quotes, a double quote in it doubled.
 std::string QuoteIdentifier(std::string_view name);

@@ -37,6 +37,19 @@ public:
     std::int64_t LastInsertRowid() const override;
     bool RowsHoldWhatIsSent() const override { return m_rowsHoldWhatIsSent; }
 
+    std::string Placeholder(std::size_t index) const override;
+    std::string TableName(const TSqlTable& table) const override;
+    void Describe(const TSqlColumn& column, TSqlField& field) const override;
+    std::string CompareExpression(const TSqlField& field) const override;
+    std::optional<bool> CellBoolean(const TSqlCell& cell) const override;
+    double CellDateTime(
+        const TSqlField& field, const TSqlCell& cell, std::string_view owner) const override;
+    void BindBoolean(bool value, TSqlParam& out) const override;
+    void BindDateTime(const TSqlField& field, double value, bool compare, std::string_view owner,
+        TSqlParam& out) const override;
+    bool StoresAsSent(const TSqlField& field, const TSqlParam& bound, const TFieldValue& value,
+        TFieldValue& scratch) const override;
+
 private:
     sqlite3_stmt* Prepare(const std::string& sql);
     [[noreturn]] void Raise() const;

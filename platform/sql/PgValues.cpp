@@ -1,0 +1,107 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
+// PostgreSQL's own ways with SQL and values: numbered placeholders, tables
+// in schemas, every value given as its text, yes/no as t and f, date-times
+// to the microsecond, and texts that cannot hold a zero byte.
+
+#include "sql/PgSession.h"
+#include "sql/SqlDateTime.h"
+#include "sql/SqlValues.h"
+
+#include <charconv>
+
+namespace {
+
+template <class T> std::optional<T> ParseNumber(std::string_view text)
+{
+    T value {};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size())
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::string TPgSession::Placeholder(std::size_t index) const
+{
+    return "$" + std::to_string(index);
+}
+
+std::string TPgSession::TableName(const TSqlTable& table) const
+{
+    if (table.Schema.empty())
+        return QuoteIdentifier(table.Name);
+    return QuoteIdentifier(table.Schema) + "." + QuoteIdentifier(table.Name);
+}
+
+// A real is read widened to the double it is, which its text would round.
+std::string TPgSession::SelectExpression(const TSqlField& field) const
+{
+    if (field.Single)
+        return field.Quoted + "::pg_catalog.float8";
+    return field.Quoted;
+}
+
+std::optional<std::int64_t> TPgSession::CellInteger(const TSqlCell& cell) const
+{
+    if (cell.Kind == TSqlCell::TKind::Text)
+        return ParseNumber<std::int64_t>(cell.Text);
+    return TSqlSession::CellInteger(cell);
+}
+
+std::optional<double> TPgSession::CellReal(const TSqlCell& cell) const
+{
+    if (cell.Kind == TSqlCell::TKind::Text)
+        return ParseNumber<double>(cell.Text);
+    return TSqlSession::CellReal(cell);
+}
+
+std::optional<bool> TPgSession::CellBoolean(const TSqlCell& cell) const
+{
+    if (cell.Text == "t" || cell.Text == "f")
+        return cell.Text == "t";
+    return std::nullopt;
+}
+
+double TPgSession::CellDateTime(
+    const TSqlField& field, const TSqlCell& cell, std::string_view owner) const
+{
+    auto micros = cell.Kind == TSqlCell::TKind::Text ? PgTextMicroseconds(cell.Text) : std::nullopt;
+    if (!micros || !TicksInRange(*micros, MicrosecondsPerDay))
+        RefuseValue(owner, field,
+            "holds " + ShownCell(cell) + ", which is no date and time of the years 1 to 9999");
+    auto value = DateTimeOfMicroseconds(*micros);
+    if (!value)
+        RefuseValue(owner, field,
+            "holds " + ShownCell(cell)
+                + ", a time finer than a date-time field keeps at that date");
+    return *value;
+}
+
+void TPgSession::BindBoolean(bool value, TSqlParam& out) const
+{
+    out.Kind = TSqlParam::TKind::Text;
+    out.Text.assign(value ? "t" : "f");
+}
+
+void TPgSession::BindDateTime(const TSqlField& field, double value, bool compare,
+    std::string_view owner, TSqlParam& out) const
+{
+    const std::int64_t ticks = MicrosecondsOf(value);
+    if (!TicksInRange(ticks, MicrosecondsPerDay))
+        RefuseValue(
+            owner, field, "is given " + NumberText(value) + ", outside the years 1 to 9999");
+    if (field.DateOnly && !compare && ticks % MicrosecondsPerDay != 0)
+        RefuseValue(owner, field, "takes a date without a time of day");
+    out.Kind = TSqlParam::TKind::Text;
+    out.Text.assign(PgDateTimeText(ticks, field.DateOnly));
+}
+
+void TPgSession::CheckText(
+    const TSqlField& field, std::string_view text, std::string_view owner) const
+{
+    if (text.find('\0') != std::string_view::npos)
+        RefuseValue(owner, field, std::string("is given ") + ZeroByteFault);
+}

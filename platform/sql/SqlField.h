@@ -1,0 +1,31 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+#include "db/FieldType.h"
+#include "sql/SqliteStorage.h"
+
+#include <string>
+
+// A column of a provider's table.
+struct TSqlField {
+    // The database's own spelling.
+    std::string Name;
+    std::string Quoted;
+    // As the database declares it, for messages.
+    std::string TypeText;
+    TFieldType Kind { TFieldType::ftString };
+    int Size { 0 };
+    // An integer column: read and bound as whole numbers, within 32 bits for
+    // an ftInteger field and within 2^53 otherwise.
+    bool WholeNumber { false };
+    bool DateOnly { false };
+    bool Single { false };
+    // Part of the table's primary key.
+    bool Primary { false };
+    // Computed by the database: read, compared and read back, never written.
+    bool Generated { false };
+    // How SQLite converts what its column is given.
+    TSqliteAffinity Affinity { TSqliteAffinity::Blob };
+};
