@@ -16,6 +16,8 @@
 
 class TPgSession;
 class TSqlConnection;
+struct TChangeShape;
+struct TChangeShapes;
 class TSqlSession;
 enum class TSqlDialect;
 struct TSqlField;
@@ -48,23 +50,24 @@ enum class TUpdateMode {
 /// read back after every insert and modify, and never written, whatever
 /// value the record gives it.
 ///
-/// An apply is one transaction, each change inside a savepoint of its own, so
-/// that one that fails leaves the transaction able to take the next. On
-/// SQLite, a change whose one statement reaches one row at most, by the
-/// primary key or the rowid, takes none: SQLite undoes a failed statement by
-/// itself. There a change that fails after its statement went through (what
-/// is read back cannot be held), like a failure that ends the transaction (a
-/// trigger's RAISE(ROLLBACK)), rolls the whole apply back and raises
-/// EApplyEnded. A modify or delete that reaches anything but exactly one row
-/// raises "Record changed by another user" and is undone; a modify that
-/// changes nothing sends nothing. Inserts and modifies read back what the
-/// database made of the record (generated keys, defaults, triggers) into
-/// Current; on SQLite, not where the row provably holds what was sent: a
-/// table without triggers, generated columns or foreign key actions reaching
-/// it, every column given (for an insert), and every value sent one that its
-/// column stores as it is. There a run of inserts of the same columns that
-/// need no read back goes as one statement of many rows; one that fails is
-/// undone whole by SQLite, and its rows go again one by one.
+/// An apply is one transaction. Where failed changes are undone alone
+/// (TFailedChange::UndoneAlone), each change is inside a savepoint of its
+/// own, so that one that fails leaves the transaction able to take the next;
+/// where a failure ends the apply, none takes one. On SQLite, a change whose
+/// one statement reaches one row at most, by the primary key or the rowid,
+/// takes none either: SQLite undoes a failed statement by itself. On
+/// PostgreSQL a run of changes (ApplyRun) goes as a pipeline, each answer
+/// checked for its own record as a change sent alone would be. There a change that fails after its
+/// statement went through (what is read back cannot be held), like a failure that ends the
+/// transaction (a trigger's RAISE(ROLLBACK)), rolls the whole apply back and raises EApplyEnded. A
+/// modify or delete that reaches anything but exactly one row raises "Record changed by another
+/// user" and is undone; a modify that changes nothing sends nothing. Inserts and modifies read back
+/// what the database made of the record (generated keys, defaults, triggers) into Current; on
+/// SQLite, not where the row provably holds what was sent: a table without triggers, generated
+/// columns or foreign key actions reaching it, every column given (for an insert), and every value
+/// sent one that its column stores as it is. There a run of inserts of the same columns that need
+/// no read back goes as one statement of many rows; one that fails is undone whole by SQLite, and
+/// its rows go again one by one.
 class TSqlProvider : public TProvider {
 public:
     /// Makes a provider with no connection.
@@ -111,9 +114,6 @@ protected:
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
-    struct TChangeShape;
-    struct TChangeShapes;
-
     TSqlSession& Session() const;
     // The session of the apply open here; raises where there is none.
     TSqlSession& ApplyingSession();

@@ -49,3 +49,11 @@ std::string QuoteIdentifier(std::string_view name)
     }
     return quoted + '"';
 }
+
+std::string Joined(const std::vector<std::string>& parts, std::string_view separator)
+{
+    std::string joined;
+    for (const auto& part : parts)
+        joined += (joined.empty() ? "" : std::string(separator)) + part;
+    return joined;
+}

@@ -193,3 +193,5 @@ protected:
 
 // A name as an SQL identifier: in double quotes, a double quote in it doubled.
 std::string QuoteIdentifier(std::string_view name);
+// The parts one after another, with separator between each two.
+std::string Joined(const std::vector<std::string>& parts, std::string_view separator);

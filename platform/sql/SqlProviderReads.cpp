@@ -1,0 +1,90 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
+// Reading the table's rows, and one record's row as the database holds it now.
+
+#include "sql/SqlProvider.h"
+
+#include "sql/SqlField.h"
+#include "sql/SqlSession.h"
+#include "sql/SqlValues.h"
+
+std::string TSqlProvider::SelectList(const TSqlSession& session) const
+{
+    std::vector<std::string> list;
+    for (const auto& field : m_fields)
+        list.push_back(session.SelectExpression(field));
+    return Joined(list, ", ");
+}
+
+void TSqlProvider::Fetch(const std::function<void(const TFieldDefs&)>& columnsRead,
+    const std::function<void(std::span<const TFieldValue>)>& addRow)
+{
+    TSqlSession& session = Resolve();
+    TFieldDefs defs;
+    for (const auto& field : m_fields)
+        defs.push_back({ field.Name, field.Kind, field.Size, field.Generated });
+    columnsRead(defs);
+    // A table without columns has no rows to give either.
+    if (m_fields.empty())
+        return;
+
+    std::vector<TFieldValue> row(m_fields.size());
+    const std::string owner = Name();
+    try {
+        session.Read("SELECT " + SelectList(session) + " FROM " + m_table, {},
+            [&](std::span<const TSqlCell> cells) {
+                for (std::size_t i = 0; i < row.size(); ++i)
+                    ReadCell(session, m_fields[i], cells[i], row[i], owner);
+                addRow(row);
+            });
+    } catch (const ESqlError& e) {
+        Raise("reading table " + m_shownTable, e);
+    }
+}
+
+std::optional<std::vector<TFieldValue>> TSqlProvider::CurrentRow(
+    std::span<const TFieldValue> original)
+{
+    TSqlSession& session = Resolve();
+    if (m_key.empty())
+        throw EDatabaseError(
+            Name(), "table " + m_shownTable + " has no key to find a record by; set KeyFields");
+    if (original.size() != m_fields.size())
+        throw EDatabaseError(Name(),
+            "a record of table " + m_shownTable + " gives " + std::to_string(original.size())
+                + " values for its " + std::to_string(m_fields.size()) + " columns");
+    const std::string owner = Name();
+    std::vector<TSqlParam> params;
+    std::vector<std::string> conditions;
+    for (std::size_t i : m_key) {
+        if (original[i].IsNull()) {
+            conditions.push_back(m_fields[i].Quoted + " IS NULL");
+            continue;
+        }
+        CompareParam(session, m_fields[i], original[i], owner, params.emplace_back());
+        conditions.push_back(
+            session.CompareExpression(m_fields[i]) + " = " + session.Placeholder(params.size()));
+    }
+    std::vector<TFieldValue> row(m_fields.size());
+    long long rows = 0;
+    try {
+        session.Read("SELECT " + SelectList(session) + " FROM " + m_table + " WHERE "
+                + Joined(conditions, " AND "),
+            params, [&](std::span<const TSqlCell> cells) {
+                if (++rows > 1)
+                    return;
+                for (std::size_t i = 0; i < row.size(); ++i)
+                    ReadCell(session, m_fields[i], cells[i], row[i], owner);
+            });
+    } catch (const ESqlError& e) {
+        Raise("reading a record of table " + m_shownTable, e);
+    }
+    if (rows > 1)
+        throw EDatabaseError(Name(),
+            "the key of table " + m_shownTable + " finds " + std::to_string(rows)
+                + " records, not one");
+    if (rows == 0)
+        return std::nullopt;
+    return row;
+}
