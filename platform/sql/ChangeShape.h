@@ -54,7 +54,7 @@ struct TChangeShapes {
     std::vector<TFieldValue> ReadBack;
     // For inserts sent at once: the statements by shape and number of rows,
     // the values, and a shape's key to compare with the first's.
-    std::map<std::pair<std::string, std::size_t>, std::string> AtOnce;
+    std::map<std::pair<const TChangeShape*, std::size_t>, std::string> AtOnce;
     std::vector<TSqlParam> AtOnceParams;
     std::string OtherKey;
     TSqlParam Rowid { TSqlParam::TKind::Integer, 0, 0, {} };
@@ -71,7 +71,14 @@ struct TChangeShapes {
     std::vector<TPipelined> Pipelined;
     std::vector<TSqlParam> PipelineParams;
     std::vector<TPgQueued> Queue;
-    std::vector<std::size_t> QueuedChange;
+    // The changes a statement of the pipeline sends, from the first, and
+    // the rows it returned so far, each the next change's.
+    struct TQueuedChanges {
+        std::size_t First;
+        std::size_t Count;
+        std::size_t Returned;
+    };
+    std::vector<TQueuedChanges> QueuedChanges;
     std::vector<TFieldValue> PipelineReadBack;
     std::vector<std::string> Savepoints;
 };

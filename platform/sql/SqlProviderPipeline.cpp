@@ -11,18 +11,24 @@
 #include "sql/SqlValues.h"
 
 #include <algorithm>
+#include <bit>
 
 // So many changes go in one pipeline; their statements' answers are read
-// after all of them were sent.
+// after all of them were sent. A run of inserts of the same columns goes as
+// one statement of up to so many rows, in powers of two, so that few
+// statements serve every run; PostgreSQL returns their rows in the order of
+// the rows given.
 constexpr std::size_t MostPipelined = 256;
+constexpr std::size_t MostRowsAtOnce = 64;
 
 // On PostgreSQL a run of changes goes as a pipeline, each statement sent
 // without waiting for the answer to the one before. Where failed changes are
-// undone alone, each change has a savepoint, and the savepoints are released
-// together once every answer holds; the first change that failed (an error, a
-// row count other than one, a value read back that its field cannot hold) is
-// rolled back with those after it, which go again. A change whose shape or
-// values are refused before it is sent ends the run, to go alone.
+// undone alone, each statement has a savepoint, and the savepoints are
+// released together once every answer holds; the first change that failed
+// (an error, a row count other than one, a value read back that its field
+// cannot hold) is rolled back with those after it, which go again; a
+// statement of many inserts that failed stops at its first. A change whose
+// shape or values are refused before it is sent ends the run, to go alone.
 std::size_t TSqlProvider::SendPipelined(
     TPgSession& session, std::span<const TRecordUpdate> updates, bool& stopped)
 {
@@ -61,24 +67,35 @@ std::size_t TSqlProvider::SendPipelined(
     while (savepoints.size() < taken)
         savepoints.push_back("SAVEPOINT dbprogress_run_" + std::to_string(savepoints.size()));
     auto& queue = shapes.Queue;
-    auto& queuedChange = shapes.QueuedChange;
+    auto& queued = shapes.QueuedChanges;
     queue.clear();
-    queuedChange.clear();
+    queued.clear();
     std::optional<std::size_t> firstSent;
-    for (std::size_t i = 0; i < taken; ++i) {
+    for (std::size_t i = 0; i < taken;) {
         const TChangeShape* shape = changes[i].Shape;
-        if (!shape)
+        if (!shape) {
+            ++i;
             continue;
+        }
+        std::size_t rows = 1;
+        if (updates[i].Kind == TUpdateKind::ukInsert && !shape->Sources.empty()) {
+            while (i + rows < taken && rows < MostRowsAtOnce && changes[i + rows].Shape == shape)
+                ++rows;
+            rows = std::bit_floor(rows);
+        }
         if (!firstSent)
             firstSent = i;
         if (guarded) {
             queue.push_back({ &savepoints[i], {}, false });
-            queuedChange.push_back(i);
+            queued.push_back({ i, 0, 0 });
         }
-        queue.push_back({ &shape->Sql,
-            std::span<const TSqlParam>(params).subspan(changes[i].ParamsAt, shape->Sources.size()),
+        const std::string& sql = rows == 1 ? shape->Sql : InsertsAtOnce(session, *shape, rows);
+        queue.push_back({ &sql,
+            std::span<const TSqlParam>(params).subspan(
+                changes[i].ParamsAt, rows * shape->Sources.size()),
             true });
-        queuedChange.push_back(i);
+        queued.push_back({ i, rows, 0 });
+        i += rows;
     }
     if (!firstSent)
         return taken;
@@ -87,7 +104,8 @@ std::size_t TSqlProvider::SendPipelined(
     readBack.resize(taken * count);
     const std::string& owner = Name();
     auto onRow = [&](std::size_t statement, std::span<const TSqlCell> cells) {
-        const std::size_t i = queuedChange[statement];
+        TChangeShapes::TQueuedChanges& sent = queued[statement];
+        const std::size_t i = sent.First + std::min(sent.Returned++, sent.Count - 1);
         TChangeShapes::TPipelined& change = changes[i];
         if (++change.Rows > 1 || change.ReadFailure)
             return;
@@ -107,25 +125,25 @@ std::size_t TSqlProvider::SendPipelined(
             EDatabaseError(Name(), Doing(updates[*firstSent].Kind) + ": " + e.Message()));
     }
 
-    // The first change that did not go through as it should.
+    // The first statement whose changes did not all go through as they
+    // should; the changes before it did.
     std::size_t failed = taken;
     std::optional<EDatabaseError> failure;
-    for (std::size_t statement = 0; statement < queue.size() && failed == taken; ++statement) {
-        const std::size_t i = queuedChange[statement];
-        const TChangeShapes::TPipelined& change = changes[i];
-        const bool own = queue[statement].Kept;
+    for (std::size_t statement = 0; statement < queue.size() && !failure; ++statement) {
+        const auto [first, sentCount, returned] = queued[statement];
         if (answered.FailedAt == statement)
-            failure = EDatabaseError(Name(), Doing(updates[i].Kind) + ": " + answered.Failure);
-        else if (!own)
-            continue;
-        else if (change.ReadFailure)
-            failure = *change.ReadFailure;
-        else if ((updates[i].Kind == TUpdateKind::ukDelete ? answered.Changed[statement]
-                                                           : change.Rows)
-            != 1)
-            failure = EDatabaseError("Record changed by another user");
+            failure = EDatabaseError(Name(), Doing(updates[first].Kind) + ": " + answered.Failure);
+        for (std::size_t i = first; i < first + sentCount && !failure; ++i) {
+            const TChangeShapes::TPipelined& change = changes[i];
+            if (change.ReadFailure)
+                failure = *change.ReadFailure;
+            else if ((updates[i].Kind == TUpdateKind::ukDelete ? answered.Changed[statement]
+                                                               : change.Rows)
+                != 1)
+                failure = EDatabaseError("Record changed by another user");
+        }
         if (failure)
-            failed = i;
+            failed = first;
     }
     if (failure && !guarded)
         throw *failure;
@@ -136,8 +154,8 @@ std::size_t TSqlProvider::SendPipelined(
             session.Execute("RELEASE " + savepoints[*firstSent]);
     } catch (const ESqlError& e) {
         Fail(session, false, false,
-            EDatabaseError(Name(),
-                Doing(updates[failed == taken ? *firstSent : failed].Kind) + ": " + e.Message()));
+            EDatabaseError(
+                Name(), Doing(updates[failure ? failed : *firstSent].Kind) + ": " + e.Message()));
     }
     for (std::size_t i = 0; i < failed; ++i) {
         if (changes[i].Shape && updates[i].Kind != TUpdateKind::ukDelete)

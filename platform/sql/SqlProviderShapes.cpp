@@ -191,7 +191,7 @@ const std::string& TSqlProvider::InsertsAtOnce(
     const TSqlSession& session, const TChangeShape& shape, std::size_t rows)
 {
     TChangeShapes& shapes = Shapes();
-    std::string& sql = shapes.AtOnce[{ shapes.Key, rows }];
+    std::string& sql = shapes.AtOnce[{ &shape, rows }];
     if (!sql.empty())
         return sql;
     std::vector<std::string> names;
@@ -207,5 +207,8 @@ const std::string& TSqlProvider::InsertsAtOnce(
     }
     sql = "INSERT INTO " + m_table + " (" + Joined(names, ", ") + ") VALUES "
         + Joined(tuples, ", ");
+    // Read back as the shape's own statement is, where it is not by rowid.
+    if (shape.ReadBack.empty())
+        sql += " RETURNING " + SelectList(session);
     return sql;
 }

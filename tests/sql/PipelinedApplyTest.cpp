@@ -128,4 +128,38 @@ TEST(PipelinedApplyPostgresTest, SendsEveryKindInOrderAndReadsBackTheKeys)
         "New 300");
 }
 
+// Inserts of the same columns go many rows to a statement: a failing one
+// stops its statement, and the handler sees it alone; every other record
+// reads back the key of its own row.
+TEST(PipelinedApplyPostgresTest, InsertsManyAtOnceEachReadingBackItsOwnRow)
+{
+    TPipelinedOrders orders;
+    auto* table = orders.Table;
+    for (int i = 1; i <= Orders; ++i)
+        table->AppendRecord({ std::nullopt, "New " + std::to_string(i), i == 150 ? -1 : i });
+    std::vector<std::string> failures;
+    table->OnReconcileError
+        = [&](TClientDataSet&, EReconcileError& error, TUpdateKind, TReconcileAction& action) {
+              failures.push_back(std::string(error.NewValues()[1].Text()) + ": " + error.Message());
+              action = TReconcileAction::raSkip;
+          };
+    EXPECT_EQ(table->ApplyUpdates(-1), 1);
+    EXPECT_THAT(failures,
+        ElementsAre(HasSubstr("New 150: Provider: inserting into table orders: new row for "
+                              "relation \"orders\" violates check constraint")));
+    EXPECT_EQ(table->ChangeCount(), 1);
+    EXPECT_EQ(orders.Stored("SELECT count(*) FROM orders WHERE product LIKE 'New %'"),
+        std::to_string(Orders - 1));
+    int matching = 0;
+    for (table->First(); !table->Eof(); table->Next()) {
+        const std::string product = table->FieldByName("product").AsString();
+        if (product.starts_with("New ") && product != "New 150")
+            matching
+                += orders.Stored("SELECT count(*) FROM orders WHERE id = "
+                       + table->FieldByName("id").AsString() + " AND product = '" + product + "'")
+                == "1";
+    }
+    EXPECT_EQ(matching, Orders - 1);
+}
+
 } // namespace
