@@ -164,18 +164,27 @@ std::size_t TSqlProvider::ApplyRun(std::span<const TRecordUpdate> updates)
             return done;
         if (sent > 0)
             continue;
-        try {
-            ApplyUpdate(updates[done], false);
-        } catch (const EApplyEnded&) {
-            throw;
-        } catch (const EDatabaseError&) {
-            if (m_failedChange == TFailedChange::EndsTheApply)
-                throw;
+        if (!SendAlone(updates[done]))
             return done;
-        }
         ++done;
     }
     return done;
+}
+
+// False where the change failed and was undone alone; a failure that ends
+// the apply is raised.
+bool TSqlProvider::SendAlone(const TRecordUpdate& update)
+{
+    try {
+        ApplyUpdate(update, false);
+        return true;
+    } catch (const EApplyEnded&) {
+        throw;
+    } catch (const EDatabaseError&) {
+        if (m_failedChange == TFailedChange::EndsTheApply)
+            throw;
+        return false;
+    }
 }
 
 TChangeShapes& TSqlProvider::Shapes()

@@ -138,6 +138,7 @@ private:
     bool HoldsAsSent(const TSqlSession& session, const TRecordUpdate& update,
         const TChangeShape& shape, std::span<const TSqlParam> params,
         std::vector<TFieldValue>& scratch) const;
+    bool SendAlone(const TRecordUpdate& update);
     std::size_t SendInsertsAtOnce(std::span<const TRecordUpdate> inserts, bool& stopped);
     const std::string& InsertsAtOnce(
         const TSqlSession& session, const TChangeShape& shape, std::size_t rows);

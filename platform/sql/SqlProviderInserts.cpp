@@ -73,13 +73,7 @@ std::size_t TSqlProvider::SendInsertsAtOnce(std::span<const TRecordUpdate> inser
         if (!session.InTransactionOf(this))
             Fail(session, false, false, EDatabaseError(Name(), doing() + ": " + e.Message()));
         for (std::size_t i = 0; i < rows; ++i) {
-            try {
-                ApplyUpdate(inserts[i], false);
-            } catch (const EApplyEnded&) {
-                throw;
-            } catch (const EDatabaseError&) {
-                if (m_failedChange == TFailedChange::EndsTheApply)
-                    throw;
+            if (!SendAlone(inserts[i])) {
                 stopped = true;
                 return i;
             }
