@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@ std::string ServerCommand(const char* action)
 }
 
 pid_t g_starter = 0;
+std::terminate_handler g_terminate = nullptr;
 
 void StopPgServer()
 {
@@ -44,6 +46,11 @@ const TPgServer& StartPgServer()
     static const TPgServer server = [] {
         g_starter = getpid();
         std::atexit(StopPgServer);
+        // An exception nothing caught ends the process without exit().
+        g_terminate = std::set_terminate([] {
+            StopPgServer();
+            g_terminate();
+        });
         if (std::system(ServerCommand("start").c_str()) != 0) {
             std::fprintf(stderr, "the PostgreSQL server did not start\n");
             std::exit(1);

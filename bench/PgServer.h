@@ -5,8 +5,9 @@
 
 // A throwaway PostgreSQL server for one benchmark, started with the tests'
 // pg-server script on a unix socket and stopped when the process exits,
-// also through exit() on a failure. Its folder is the same for every run, so
-// that a server left by an interrupted run is stopped by the next start.
+// also through exit() on a failure or by an exception nothing caught. Its
+// folder is the same for every run, so that a server left by an
+// interrupted run is stopped by the next start.
 
 #include "Orders.h"
 

@@ -310,8 +310,8 @@ int main(int argc, char** argv)
     connection.Prepare("update", UpdateSql);
     connection.Prepare("insert", InsertSql);
     std::printf("PostgreSQL on a unix socket: %d orders of (integer key, 20-character text, "
-                "float8, timestamp), best of %d runs\n",
-        Rows, Runs);
+                "float8, timestamp), best of %d runs (fetches of %d)\n",
+        Rows, Runs, FetchRuns);
     Fetches(server, connection);
     Updates(server, connection);
     Inserts(server, connection);

@@ -417,9 +417,10 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     const std::string path = folder.filePath("orders.sqlite").toStdString();
     MakeSqliteOrders(path, Rows);
-    std::printf("SQLite: %d orders of (integer key, 20-character text, real, timestamp), best of "
-                "%d runs; the raw sides opened without mutexes, as Qt opens the file\n",
-        Rows, Runs);
+    std::printf(
+        "SQLite: %d orders of (integer key, 20-character text, real, timestamp), best of "
+        "%d runs (fetches of %d); the raw sides open the file without mutexes, as Qt does\n",
+        Rows, Runs, FetchRuns);
     Fetches(path);
     Updates(path);
     Inserts(path);
