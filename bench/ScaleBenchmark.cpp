@@ -6,7 +6,8 @@
 // every tenth record and applying. Each step is printed per record it
 // touches, so that a cost growing faster than the work shows as a line
 // whose figures grow with the size. It prints figures and a goal; it never
-// fails on a timing.
+// fails on a timing. On SQLite the apply is also timed against sqlite3
+// sending the same updates, which tells SQLite's own growth from ours.
 
 #include "BenchRun.h"
 #include "Orders.h"
@@ -75,7 +76,32 @@ struct TBackend {
     std::function<long long()> PriceSum;
     // Tidies the table between runs, untimed.
     std::function<void()> Tidy;
+    // Times the apply's statements sent through the database's own C API,
+    // to every tenth order of size whose prices were raised as often; left
+    // empty where there is none to compare with.
+    std::function<double(int size, int raised)> RawUpdates;
 };
+
+double RawSqliteUpdates(const std::string& path, int size, int raised)
+{
+    TSqliteFile file(path);
+    sqlite3_stmt* update
+        = file.Prepare("UPDATE Orders SET Price = ?1 WHERE ID = ?2 AND Price = ?3");
+    const auto start = TBenchClock::now();
+    file.Exec("BEGIN");
+    for (int order = 0; order < size; order += EditEvery) {
+        sqlite3_bind_double(update, 1, PriceOf(order) + raised + 1);
+        sqlite3_bind_int64(update, 2, order + 1);
+        sqlite3_bind_double(update, 3, PriceOf(order) + raised);
+        CheckSqlite(sqlite3_step(update), file.Handle());
+        Expect(sqlite3_changes(file.Handle()) == 1, "raw sqlite3's update");
+        sqlite3_reset(update);
+    }
+    file.Exec("COMMIT");
+    const double seconds = SecondsSince(start);
+    sqlite3_finalize(update);
+    return seconds;
+}
 
 void Scale(const TBackend& backend)
 {
@@ -88,15 +114,20 @@ void Scale(const TBackend& backend)
         const long long sumBefore = backend.PriceSum();
         TScaleRun best;
         best.Fetch = best.Edits = best.Apply = 1e300;
+        TBest raw;
+        int raised = 0;
         const int runs = RunsAt(size);
         for (int run = 0; run < runs; ++run) {
             const TScaleRun done = FetchEditApply(place, size);
+            ++raised;
             best.Fetch = std::min(best.Fetch, done.Fetch);
             best.Edits = std::min(best.Edits, done.Edits);
             best.Apply = std::min(best.Apply, done.Apply);
             backend.Tidy();
+            if (backend.RawUpdates)
+                raw.Take(backend.RawUpdates(size, raised++));
         }
-        Expect(backend.PriceSum() - sumBefore == 2LL * runs * (size / EditEvery),
+        Expect(backend.PriceSum() - sumBefore == 2LL * raised * (size / EditEvery),
             "the applied prices");
         const double perRecord = Micros(best.Total(), size);
         if (size == BaseSize)
@@ -107,6 +138,9 @@ void Scale(const TBackend& backend)
         if (size > BaseSize)
             std::printf(", %.2fx the %dk line (goal 1.0x, linear)", perRecord / basePerRecord,
                 BaseSize / 1000);
+        if (backend.RawUpdates)
+            std::printf(" | raw updates %.3f, apply %.2fx raw", Micros(raw.Total, size / EditEvery),
+                best.Apply / raw.Total);
         std::printf(" (best of %d)\n", runs);
     }
 }
@@ -129,7 +163,7 @@ int main(int argc, char** argv)
             TSqliteFile file(path);
             return file.Scalar("SELECT CAST(2 * sum(Price) AS INTEGER) FROM Orders");
         },
-        [] {} });
+        [] {}, [&](int size, int raised) { return RawSqliteUpdates(path, size, raised); } });
 
     const TPgServer& server = StartPgServer();
     TPgConnection connection(server);
@@ -139,6 +173,6 @@ int main(int argc, char** argv)
             return PgPlace(server);
         },
         [&] { return connection.Scalar("SELECT (2 * sum(price))::bigint FROM orders"); },
-        [&] { connection.Exec("VACUUM orders"); } });
+        [&] { connection.Exec("VACUUM orders"); }, {} });
     return 0;
 }
