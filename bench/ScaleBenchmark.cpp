@@ -51,7 +51,7 @@ TScaleRun FetchEditApply(const TOrdersPlace& place, int size)
     orders.Table->Open();
     run.Fetch = SecondsSince(start);
     Expect(orders.Table->RecordCount() == size, "the fetch");
-    TField& price = orders.Table->FieldByName(place.Table == "orders" ? "price" : "Price");
+    TField& price = orders.Table->FieldByName("Price");
     start = TBenchClock::now();
     orders.Table->First();
     for (int i = 0; i < size / EditEvery; ++i) {
