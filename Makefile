@@ -75,10 +75,15 @@ fuzz: build-fuzz/build.ninja
 # Speed and memory figures of the table, then the program's start-up against a
 # bare Qt window, printed; nothing here fails on a timing.
 bench: build/build.ninja
-	cmake --build build -j $(JOBS) --target table_bench sql_bench table_sql_bench startup_bench
+	cmake --build build -j $(JOBS) --target table_bench pending_bench sql_bench table_sql_bench \
+		table_pg_bench scale_bench table_memory_bench startup_bench
 	build/bench/table_bench
+	build/bench/pending_bench
 	build/bench/sql_bench
 	build/bench/table_sql_bench
+	build/bench/table_pg_bench
+	build/bench/scale_bench
+	build/bench/table_memory_bench
 	build/bench/startup/startup_bench
 
 format:
