@@ -190,27 +190,31 @@ long long TSqliteSession::Run(
                 m_transactionOwner = nullptr;
             Raise();
         }
+        // Read through each column's value, which spares the checks that
+        // every sqlite3_column_ call makes again; the values are read here,
+        // on the connection's own thread, before the next step.
         for (int i = 0; i < columns; ++i) {
             TSqlCell& cell = m_cells[static_cast<std::size_t>(i)];
-            switch (sqlite3_column_type(statement, i)) {
+            sqlite3_value* value = sqlite3_column_value(statement, i);
+            switch (sqlite3_value_type(value)) {
             case SQLITE_INTEGER:
                 cell.Kind = TSqlCell::TKind::Integer;
-                cell.Integer = sqlite3_column_int64(statement, i);
+                cell.Integer = sqlite3_value_int64(value);
                 break;
             case SQLITE_FLOAT:
                 cell.Kind = TSqlCell::TKind::Real;
-                cell.Real = sqlite3_column_double(statement, i);
+                cell.Real = sqlite3_value_double(value);
                 break;
             case SQLITE_TEXT: {
                 cell.Kind = TSqlCell::TKind::Text;
-                auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-                cell.Text = { text, static_cast<std::size_t>(sqlite3_column_bytes(statement, i)) };
+                auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
+                cell.Text = { text, static_cast<std::size_t>(sqlite3_value_bytes(value)) };
                 break;
             }
             case SQLITE_BLOB: {
                 cell.Kind = TSqlCell::TKind::Blob;
-                auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, i));
-                cell.Text = { bytes, static_cast<std::size_t>(sqlite3_column_bytes(statement, i)) };
+                auto* bytes = static_cast<const char*>(sqlite3_value_blob(value));
+                cell.Text = { bytes, static_cast<std::size_t>(sqlite3_value_bytes(value)) };
                 break;
             }
             default:
