@@ -51,7 +51,7 @@ test-sanitized: build-asan/build.ninja
 # API reference, made by dpkg-buildpackage from a clean copy of the checkout,
 # tests included, in build/packages/.
 package: deps
-	scripts/build-packages build/packages -j$(JOBS)
+	scripts/build-packages build/packages -us -uc -b -j$(JOBS)
 
 # The API reference of the installed headers, in build/api-reference/html/.
 docs: build/build.ninja
