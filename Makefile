@@ -13,22 +13,24 @@ FUZZ_TARGETS = fuzz_str_to_date_time fuzz_layout_reader fuzz_table_packet
 deps:
 	@scripts/install-deps
 
-# The normal build is also the one the Debian packages are made from: it is
-# configured for /usr, where GNUInstallDirs puts libraries in lib/<triplet>,
-# and compiled with Debian's build flags, hardening included. CMake reads
-# CXXFLAGS and LDFLAGS but not CPPFLAGS, so those go in with CXXFLAGS.
+# The normal build is configured for /usr, where GNUInstallDirs puts
+# libraries in lib/<triplet>, and compiled with Debian's build flags,
+# hardening included, as the package is. CMake reads CXXFLAGS and LDFLAGS but
+# not CPPFLAGS, so those go in with CXXFLAGS. It also builds the API reference
+# and runs the checks of the checkout, the Debian packages' among them.
 DEB_BUILDFLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 
 build/build.ninja: | deps
 	CXXFLAGS="$$($(DEB_BUILDFLAGS) CPPFLAGS) $$($(DEB_BUILDFLAGS) CXXFLAGS)" \
 	LDFLAGS="$$($(DEB_BUILDFLAGS) LDFLAGS)" \
-	cmake -S . -B build $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr
+	cmake -S . -B build $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
+	    -DDBPROGRESS_API_REFERENCE=ON -DDBPROGRESS_CHECKOUT_TESTS=ON
 
 build-asan/build.ninja: | deps
-	cmake -S . -B build-asan $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON
+	cmake -S . -B build-asan $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=Debug -DDBPROGRESS_SANITIZE=ON
 
 build-fuzz/build.ninja: | deps
-	cmake -S . -B build-fuzz $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFUZZ=ON \
+	cmake -S . -B build-fuzz $(CMAKE_FLAGS) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDBPROGRESS_FUZZ=ON \
 	    -DCMAKE_CXX_COMPILER=clang++
 
 run: deps build/build.ninja
@@ -46,13 +48,14 @@ test-sanitized: build-asan/build.ninja
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS)
 
 # The Debian packages of the program, of its development files and of their
-# API reference, in build/.
-package: build/build.ninja
-	cmake --build build -j $(JOBS) --target package
+# API reference, made by dpkg-buildpackage from a clean copy of the checkout,
+# tests included, in build/packages/.
+package: deps
+	scripts/build-packages build/packages -us -uc -b -j$(JOBS)
 
 # The API reference of the installed headers, in build/api-reference/html/.
 docs: build/build.ninja
-	cmake --build build --target docs
+	cmake --build build --target dbprogress_docs
 
 # Each fuzz target runs on its own seed corpus, in a scratch copy so runs never
 # write into the tree, with its dictionary of tokens where it has one.

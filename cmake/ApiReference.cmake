@@ -1,9 +1,10 @@
 # SPDX-FileCopyrightText: 2026 The dbprogress developers
 # SPDX-License-Identifier: MIT
 
-# The HTML API reference of the installed headers (make docs), built with
-# every build so that an undocumented class or member fails it. Files are
-# named as users include them, "ui/Form.h" or "ZtProgr.h".
+# The HTML API reference of the installed headers (make docs), in the doc
+# component. Built with every build that has it, so that an undocumented class
+# or member fails it. Files are named as users include them, "ui/Form.h" or
+# "ZtProgr.h".
 find_package(Doxygen REQUIRED)
 
 get_property(libraries GLOBAL PROPERTY dbprogress_installed_libraries)
@@ -33,5 +34,7 @@ set(DOXYGEN_JAVADOC_AUTOBRIEF YES)
 set(DOXYGEN_WARN_AS_ERROR FAIL_ON_WARNINGS)
 set(DOXYGEN_QUIET YES)
 set(DOXYGEN_HAVE_DOT NO)
-doxygen_add_docs(docs ${headers} ALL COMMENT "Building the API reference")
-set(API_REFERENCE_HTML ${DOXYGEN_OUTPUT_DIRECTORY}/html)
+doxygen_add_docs(dbprogress_docs ${headers} ALL COMMENT "Building the API reference")
+set(api_reference_html ${DOXYGEN_OUTPUT_DIRECTORY}/html)
+install(DIRECTORY ${api_reference_html}
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/libdbprogress-doc COMPONENT doc)

@@ -4,9 +4,9 @@
 cmake_minimum_required(VERSION 3.25)
 # Installs the build into a scratch prefix and checks that a Linux desktop
 # finds the program there, that no installed file names the source or build
-# tree, and, once the prefix is moved elsewhere, that the example, a
-# consumer of every header and of the pkg-config file, and a plug-in build
-# against it.
+# tree, and, once the prefix is moved elsewhere, that the pictures its
+# READMEs show are there and that the examples, a consumer of every header
+# and of the pkg-config file, and a plug-in build against it.
 #   -DSOURCE_DIR=<tree> -DBUILD_DIR=<build> -DSCRATCH=<scratch folder>
 include(${CMAKE_CURRENT_LIST_DIR}/PrefixChecks.cmake)
 
@@ -40,7 +40,9 @@ endforeach()
 
 set(moved ${SCRATCH}/moved)
 file(RENAME ${prefix} ${moved})
-build_against(${moved} ${SOURCE_DIR}/examples/bound-progress ${SCRATCH}/example-build)
+check_readme_pictures(${moved}/share/doc/libdbprogress-dev)
+build_against(${moved} ${SOURCE_DIR}/examples/bound-progress ${SCRATCH}/example-build
+    ${without_sql_libraries})
 build_against(${moved} ${SOURCE_DIR}/examples/orders-database ${SCRATCH}/orders-example-build)
 build_against(${moved} ${SOURCE_DIR}/tests/install/consumer ${SCRATCH}/consumer-build)
 run_offscreen("the program linked through pkg-config" ${SCRATCH}/consumer-build/pkgconfig_consumer)

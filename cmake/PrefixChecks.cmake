@@ -22,14 +22,33 @@ function(check_program_files prefix)
     endif()
 endfunction()
 
-# build_against(<prefix> <project folder> <build folder>): configures and
-# builds a project in a clean build folder with the given prefix first on
-# CMake's search path, as a user would, and fails unless the dbprogress
-# package it found lies in that prefix.
+# Fails unless every picture that a README under the folder shows is there.
+function(check_readme_pictures folder)
+    file(GLOB_RECURSE readmes ${folder}/README.md)
+    if(NOT readmes)
+        message(FATAL_ERROR "no README under ${folder}")
+    endif()
+    foreach(readme IN LISTS readmes)
+        file(READ ${readme} text)
+        string(REGEX MATCHALL "!\\[[^]]*\\]\\([^)]+\\)" pictures "${text}")
+        get_filename_component(dir ${readme} DIRECTORY)
+        foreach(picture IN LISTS pictures)
+            string(REGEX REPLACE "^.*\\(([^)]+)\\)$" "\\1" path "${picture}")
+            if(NOT EXISTS ${dir}/${path})
+                message(FATAL_ERROR "${readme} shows ${path}, which is not installed")
+            endif()
+        endforeach()
+    endforeach()
+endfunction()
+
+# build_against(<prefix> <project folder> <build folder> [<cmake option>...]):
+# configures and builds a project in a clean build folder with the given
+# prefix first on CMake's search path, as a user would, and fails unless the
+# dbprogress package it found lies in that prefix.
 function(build_against prefix project build)
     file(REMOVE_RECURSE ${build})
     execute_process(COMMAND ${CMAKE_COMMAND} -S ${project} -B ${build}
-            -DCMAKE_PREFIX_PATH=${prefix}
+            -DCMAKE_PREFIX_PATH=${prefix} ${ARGN}
         RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
     if(NOT result EQUAL 0)
         message(FATAL_ERROR "configuring ${project} against ${prefix} failed:\n${output}")
@@ -48,6 +67,10 @@ function(build_against prefix project build)
         message(FATAL_ERROR "building ${project} against ${prefix} failed:\n${output}")
     endif()
 endfunction()
+
+# bound-progress uses no database, so its build must find neither sqlite3 nor libpq.
+set(without_sql_libraries
+    -DCMAKE_DISABLE_FIND_PACKAGE_SQLite3=ON -DCMAKE_DISABLE_FIND_PACKAGE_PostgreSQL=ON)
 
 # run_offscreen(<what> <command>...): runs a program built against a prefix on
 # Qt's offscreen platform and fails unless it exits with 0.
