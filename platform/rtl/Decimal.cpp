@@ -56,9 +56,9 @@ TDecimal ShortestDecimal(double value)
 TDecimal SignificantDecimal(double value, int digits)
 {
     char text[64];
-    auto end = std::to_chars(
-        text, text + sizeof text, value, std::chars_format::scientific, digits - 1)
-                   .ptr;
+    auto end
+        = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, digits - 1)
+              .ptr;
     return FromScientific({ text, static_cast<std::size_t>(end - text) });
 }
 

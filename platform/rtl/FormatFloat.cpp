@@ -203,7 +203,8 @@ std::string Write(const TSection& section, const TLaidOut& laidOut, bool negativ
                 text += '+';
             auto digits = std::to_string(std::abs(laidOut.Exponent));
             if (static_cast<int>(digits.size()) < section.ExponentDigits)
-                digits.insert(0, static_cast<std::size_t>(section.ExponentDigits) - digits.size(), '0');
+                digits.insert(
+                    0, static_cast<std::size_t>(section.ExponentDigits) - digits.size(), '0');
             AppendDigits(text, digits, settings);
         }
     }
