@@ -8,6 +8,7 @@
 #include "ui/LayoutText.h"
 
 #include <QCheckBox>
+#include <QEvent>
 
 // Leaves the state to the field: a click or Space asks the control to
 // toggle the field, and the box shows what the field then holds.
@@ -23,6 +24,17 @@ public:
     void Detach() { m_box = nullptr; }
 
 protected:
+    // The access key toggles at once, not after Qt's animated click, so that
+    // a key typed next acts on the new value.
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::Shortcut)
+            return QCheckBox::event(event);
+        setFocus(Qt::ShortcutFocusReason);
+        click();
+        return true;
+    }
+
     void nextCheckState() override
     {
         if (m_box && !m_box->IsDestroying())
