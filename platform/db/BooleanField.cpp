@@ -6,13 +6,13 @@
 #include "classes/Published.h"
 #include "rtl/Exception.h"
 #include "rtl/FormatSettings.h"
+#include "rtl/NumberText.h"
 #include "rtl/SameText.h"
 #include "rtl/TrimBlanks.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstdio>
 
 namespace {
 
@@ -21,9 +21,10 @@ namespace {
 [[noreturn, gnu::cold, gnu::noinline]] void RaiseNotYesNo(
     double value, const std::string& fieldName)
 {
-    char number[32];
-    std::snprintf(number, sizeof number, "%.15g", value);
-    throw EConvertError(std::string(number) + " is not a valid value for field '" + fieldName
+    // Not the C library's %g, which writes the decimal separator of the
+    // locale Qt sets from the environment.
+    auto number = FloatToStr(value, 15, TDigitGrouping::Ungrouped, TFormatSettings::YearFirst());
+    throw EConvertError(number + " is not a valid value for field '" + fieldName
         + "'; it takes 1 (True) or 0 (False)");
 }
 
