@@ -3,9 +3,6 @@
 
 #include "ZtProgr.h"
 
-#include "classes/Published.h"
-#include "db/DataSource.h"
-#include "db/Field.h"
 #include "db/NumericField.h"
 #include "ui/MessageBox.h"
 
@@ -30,33 +27,14 @@ int PositionOf(const TNumericField& field, int min, int max)
 } // namespace
 
 TZtDbProgress::TZtDbProgress(TComponent* owner)
-    : TProgressBar(owner)
-    , m_fieldLink(std::make_unique<TFieldDataLink>())
+    : TDataControl(owner)
 {
-    m_fieldLink->SetControl(this);
-    m_fieldLink->OnDataChange = [this](TObject* sender) { FieldLinkDataChange(sender); };
-}
-
-TZtDbProgress::~TZtDbProgress()
-{
-    // The link goes first, its pointer cleared before it is freed, so that a
-    // removal notice reaching the bar from here on finds no link and shows
-    // no message.
-    m_fieldLink.reset();
 }
 
 const TClassInfo& TZtDbProgress::StaticClassInfo()
 {
-    static const TClassInfo info
-        = MakeClassInfo<TZtDbProgress, TProgressBar>("TZtDbProgress")
-              .AddProperty(PublishedProperty("DataField", &TZtDbProgress::SetDataField))
-              .AddProperty(PublishedProperty("DataSource", &TZtDbProgress::SetDataSource));
+    static const TClassInfo info = DataClassInfo<TZtDbProgress>("TZtDbProgress");
     return info;
-}
-
-void TZtDbProgress::SetDataField(const std::string& dataField)
-{
-    m_fieldLink->SetFieldName(dataField);
 }
 
 void TZtDbProgress::SetDataSource(TDataSource* dataSource)
@@ -69,23 +47,23 @@ void TZtDbProgress::SetDataSource(TDataSource* dataSource)
     // was already nil" for it.
     if (dataSource)
         dataSource->FreeNotification(this);
-    m_fieldLink->SetDataSource(dataSource);
+    FieldLink()->SetDataSource(dataSource);
 }
 
 void TZtDbProgress::Notification(TComponent* component, TOperation operation)
 {
-    TProgressBar::Notification(component, operation);
+    bool bound = DataSource() != nullptr;
+    bool ofSource = bound && component == DataSource();
+    // The base unbinds the bar from a data source that goes.
+    TDataControl::Notification(component, operation);
     // A bar being destroyed, with the rest of its form or of a failed layout,
     // shows no message: nobody is left to read it.
-    if (operation != TOperation::opRemove || !m_fieldLink || IsDestroying())
+    if (operation != TOperation::opRemove || !FieldLink() || IsDestroying())
         return;
-    auto* dataSource = m_fieldLink->DataSource();
-    if (dataSource && component == dataSource) {
-        m_fieldLink->SetDataSource(nullptr);
+    if (ofSource)
         ShowMessage("Data source set to nil");
-    } else if (!dataSource) {
+    else if (!bound)
         ShowMessage("Data source was already nil");
-    }
 }
 
 void TZtDbProgress::RangeChanged()
@@ -97,8 +75,6 @@ void TZtDbProgress::RangeChanged()
 
 void TZtDbProgress::FieldLinkDataChange(TObject*)
 {
-    auto* field = m_fieldLink->Field();
-    SetDefaultAccessibleName(field ? field->DisplayLabel() : "");
-    auto* numeric = dynamic_cast<const TNumericField*>(field);
+    auto* numeric = dynamic_cast<const TNumericField*>(Field());
     SetPosition(numeric ? PositionOf(*numeric, Min(), Max()) : Min());
 }

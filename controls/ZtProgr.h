@@ -6,13 +6,8 @@
 
 #pragma once
 
-#include "db/FieldDataLink.h"
+#include "ui/DataControl.h"
 #include "ui/ProgressBar.h"
-
-#include <memory>
-#include <string>
-
-class TDataSource;
 
 /// A progress bar that shows a numeric field of its data source's current
 /// record as its position, and follows it as the table moves and the field
@@ -28,34 +23,25 @@ class TDataSource;
 /// it has no data source ("Data source was already nil"). A data source
 /// being destroyed unbinds the bar before its removal notice arrives, so its
 /// end shows the second message.
-class TZtDbProgress : public TProgressBar {
+class TZtDbProgress : public TDataControl<TProgressBar> {
 public:
     /// Makes a bar bound to nothing, with the range 0 to 100.
     explicit TZtDbProgress(TComponent* owner);
-    ~TZtDbProgress() override;
 
     /// The class's description for stored layouts: its name, parent and what it publishes.
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
-    /// Null only once the bar is being destroyed.
-    TFieldDataLink* FieldLink() const { return m_fieldLink.get(); }
-
-    /// The name of the field the bar shows; empty by default.
-    const std::string& DataField() const { return m_fieldLink->FieldName(); }
-    /// Raises when the open table has no field of that name.
-    void SetDataField(const std::string& dataField);
-    /// The data source whose table the bar follows, or null.
-    TDataSource* DataSource() const { return m_fieldLink->DataSource(); }
-    /// Raises when the source's open table lacks DataField, binding all the same.
-    void SetDataSource(TDataSource* dataSource);
+    /// Raises when the source's open table lacks DataField, binding all the
+    /// same. Unlike other data-aware controls, the bar keeps hearing of an
+    /// earlier data source's end, to tell the user of it.
+    void SetDataSource(TDataSource* dataSource) override;
 
 protected:
     void Notification(TComponent* component, TOperation operation) override;
     void RangeChanged() override;
+    void DataChanged() override { FieldLinkDataChange(nullptr); }
 
 private:
     void FieldLinkDataChange(TObject* Sender);
-
-    std::unique_ptr<TFieldDataLink> m_fieldLink;
 };

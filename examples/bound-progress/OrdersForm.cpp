@@ -19,6 +19,10 @@ namespace {
     QT_TRANSLATE_NOOP("TOrdersForm", "Orders"),
     //: CloseButton: closes the window.
     QT_TRANSLATE_NOOP("TOrdersForm", "Close"),
+    //: PaidCheck: whether the order is paid; & marks its access key.
+    QT_TRANSLATE_NOOP("TOrdersForm", "&Paid"),
+    //: NotesLabel: names the notes on the order; & marks its access key.
+    QT_TRANSLATE_NOOP("TOrdersForm", "&Notes"),
 };
 
 } // namespace
@@ -33,6 +37,9 @@ const TClassInfo& TOrdersForm::StaticClassInfo()
               .AddField(PublishedField("ProductEdit", &TOrdersForm::ProductEdit))
               .AddField(PublishedField("QuantityEdit", &TOrdersForm::QuantityEdit))
               .AddField(PublishedField("QuantityBar", &TOrdersForm::QuantityBar))
+              .AddField(PublishedField("PaidCheck", &TOrdersForm::PaidCheck))
+              .AddField(PublishedField("NotesLabel", &TOrdersForm::NotesLabel))
+              .AddField(PublishedField("NotesMemo", &TOrdersForm::NotesMemo))
               .AddField(PublishedField("CloseButton", &TOrdersForm::CloseButton))
               .AddMethod(PublishedMethod("FormCreate", &TOrdersForm::FormCreate))
               .AddMethod(PublishedMethod("CloseButtonClick", &TOrdersForm::CloseButtonClick));
@@ -43,9 +50,10 @@ void TOrdersForm::FormCreate(TObject*)
 {
     // The layout gives the table its fields; it starts empty, in memory.
     OrdersTable->CreateDataSet();
-    OrdersTable->AppendRecord({ "Green tea", 20.0 });
-    OrdersTable->AppendRecord({ "Espresso beans", 45.0 });
-    OrdersTable->AppendRecord({ "Cocoa powder", 70.0 });
+    OrdersTable->AppendRecord({ "Green tea", 20.0, true, "Loose leaf, in a tin" });
+    OrdersTable->AppendRecord({ "Espresso beans", 45.0, false, "" });
+    OrdersTable->AppendRecord(
+        { "Cocoa powder", 70.0, std::nullopt, "Ask about the\nsize of the bag" });
 }
 
 void TOrdersForm::CloseButtonClick(TObject*)

@@ -6,15 +6,18 @@
 #include "db/DataSource.h"
 #include "dbclient/ClientDataSet.h"
 #include "ui/Button.h"
+#include "ui/DBCheckBox.h"
 #include "ui/DBEdit.h"
+#include "ui/DBMemo.h"
 #include "ui/DBNavigator.h"
 #include "ui/Form.h"
+#include "ui/Label.h"
 
 #include "ZtProgr.h"
 
-// A few orders, each a product and its quantity: the navigator moves through
-// them, the edits change the current one, and the bar shows its quantity out
-// of 100.
+// A few orders, each a product, its quantity, whether it is paid and notes on
+// it: the navigator moves through them, the edits, the check box and the
+// memo change the current one, and the bar shows its quantity out of 100.
 // Everything on the form comes from OrdersForm.layout, which binds the
 // fields and handlers below by name.
 class TOrdersForm : public TForm {
@@ -30,6 +33,9 @@ public:
     TDBEdit* ProductEdit { nullptr };
     TDBEdit* QuantityEdit { nullptr };
     TZtDbProgress* QuantityBar { nullptr };
+    TDBCheckBox* PaidCheck { nullptr };
+    TLabel* NotesLabel { nullptr };
+    TDBMemo* NotesMemo { nullptr };
     TButton* CloseButton { nullptr };
 
     void FormCreate(TObject* Sender);

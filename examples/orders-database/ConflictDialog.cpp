@@ -4,6 +4,7 @@
 #include "ConflictDialog.h"
 
 #include "rtl/FormatDateTime.h"
+#include "rtl/NumberText.h"
 
 #include <QCoreApplication>
 #include <QDialog>
@@ -42,7 +43,9 @@ QString Shown(const TFieldDef& column, const TFieldValue& value)
         return QString::fromStdString(
             FormatDateTime(FormatSettings().ShortDateFormat + " hh:nn:ss", value.Number()));
     default:
-        return QString::number(value.Number(), 'g', 15);
+        // As the form's edits show numbers, in the user's locale.
+        return QString::fromStdString(
+            FloatToStr(value.Number(), 15, TDigitGrouping::Grouped, FormatSettings()));
     }
 }
 

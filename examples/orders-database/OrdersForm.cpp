@@ -24,6 +24,10 @@ namespace {
     QT_TRANSLATE_NOOP("TOrdersForm", "Orders"),
     //: CloseButton: closes the window.
     QT_TRANSLATE_NOOP("TOrdersForm", "Close"),
+    //: ProductLabel: names the edit of the product; & marks its access key.
+    QT_TRANSLATE_NOOP("TOrdersForm", "&Product"),
+    //: QuantityLabel: names the edit of the quantity; & marks its access key.
+    QT_TRANSLATE_NOOP("TOrdersForm", "&Quantity"),
 };
 
 } // namespace
@@ -37,7 +41,9 @@ const TClassInfo& TOrdersForm::StaticClassInfo()
               .AddField(PublishedField("OrdersTable", &TOrdersForm::OrdersTable))
               .AddField(PublishedField("OrdersSource", &TOrdersForm::OrdersSource))
               .AddField(PublishedField("OrdersNavigator", &TOrdersForm::OrdersNavigator))
+              .AddField(PublishedField("ProductLabel", &TOrdersForm::ProductLabel))
               .AddField(PublishedField("ProductEdit", &TOrdersForm::ProductEdit))
+              .AddField(PublishedField("QuantityLabel", &TOrdersForm::QuantityLabel))
               .AddField(PublishedField("QuantityEdit", &TOrdersForm::QuantityEdit))
               .AddField(PublishedField("QuantityBar", &TOrdersForm::QuantityBar))
               .AddField(PublishedField("CloseButton", &TOrdersForm::CloseButton))

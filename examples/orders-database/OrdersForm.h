@@ -11,13 +11,15 @@
 #include "ui/DBEdit.h"
 #include "ui/DBNavigator.h"
 #include "ui/Form.h"
+#include "ui/Label.h"
 
 #include "ZtProgr.h"
 
 #include <QString>
 
 // The orders of a database table: the navigator moves through them, the
-// edits change the current one, the bar shows its quantity out of 100, and
+// labelled edits change the current one, its quantity written as numbers
+// are in the user's locale, the bar shows its quantity out of 100, and
 // the navigator's apply button (Ctrl+S) saves the changes. Everything on the
 // form comes from OrdersForm.layout, which binds the fields and handlers
 // below by name.
@@ -33,7 +35,9 @@ public:
     TClientDataSet* OrdersTable { nullptr };
     TDataSource* OrdersSource { nullptr };
     TDBNavigator* OrdersNavigator { nullptr };
+    TLabel* ProductLabel { nullptr };
     TDBEdit* ProductEdit { nullptr };
+    TLabel* QuantityLabel { nullptr };
     TDBEdit* QuantityEdit { nullptr };
     TZtDbProgress* QuantityBar { nullptr };
     TButton* CloseButton { nullptr };

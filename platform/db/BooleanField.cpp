@@ -5,13 +5,14 @@
 
 #include "classes/Published.h"
 #include "rtl/Exception.h"
+#include "rtl/FormatSettings.h"
+#include "rtl/NumberText.h"
 #include "rtl/SameText.h"
 #include "rtl/TrimBlanks.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
-#include <cstdio>
 
 namespace {
 
@@ -20,9 +21,10 @@ namespace {
 [[noreturn, gnu::cold, gnu::noinline]] void RaiseNotYesNo(
     double value, const std::string& fieldName)
 {
-    char number[32];
-    std::snprintf(number, sizeof number, "%.15g", value);
-    throw EConvertError(std::string(number) + " is not a valid value for field '" + fieldName
+    // Not the C library's %g, which writes the decimal separator of the
+    // locale Qt sets from the environment.
+    auto number = FloatToStr(value, 15, TDigitGrouping::Ungrouped, TFormatSettings::YearFirst());
+    throw EConvertError(number + " is not a valid value for field '" + fieldName
         + "'; it takes 1 (True) or 0 (False)");
 }
 
@@ -30,8 +32,42 @@ namespace {
 
 const TClassInfo& TBooleanField::StaticClassInfo()
 {
-    static const TClassInfo info = MakeClassInfo<TBooleanField, TField>("TBooleanField");
+    static const TClassInfo info
+        = MakeClassInfo<TBooleanField, TField>("TBooleanField")
+              .AddProperty(PublishedProperty("DisplayValues", &TBooleanField::SetDisplayValues));
     return info;
+}
+
+void TBooleanField::SetDisplayValues(const std::string& displayValues)
+{
+    if (m_displayValues == displayValues)
+        return;
+    std::string_view values = displayValues;
+    std::string_view trueText, falseText;
+    if (auto separator = values.find(';'); separator != std::string_view::npos) {
+        trueText = TrimBlanks(values.substr(0, separator));
+        falseText = TrimBlanks(values.substr(separator + 1));
+    }
+    if (!displayValues.empty()
+        && (trueText.empty() || falseText.empty() || falseText.find(';') != std::string_view::npos
+            || SameText(trueText, falseText)))
+        throw EDatabaseError(Name(),
+            "'" + displayValues + "' is not a valid DisplayValues for field '" + FieldName()
+                + "': it takes a text for True and another for False, separated by ';'");
+    m_displayValues = displayValues;
+    m_trueText = trueText;
+    m_falseText = falseText;
+    PropertyChanged();
+}
+
+const std::string& TBooleanField::TrueText() const
+{
+    return m_displayValues.empty() ? FormatSettings().TrueText : m_trueText;
+}
+
+const std::string& TBooleanField::FalseText() const
+{
+    return m_displayValues.empty() ? FormatSettings().FalseText : m_falseText;
 }
 
 void TBooleanField::SetAsString(std::string_view text)
@@ -39,15 +75,53 @@ void TBooleanField::SetAsString(std::string_view text)
     auto typed = TrimBlanks(text);
     if (typed.empty())
         return Clear();
-    if (SameText(typed, "True") || typed == "1")
+    auto value = PlainYesNo(typed);
+    if (!value)
+        NotYesNo(text, "True, False, 1 or 0");
+    SetValue(*value);
+}
+
+void TBooleanField::SetText(std::string_view text)
+{
+    auto typed = TrimBlanks(text);
+    if (typed.empty())
+        return Clear();
+    if (SameText(typed, TrueText()))
         return SetValue(true);
-    if (SameText(typed, "False") || typed == "0")
+    if (SameText(typed, FalseText()))
         return SetValue(false);
+    if (!m_displayValues.empty())
+        NotYesNo(text, TrueText() + " or " + FalseText());
+    auto value = PlainYesNo(typed);
+    if (!value) {
+        bool english = TrueText() == "True" && FalseText() == "False";
+        NotYesNo(
+            text, (english ? "" : TrueText() + ", " + FalseText() + ", ") + "True, False, 1 or 0");
+    }
+    SetValue(*value);
+}
+
+std::optional<bool> TBooleanField::PlainYesNo(std::string_view typed)
+{
+    if (SameText(typed, "True") || typed == "1")
+        return true;
+    if (SameText(typed, "False") || typed == "0")
+        return false;
+    return std::nullopt;
+}
+
+void TBooleanField::NotYesNo(std::string_view text, std::string_view taken) const
+{
     throw EConvertError("'" + std::string(text) + "' is not a valid value for field '" + FieldName()
-        + "'; it takes True, False, 1 or 0");
+        + "'; it takes " + std::string(taken));
 }
 
 std::string TBooleanField::GetText(const TFieldValue& value, bool) const
+{
+    return value.Number() != 0 ? TrueText() : FalseText();
+}
+
+std::string TBooleanField::PlainText(const TFieldValue& value) const
 {
     return value.Number() != 0 ? "True" : "False";
 }

@@ -172,7 +172,7 @@ void TField::SetAsBoolean(bool)
 std::string TField::AsString() const
 {
     auto value = Value();
-    return value.IsNull() ? std::string() : GetText(value, false);
+    return value.IsNull() ? std::string() : PlainText(value);
 }
 
 void TField::SetOnGetText(TFieldGetTextEvent onGetText)

@@ -102,18 +102,21 @@ public:
     virtual bool AsBoolean() const;
     /// Writes the value as a yes/no.
     virtual void SetAsBoolean(bool value);
-    /// The value in its plain text form. An empty text empties the field,
-    /// except in a text field, where it is a value of its own.
+    /// The value in its plain text form, which code reads and writes: a
+    /// number or a yes/no value reads the same in every locale. An empty text
+    /// empties the field, except in a text field, where it is a value of its own.
     std::string AsString() const;
     /// Writes the value from its plain text form.
     virtual void SetAsString(std::string_view text) = 0;
 
-    /// The text for editing and for display: OnGetText's when it is assigned.
+    /// The text for editing: OnGetText's when it is assigned, otherwise
+    /// written by the user's format settings so that SetText reads it back.
     std::string Text() const { return TextFor(false); }
     /// The text for display: OnGetText's when it is assigned.
     std::string DisplayText() const { return TextFor(true); }
-    /// Converts typed text by the field's own conversion.
-    void SetText(std::string_view text) { SetAsString(text); }
+    /// Converts the text a person typed by the field's own conversion, in the
+    /// user's format settings; by default as SetAsString does.
+    virtual void SetText(std::string_view text) { SetAsString(text); }
 
     /// Gives the field's text instead of its own conversion; unassigned by default.
     TFieldGetTextEvent OnGetText;
@@ -126,6 +129,8 @@ public:
 protected:
     /// The text of a value that is not empty, without OnGetText.
     virtual std::string GetText(const TFieldValue& value, bool displayText) const = 0;
+    /// The plain text of a value that is not empty; the text for editing by default.
+    virtual std::string PlainText(const TFieldValue& value) const { return GetText(value, false); }
     /// A number as the kind stores it; raises when it does not fit.
     virtual double CheckNumber(double value) const { return value; }
     /// Raises for a text the kind does not take; only a text field takes any.

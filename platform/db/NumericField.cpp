@@ -5,11 +5,13 @@
 
 #include "classes/Published.h"
 #include "rtl/Exception.h"
-#include "rtl/TrimBlanks.h"
+#include "rtl/FormatFloat.h"
+#include "rtl/NumberText.h"
+#include "rtl/PlainNumber.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <optional>
 
@@ -28,40 +30,17 @@ std::optional<int> RoundToInteger(double value)
     return static_cast<int>(rounded);
 }
 
+// What AsString writes and SetAsString reads: the same in every locale.
+const TFormatSettings& PlainSettings()
+{
+    static const TFormatSettings settings = TFormatSettings::YearFirst();
+    return settings;
+}
+
+// A number in an error message, as code writes it.
 std::string FloatText(double value)
 {
-    if (std::isnan(value))
-        return "NAN";
-    if (std::isinf(value))
-        return value > 0 ? "INF" : "-INF";
-    char text[32];
-    std::snprintf(text, sizeof text, "%.15g", value);
-    return text;
-}
-
-// The number of a typed text, without its blanks and without the plus sign
-// people may type before one.
-std::string_view TypedNumber(std::string_view text)
-{
-    auto number = TrimBlanks(text);
-    if (number.size() > 1 && number.front() == '+' && number[1] != '-' && number[1] != '+')
-        number.remove_prefix(1);
-    return number;
-}
-
-// A typed number as T: empty for a blank text. The whole text must be the
-// number.
-template <class T> TFieldValue ReadNumber(std::string_view text, std::string_view kind)
-{
-    auto number = TypedNumber(text);
-    if (number.empty())
-        return {};
-    T value {};
-    auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc() || end != number.data() + number.size())
-        throw EConvertError(
-            "'" + std::string(text) + "' is not a valid " + std::string(kind) + " value");
-    return static_cast<double>(value);
+    return FloatToStr(value, 15, TDigitGrouping::Ungrouped, PlainSettings());
 }
 
 // Kept out of the check, which every value written goes through, so that the
@@ -93,12 +72,96 @@ std::string WholeText(double value)
         + std::to_string(MaxLargeint));
 }
 
+[[noreturn, gnu::cold, gnu::noinline]] void RaiseOutsideLimits(
+    double value, double minValue, double maxValue, const std::string& fieldName)
+{
+    std::string allowed;
+    if (std::isinf(minValue))
+        allowed = "The largest allowed value is " + FloatText(maxValue);
+    else if (std::isinf(maxValue))
+        allowed = "The smallest allowed value is " + FloatText(minValue);
+    else
+        allowed = "The allowed range is " + FloatText(minValue) + " to " + FloatText(maxValue);
+    throw EConvertError(
+        FloatText(value) + " is not a valid value for field '" + fieldName + "'. " + allowed);
+}
+
 } // namespace
 
 const TClassInfo& TNumericField::StaticClassInfo()
 {
-    static const TClassInfo info = MakeClassInfo<TNumericField, TField>("TNumericField");
+    static const TClassInfo info
+        = MakeClassInfo<TNumericField, TField>("TNumericField")
+              .AddProperty(PublishedProperty("DisplayFormat", &TNumericField::SetDisplayFormat))
+              .AddProperty(PublishedProperty("EditFormat", &TNumericField::SetEditFormat))
+              .AddProperty(PublishedProperty("MinValue", &TNumericField::SetMinValue))
+              .AddProperty(PublishedProperty("MaxValue", &TNumericField::SetMaxValue));
     return info;
+}
+
+void TNumericField::SetDisplayFormat(const std::string& displayFormat)
+{
+    if (m_displayFormat == displayFormat)
+        return;
+    CheckFloatFormat(displayFormat);
+    m_displayFormat = displayFormat;
+    PropertyChanged();
+}
+
+void TNumericField::SetEditFormat(const std::string& editFormat)
+{
+    if (m_editFormat == editFormat)
+        return;
+    CheckFloatFormat(editFormat);
+    m_editFormat = editFormat;
+    PropertyChanged();
+}
+
+void TNumericField::SetAsString(std::string_view text)
+{
+    ReadText(text, PlainSettings());
+}
+
+void TNumericField::SetText(std::string_view text)
+{
+    ReadText(text, FormatSettings());
+}
+
+void TNumericField::ReadText(std::string_view text, const TFormatSettings& settings)
+{
+    auto plain = PlainNumber(text, settings);
+    if (!plain)
+        NotANumber(text);
+    if (plain->empty())
+        return Clear();
+    SetPlainNumber(text, *plain);
+}
+
+void TNumericField::NotANumber(std::string_view typed) const
+{
+    throw EConvertError("'" + std::string(typed) + "' is not a valid " + NumberKind()
+        + " value for field '" + FieldName() + "'");
+}
+
+std::string TNumericField::GetText(const TFieldValue& value, bool displayText) const
+{
+    const auto& format = displayText ? m_displayFormat : m_editFormat;
+    if (!format.empty())
+        return FormatFloat(format, value.Number(), FormatSettings());
+    return DefaultText(value.Number(), displayText, FormatSettings());
+}
+
+std::string TNumericField::PlainText(const TFieldValue& value) const
+{
+    return DefaultText(value.Number(), false, PlainSettings());
+}
+
+double TNumericField::CheckNumber(double value) const
+{
+    double number = CheckKindNumber(value);
+    if (number < m_minValue || number > m_maxValue)
+        RaiseOutsideLimits(number, m_minValue, m_maxValue, FieldName());
+    return number;
 }
 
 int TNumericField::AsInteger() const
@@ -132,17 +195,23 @@ const TClassInfo& TIntegerField::StaticClassInfo()
     return info;
 }
 
-void TIntegerField::SetAsString(std::string_view text)
+std::string TIntegerField::DefaultText(
+    double value, bool displayText, const TFormatSettings& settings) const
 {
-    SetValue(ReadNumber<long long>(text, "integer"));
+    return IntToStr(static_cast<std::int64_t>(value),
+        displayText ? TDigitGrouping::Grouped : TDigitGrouping::Ungrouped, settings);
 }
 
-std::string TIntegerField::GetText(const TFieldValue& value, bool) const
+void TIntegerField::SetPlainNumber(std::string_view typed, std::string_view plain)
 {
-    return std::to_string(static_cast<long long>(value.Number()));
+    long long value = 0;
+    auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    if (error != std::errc() || end != plain.data() + plain.size())
+        NotANumber(typed);
+    SetValue(static_cast<double>(value));
 }
 
-double TIntegerField::CheckNumber(double value) const
+double TIntegerField::CheckKindNumber(double value) const
 {
     auto rounded = RoundToInteger(value);
     if (!rounded)
@@ -164,28 +233,27 @@ void TLargeintField::SetAsLargeInt(std::int64_t value)
     SetValue(static_cast<double>(value));
 }
 
-void TLargeintField::SetAsString(std::string_view text)
+void TLargeintField::SetPlainNumber(std::string_view typed, std::string_view plain)
 {
-    auto number = TypedNumber(text);
-    if (number.empty())
-        return Clear();
     long long value = 0;
-    const char* last = number.data() + number.size();
-    auto [end, error] = std::from_chars(number.data(), last, value);
+    const char* last = plain.data() + plain.size();
+    auto [end, error] = std::from_chars(plain.data(), last, value);
     // Digits beyond 64 bits are a number still, and beyond the range.
     if (end == last && error == std::errc::result_out_of_range)
-        RaiseBeyondLargeint(std::string(number), FieldName());
+        RaiseBeyondLargeint(std::string(plain), FieldName());
     if (end != last || error != std::errc())
-        throw EConvertError("'" + std::string(text) + "' is not a valid large integer value");
+        NotANumber(typed);
     SetAsLargeInt(value);
 }
 
-std::string TLargeintField::GetText(const TFieldValue& value, bool) const
+std::string TLargeintField::DefaultText(
+    double value, bool displayText, const TFormatSettings& settings) const
 {
-    return std::to_string(static_cast<long long>(value.Number()));
+    return IntToStr(static_cast<std::int64_t>(value),
+        displayText ? TDigitGrouping::Grouped : TDigitGrouping::Ungrouped, settings);
 }
 
-double TLargeintField::CheckNumber(double value) const
+double TLargeintField::CheckKindNumber(double value) const
 {
     // NaN fails too.
     if (!(value >= -static_cast<double>(MaxLargeint) && value <= static_cast<double>(MaxLargeint)))
@@ -196,16 +264,45 @@ double TLargeintField::CheckNumber(double value) const
 
 const TClassInfo& TFloatField::StaticClassInfo()
 {
-    static const TClassInfo info = MakeClassInfo<TFloatField, TNumericField>("TFloatField");
+    static const TClassInfo info
+        = MakeClassInfo<TFloatField, TNumericField>("TFloatField")
+              .AddProperty(PublishedProperty("Currency", &TFloatField::SetCurrency))
+              .AddProperty(PublishedProperty("Precision", &TFloatField::SetPrecision));
     return info;
 }
 
-void TFloatField::SetAsString(std::string_view text)
+void TFloatField::SetPrecision(int precision)
 {
-    SetValue(ReadNumber<double>(text, "floating point"));
+    precision = std::clamp(precision, 1, 17);
+    if (m_precision == precision)
+        return;
+    m_precision = precision;
+    PropertyChanged();
 }
 
-std::string TFloatField::GetText(const TFieldValue& value, bool) const
+void TFloatField::SetCurrency(bool currency)
 {
-    return FloatText(value.Number());
+    if (m_currency == currency)
+        return;
+    m_currency = currency;
+    PropertyChanged();
+}
+
+std::string TFloatField::DefaultText(
+    double value, bool displayText, const TFormatSettings& settings) const
+{
+    if (!displayText)
+        return FloatToStr(value, 0, TDigitGrouping::Ungrouped, settings);
+    if (m_currency)
+        return FormatFloat(settings.CurrencyFormat, value, settings);
+    return FloatToStr(value, m_precision, TDigitGrouping::Grouped, settings);
+}
+
+void TFloatField::SetPlainNumber(std::string_view typed, std::string_view plain)
+{
+    double value = 0;
+    auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    if (error != std::errc() || end != plain.data() + plain.size())
+        NotANumber(typed);
+    SetValue(value);
 }

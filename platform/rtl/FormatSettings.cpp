@@ -8,7 +8,7 @@
 
 TFormatSettings TFormatSettings::YearFirst()
 {
-    return { "yyyy/MM/dd", "/", ":" };
+    return { .ShortDateFormat = "yyyy/MM/dd", .DateSeparator = "/", .TimeSeparator = ":" };
 }
 
 TDateOrder DateOrder(const TFormatSettings& settings)

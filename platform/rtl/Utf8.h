@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // How many bytes at the start of text are well-formed UTF-8: all of them for
@@ -28,3 +29,9 @@ std::size_t CodePointCount(std::string_view text);
 
 // The first count code points of valid UTF-8, or all of it when it has fewer.
 std::string_view FirstCodePoints(std::string_view text, std::size_t count);
+
+// The code points of valid UTF-8.
+std::u32string CodePointsOf(std::string_view text);
+
+// Appends the UTF-8 of one code point.
+void AppendUtf8(std::string& text, char32_t codePoint);

@@ -158,6 +158,7 @@ void TApplication::Initialize()
     }
     ReadSystemFormatSettings();
     InstallTranslations();
+    ReadYesNoWords();
 }
 
 int TApplication::Run()

@@ -3,9 +3,6 @@
 
 #include "ui/DBEdit.h"
 
-#include "classes/Published.h"
-#include "db/DataSource.h"
-#include "db/Field.h"
 #include "db/StringField.h"
 #include "ui/EventGuard.h"
 
@@ -99,7 +96,7 @@ private:
     void ClaimKey(QKeyEvent& key)
     {
         if (key.key() == Qt::Key_Escape && key.modifiers() == Qt::NoModifier)
-            key.setAccepted(m_edit->m_link.Modified());
+            key.setAccepted(m_edit->FieldLink()->Modified());
         else if (key.matches(QKeySequence::MoveToStartOfDocument)
             || key.matches(QKeySequence::MoveToEndOfDocument))
             key.ignore();
@@ -109,12 +106,8 @@ private:
 };
 
 TDBEdit::TDBEdit(TComponent* owner)
-    : TWinControl(owner, NewWidget<TDBLineEdit>(*this))
+    : TDataControl(owner, NewWidget<TDBLineEdit>(*this))
 {
-    m_link.SetControl(this);
-    m_link.OnDataChange = [this](TObject*) { ShowField(); };
-    m_link.OnEditingChange = [this](TObject*) { LineEdit()->setReadOnly(!m_link.CanModify()); };
-    m_link.OnUpdateData = [this](TObject*) { WriteField(); };
     ShowField();
 }
 
@@ -125,34 +118,19 @@ TDBEdit::~TDBEdit()
 
 const TClassInfo& TDBEdit::StaticClassInfo()
 {
-    static const TClassInfo info
-        = MakeClassInfo<TDBEdit, TWinControl>("TDBEdit")
-              .AddProperty(PublishedProperty("DataField", &TDBEdit::SetDataField))
-              .AddProperty(PublishedProperty("DataSource", &TDBEdit::SetDataSource));
+    static const TClassInfo info = DataClassInfo<TDBEdit>("TDBEdit");
     return info;
 }
 
-void TDBEdit::SetDataSource(TDataSource* dataSource)
+void TDBEdit::EditingChanged()
 {
-    BindDataSource(m_link, dataSource, *this);
-}
-
-void TDBEdit::SetDataField(const std::string& dataField)
-{
-    m_link.SetFieldName(dataField);
+    LineEdit()->setReadOnly(!FieldLink()->CanModify());
 }
 
 int TDBEdit::MaxLength() const
 {
-    auto* text = dynamic_cast<const TStringField*>(m_link.Field());
+    auto* text = dynamic_cast<const TStringField*>(Field());
     return text ? text->Size() : 0;
-}
-
-void TDBEdit::Notification(TComponent* component, TOperation operation)
-{
-    TWinControl::Notification(component, operation);
-    if (operation == TOperation::opRemove && component == m_link.DataSource())
-        SetDataSource(nullptr);
 }
 
 TDBLineEdit* TDBEdit::LineEdit() const
@@ -163,12 +141,11 @@ TDBLineEdit* TDBEdit::LineEdit() const
 void TDBEdit::ShowField()
 {
     auto* edit = LineEdit();
-    edit->setReadOnly(!m_link.CanModify());
+    edit->setReadOnly(!FieldLink()->CanModify());
     std::string text;
-    auto* field = m_link.Field();
+    auto* field = Field();
     if (field)
         text = m_focused && field->CanModify() ? field->Text() : field->DisplayText();
-    SetDefaultAccessibleName(field ? field->DisplayLabel() : "");
     // Setting the same text again would move the cursor and forget the undo steps.
     auto shown = QString::fromStdString(text);
     if (edit->text() == shown)
@@ -183,33 +160,33 @@ void TDBEdit::ShowField()
 
 void TDBEdit::WriteField()
 {
-    if (auto* field = m_link.Field())
+    if (auto* field = Field())
         field->SetText(LineEdit()->text().toStdString());
 }
 
 void TDBEdit::TextEdited()
 {
     auto* edit = LineEdit();
-    if (!m_link.Editing()) {
+    if (!FieldLink()->Editing()) {
         // Starting the edit can show the field's text again (an empty table
         // inserts a record), so the user's text is put back afterwards.
         auto typed = edit->text();
         auto cursor = edit->cursorPosition();
         bool editing = false;
         try {
-            editing = m_link.Edit();
+            editing = FieldLink()->Edit();
         } catch (...) {
-            m_link.Reset();
+            FieldLink()->Reset();
             throw;
         }
         if (!editing)
-            return m_link.Reset();
+            return FieldLink()->Reset();
         if (edit->text() != typed) {
             edit->setText(typed);
             edit->setCursorPosition(cursor);
         }
     }
-    m_link.SetModified();
+    FieldLink()->SetModified();
 }
 
 void TDBEdit::FocusEntered()
@@ -218,14 +195,14 @@ void TDBEdit::FocusEntered()
         return;
     m_focused = true;
     // A text dropped in before the edit had the focus is not lost.
-    if (!m_link.Modified())
+    if (!FieldLink()->Modified())
         ShowField();
 }
 
 void TDBEdit::FocusLeft()
 {
     try {
-        m_link.UpdateRecord();
+        FieldLink()->UpdateRecord();
     } catch (...) {
         // A modal box opened while Qt moves the focus would upset the move.
         LineEdit()->ShowFailure(std::current_exception());
@@ -237,9 +214,9 @@ void TDBEdit::FocusLeft()
 
 bool TDBEdit::Reset()
 {
-    if (!m_link.Modified())
+    if (!FieldLink()->Modified())
         return false;
-    m_link.Reset();
+    FieldLink()->Reset();
     LineEdit()->selectAll();
     return true;
 }

@@ -6,12 +6,9 @@
 
 #pragma once
 
-#include "db/FieldDataLink.h"
+#include "ui/DataControl.h"
 #include "ui/WinControl.h"
 
-#include <string>
-
-class TDataSource;
 class TDBLineEdit;
 
 /// A single-line edit of one field of the data source's current record; a tab
@@ -23,7 +20,7 @@ class TDBLineEdit;
 /// when the focus leaves for another control of the window: a text the field
 /// rejects then stays, the focus comes back and the error is shown. Esc gives
 /// back the field's text.
-class TDBEdit : public TWinControl {
+class TDBEdit : public TDataControl<TWinControl> {
 public:
     /// Makes an empty edit bound to nothing.
     explicit TDBEdit(TComponent* owner);
@@ -33,21 +30,15 @@ public:
     static const TClassInfo& StaticClassInfo();
     const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
 
-    /// The data source whose table the edit shows, or null.
-    TDataSource* DataSource() const { return m_link.DataSource(); }
-    /// Binds the edit to dataSource's table.
-    void SetDataSource(TDataSource* dataSource);
-    /// The name of the field the edit shows; empty by default.
-    const std::string& DataField() const { return m_link.FieldName(); }
-    /// Raises when the open table has no field of that name.
-    void SetDataField(const std::string& dataField);
     /// The most characters the field takes: a text field's Size, otherwise 0,
     /// no limit. A longer text is refused as it goes into the field, like any
     /// text the field rejects, so nothing typed or pasted is cut off unseen.
     int MaxLength() const;
 
 protected:
-    void Notification(TComponent* component, TOperation operation) override;
+    void DataChanged() override { ShowField(); }
+    void EditingChanged() override;
+    void UpdateData() override { WriteField(); }
 
 private:
     friend class TDBLineEdit;
@@ -61,7 +52,6 @@ private:
     // Gives back the field's text; false when nothing was typed.
     bool Reset();
 
-    TFieldDataLink m_link;
     // Kept apart from the widget's focus, which also goes while another
     // window or a message box is active.
     bool m_focused { false };

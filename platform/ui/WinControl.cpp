@@ -92,6 +92,14 @@ void TWinControl::SetAccessibleName(const std::string& accessibleName)
     ApplyAccessibleName();
 }
 
+void TWinControl::SetLabelText(TLabelKey, const std::string& labelText)
+{
+    if (labelText == m_labelText)
+        return;
+    m_labelText = labelText;
+    ApplyAccessibleName();
+}
+
 void TWinControl::SetDefaultAccessibleName(const std::string& accessibleName)
 {
     if (accessibleName == m_defaultAccessibleName)
@@ -103,8 +111,10 @@ void TWinControl::SetDefaultAccessibleName(const std::string& accessibleName)
 void TWinControl::ApplyAccessibleName()
 {
     // Qt tells assistive technology of every change, so only real ones are made.
-    auto name = QString::fromStdString(
-        m_accessibleName.empty() ? m_defaultAccessibleName : m_accessibleName);
+    const auto& chosen = !m_accessibleName.empty() ? m_accessibleName
+        : !m_labelText.empty()                     ? m_labelText
+                                                   : m_defaultAccessibleName;
+    auto name = QString::fromStdString(chosen);
     if (m_widget->accessibleName() != name)
         m_widget->setAccessibleName(name);
 }

@@ -13,6 +13,13 @@
 #include <vector>
 
 class QWidget;
+class TLabel;
+
+/// Lets only TLabel name the control it labels.
+class TLabelKey {
+    friend class TLabel;
+    TLabelKey() = default;
+};
 
 /// A control with a Qt widget of its own, which can hold other controls and
 /// take the keyboard focus. The component tree decides lifetimes: the control
@@ -56,6 +63,9 @@ public:
     const std::string& AccessibleName() const { return m_accessibleName; }
     /// Sets the name a screen reader calls the control; empty gives the default back.
     void SetAccessibleName(const std::string& accessibleName);
+    /// The text of the label whose FocusControl the control is, without its
+    /// access key: a screen reader's name for it while the form gives none.
+    void SetLabelText(TLabelKey, const std::string& labelText);
 
 protected:
     /// Takes ownership of widget.
@@ -98,5 +108,6 @@ private:
     bool m_tabStop { false };
     int m_naturalFocusPolicy { 0 };
     std::string m_accessibleName;
+    std::string m_labelText;
     std::string m_defaultAccessibleName;
 };

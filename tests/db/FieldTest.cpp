@@ -180,7 +180,8 @@ const TTypedCase TypedCases[] = {
     { "Number", "Numberic", " -2.5e3 ", -2500.0 },
     { "NumberWithItsSign", "Numberic", "+5", 5.0 },
     { "EmptyNumber", "Numberic", "", std::nullopt },
-    { "NotANumber", "Numberic", "2,5", std::nullopt, "'2,5' is not a valid floating point value" },
+    { "NotANumber", "Numberic", "2,5", std::nullopt,
+        "'2,5' is not a valid floating point value for field 'Numberic'" },
 };
 
 INSTANTIATE_TEST_SUITE_P(Texts, TypedTextTest, testing::ValuesIn(TypedCases), CaseName());
@@ -326,7 +327,8 @@ TEST(IntegerFieldTest, StoresWholeNumbersOf32Bits)
     t.Count().SetText(" -17 ");
     EXPECT_EQ(t.Count().AsInteger(), -17);
     EXPECT_EQ(t.Count().Text(), "-17");
-    EXPECT_EQ(ErrorOf([&] { t.Count().SetText("1.5"); }), "'1.5' is not a valid integer value");
+    EXPECT_EQ(ErrorOf([&] { t.Count().SetText("1.5"); }),
+        "'1.5' is not a valid integer value for field 'Count'");
     EXPECT_EQ(ErrorOf([&] { t.Count().SetAsFloat(3e9); }),
         "3000000000 is not a valid value for field 'Count'. The allowed range is -2147483648 to "
         "2147483647");
@@ -418,8 +420,10 @@ const TTypedCase KindTypedCases[] = {
     { "LargeintPast64Bits", "Key", "123456789012345678901234567890", {},
         "123456789012345678901234567890 is not a valid value for field 'Key'. The allowed range "
         "is -9007199254740992 to 9007199254740992" },
-    { "LargeintFraction", "Key", "1.5", {}, "'1.5' is not a valid large integer value" },
-    { "LargeintExponent", "Key", "1e3", {}, "'1e3' is not a valid large integer value" },
+    { "LargeintFraction", "Key", "1.5", {},
+        "'1.5' is not a valid large integer value for field 'Key'" },
+    { "LargeintExponent", "Key", "1e3", {},
+        "'1e3' is not a valid large integer value for field 'Key'" },
 };
 
 INSTANTIATE_TEST_SUITE_P(Kinds, KindTypedTextTest, testing::ValuesIn(KindTypedCases), CaseName());

@@ -21,7 +21,7 @@ TITLE = "bound-progress"
 PRODUCT = "Product"
 EDIT = "Quantity"
 # As the example's layout and its FormCreate give them.
-FRAME = (200, 120, 300, 180)
+FRAME = (200, 120, 300, 290)
 PRODUCTS = ["Green tea", "Espresso beans", "Cocoa powder"]
 QUANTITIES = [20, 45, 70]
 
@@ -162,6 +162,21 @@ class BoundProgressTest(e2e.ProgramTest):
                 self.wait_focus(PRODUCT)
                 close()
                 self.assertEqual(self.program.wait_exit(boxes_allowed=False), 0)
+
+    def test_paid_and_notes_follow_the_record(self):
+        self.start()
+        box = e2e.wait_for("the check box", lambda: next(
+            (p for p in e2e.descendants(self.wait_form().accessible)
+             if p.get_role() == pyatspi.ROLE_CHECK_BOX), None))
+        self.assertEqual(box.name, "Paid")
+        self.wait_shown("Notes", "Ask about the\nsize of the bag")
+        # The last order's Paid is empty: the third state, until Alt+P sets it.
+        self.assertTrue(e2e.has_state(box, pyatspi.STATE_INDETERMINATE))
+        press("alt+p")
+        e2e.wait_for("Paid checked", lambda: e2e.has_state(box, pyatspi.STATE_CHECKED))
+        self.press_navigator("First record")
+        self.wait_shown("Notes", "Loose leaf, in a tin")
+        self.assertTrue(e2e.has_state(box, pyatspi.STATE_CHECKED))
 
     def test_screenshot(self):
         self.start()

@@ -233,6 +233,42 @@ class TwoUsersTest(e2e.ProgramTest):
         self.assertEqual(ann.program.wait_exit(boxes_allowed=False), 0)
 
 
+class GermanNumbersTest(e2e.ProgramTest):
+    """The example in German on an SQLite file: quantities as Germans write
+    them, and edits that their labels name and give the focus to."""
+
+    caption = "Bestellungen"
+    frame = FRAME
+    form_class = OrdersWindow
+    locale = "de_DE.UTF-8"
+
+    def saved_quantity(self):
+        return subprocess.run(["sqlite3", self.path, "SELECT Quantity FROM Orders WHERE ID = 1"],
+                              check=True, capture_output=True, text=True).stdout.strip()
+
+    def test_quantities_read_and_save_as_german_numbers(self):
+        self.path = os.path.join(tempfile.mkdtemp(prefix="orders-de-"), "orders.sqlite")
+        subprocess.run(["sqlite3", self.path,
+                        "CREATE TABLE Orders (ID INTEGER PRIMARY KEY, "
+                        "Product VARCHAR(40) NOT NULL, Quantity REAL); "
+                        "INSERT INTO Orders (Product, Quantity) VALUES ('Grüntee', 46.5)"],
+                       check=True)
+        self.program = e2e.Program(e2e.options.program, self.locale, self.artefact(".log"),
+                                   [self.path])
+        quantity = self.wait_control("Menge")
+        e2e.wait_for("the quantity in German", lambda: e2e.text_of(quantity) == "46,5",
+                     lambda: repr(e2e.text_of(quantity)))
+        e2e.click(quantity)
+        self.wait_focus("Menge")
+        press("ctrl+a")
+        type_text("12,5")
+        press("ctrl+s")
+        e2e.wait_for("12.5 in the file", lambda: self.saved_quantity() == "12.5",
+                     self.saved_quantity)
+        press("alt+p")
+        self.wait_focus("Produkt")
+
+
 if __name__ == "__main__":
     parser = argparse.ArgumentParser(add_help=False)
     parser.add_argument("--pg-server", required=True, help="the script that runs a throwaway server")

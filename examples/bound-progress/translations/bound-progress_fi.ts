@@ -13,5 +13,15 @@
         <extracomment>CloseButton: closes the window.</extracomment>
         <translation>Sulje</translation>
     </message>
+    <message>
+        <source>&amp;Paid</source>
+        <extracomment>PaidCheck: whether the order is paid; &amp; marks its access key.</extracomment>
+        <translation>&amp;Maksettu</translation>
+    </message>
+    <message>
+        <source>&amp;Notes</source>
+        <extracomment>NotesLabel: names the notes on the order; &amp; marks its access key.</extracomment>
+        <translation>&amp;Muistiinpanot</translation>
+    </message>
 </context>
 </TS>

@@ -120,6 +120,16 @@
         <translation>Schließen</translation>
     </message>
     <message>
+        <source>&amp;Product</source>
+        <extracomment>ProductLabel: names the edit of the product; &amp; marks its access key.</extracomment>
+        <translation>&amp;Produkt</translation>
+    </message>
+    <message>
+        <source>&amp;Quantity</source>
+        <extracomment>QuantityLabel: names the edit of the quantity; &amp; marks its access key.</extracomment>
+        <translation>&amp;Menge</translation>
+    </message>
+    <message>
         <source>Save the changes to the orders before closing?</source>
         <extracomment>Asked on closing the window; the buttons are Qt&apos;s Save, Discard and Cancel.</extracomment>
         <translation>Änderungen an den Bestellungen vor dem Schließen speichern?</translation>

@@ -120,6 +120,16 @@
         <translation>閉じる</translation>
     </message>
     <message>
+        <source>&amp;Product</source>
+        <extracomment>ProductLabel: names the edit of the product; &amp; marks its access key.</extracomment>
+        <translation>製品(&amp;P)</translation>
+    </message>
+    <message>
+        <source>&amp;Quantity</source>
+        <extracomment>QuantityLabel: names the edit of the quantity; &amp; marks its access key.</extracomment>
+        <translation>数量(&amp;Q)</translation>
+    </message>
+    <message>
         <source>Save the changes to the orders before closing?</source>
         <extracomment>Asked on closing the window; the buttons are Qt&apos;s Save, Discard and Cancel.</extracomment>
         <translation>閉じる前に注文の変更を保存しますか？</translation>

@@ -2,6 +2,19 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de">
 <context>
+    <name>TBooleanField</name>
+    <message>
+        <source>True</source>
+        <extracomment>What a yes-or-no field shows when it is set, and takes typed.</extracomment>
+        <translation>Wahr</translation>
+    </message>
+    <message>
+        <source>False</source>
+        <extracomment>What a yes-or-no field shows when it is not set, and takes typed.</extracomment>
+        <translation>Falsch</translation>
+    </message>
+</context>
+<context>
     <name>TDBNavigator</name>
     <message>
         <source>New record</source>
