@@ -243,7 +243,9 @@ class GermanNumbersTest(e2e.ProgramTest):
     locale = "de_DE.UTF-8"
 
     def saved_quantity(self):
-        return subprocess.run(["sqlite3", self.path, "SELECT Quantity FROM Orders WHERE ID = 1"],
+        # Read as another user would, waiting out the lock of a save in progress.
+        return subprocess.run(["sqlite3", "-cmd", ".timeout 5000", self.path,
+                               "SELECT Quantity FROM Orders WHERE ID = 1"],
                               check=True, capture_output=True, text=True).stdout.strip()
 
     def test_quantities_read_and_save_as_german_numbers(self):
