@@ -15,9 +15,9 @@
 
 // Passes what Qt tells the text edit on to its control while the control is
 // there; a text shown by the control itself is not the user's.
-class TDBTextEdit : public QPlainTextEdit {
+class TDBTextEdit : public QPlainTextEdit, public TTextWidget {
 public:
-    explicit TDBTextEdit(TDBMemo& memo)
+    explicit TDBTextEdit(TTextDataControl& memo)
         : m_memo(&memo)
     {
         setTabChangesFocus(true);
@@ -27,30 +27,23 @@ public:
         });
     }
 
-    void Detach() { m_memo = nullptr; }
-    bool Attached() const { return m_memo && !m_memo->IsDestroying(); }
-
-    void Show(const QString& text)
+    QString ShownText() const override { return toPlainText(); }
+    void Show(const QString& shown) override
     {
         m_showing = true;
-        setPlainText(text);
+        setPlainText(shown);
         m_showing = false;
     }
-
-    // As TDBEdit's: the error shows once Qt has finished moving the focus.
-    void ShowFailure(std::exception_ptr failure)
+    int CursorAt() const override { return textCursor().position(); }
+    void MoveCursorTo(int position) override
     {
-        QMetaObject::invokeMethod(
-            this,
-            [this, failure] {
-                Guarded([this, failure] {
-                    setFocus(Qt::OtherFocusReason);
-                    selectAll();
-                    std::rethrow_exception(failure);
-                });
-            },
-            Qt::QueuedConnection);
+        auto moved = textCursor();
+        moved.setPosition(position);
+        setTextCursor(moved);
     }
+    void SelectText() override { selectAll(); }
+    void SetTextReadOnly(bool readOnly) override { setReadOnly(readOnly); }
+    void Detach() override { m_memo = nullptr; }
 
 protected:
     // Esc is the window's unless there is typed text to give back; Ctrl+Home
@@ -97,111 +90,19 @@ protected:
     }
 
 private:
-    TDBMemo* m_memo;
+    bool Attached() const { return m_memo && !m_memo->IsDestroying(); }
+
+    TTextDataControl* m_memo;
     bool m_showing { false };
 };
 
 TDBMemo::TDBMemo(TComponent* owner)
-    : TDataControl(owner, NewWidget<TDBTextEdit>(*this))
+    : TTextDataControl(owner, NewWidget<TDBTextEdit>(*this))
 {
-    ShowField();
-}
-
-TDBMemo::~TDBMemo()
-{
-    TextEdit()->Detach();
 }
 
 const TClassInfo& TDBMemo::StaticClassInfo()
 {
     static const TClassInfo info = DataClassInfo<TDBMemo>("TDBMemo");
     return info;
-}
-
-void TDBMemo::EditingChanged()
-{
-    TextEdit()->setReadOnly(!FieldLink()->CanModify());
-}
-
-void TDBMemo::UpdateData()
-{
-    if (auto* field = Field())
-        field->SetText(TextEdit()->toPlainText().toStdString());
-}
-
-TDBTextEdit* TDBMemo::TextEdit() const
-{
-    return static_cast<TDBTextEdit*>(Widget());
-}
-
-void TDBMemo::ShowField()
-{
-    auto* edit = TextEdit();
-    edit->setReadOnly(!FieldLink()->CanModify());
-    std::string text;
-    if (auto* field = Field())
-        text = m_focused && field->CanModify() ? field->Text() : field->DisplayText();
-    auto shown = QString::fromStdString(text);
-    if (edit->toPlainText() == shown)
-        return;
-    edit->Show(shown);
-    if (m_focused)
-        edit->selectAll();
-}
-
-void TDBMemo::TextEdited()
-{
-    auto* edit = TextEdit();
-    if (!FieldLink()->Editing()) {
-        // Starting the edit can show the field's text again (an empty table
-        // inserts a record), so the user's text is put back afterwards.
-        auto typed = edit->toPlainText();
-        auto cursor = edit->textCursor().position();
-        bool editing = false;
-        try {
-            editing = FieldLink()->Edit();
-        } catch (...) {
-            FieldLink()->Reset();
-            throw;
-        }
-        if (!editing)
-            return FieldLink()->Reset();
-        if (edit->toPlainText() != typed) {
-            edit->Show(typed);
-            auto moved = edit->textCursor();
-            moved.setPosition(cursor);
-            edit->setTextCursor(moved);
-        }
-    }
-    FieldLink()->SetModified();
-}
-
-void TDBMemo::FocusEntered()
-{
-    if (m_focused)
-        return;
-    m_focused = true;
-    if (!FieldLink()->Modified())
-        ShowField();
-}
-
-void TDBMemo::FocusLeft()
-{
-    try {
-        FieldLink()->UpdateRecord();
-    } catch (...) {
-        TextEdit()->ShowFailure(std::current_exception());
-        return;
-    }
-    m_focused = false;
-    ShowField();
-}
-
-bool TDBMemo::Reset()
-{
-    if (!FieldLink()->Modified())
-        return false;
-    FieldLink()->Reset();
-    TextEdit()->selectAll();
-    return true;
 }
