@@ -8,6 +8,9 @@
 // program keeps them in: a TClientDataSet fetched through a TSqlProvider
 // over a TSqlConnection.
 
+#include "BenchRun.h"
+
+#include "db/Field.h"
 #include "dbclient/ClientDataSet.h"
 #include "sql/SqlConnection.h"
 #include "sql/SqlProvider.h"
@@ -64,3 +67,39 @@ struct TOrdersTable {
     TSqlProvider* Provider { new TSqlProvider(Owner.get()) };
     TClientDataSet* Table { new TClientDataSet(Owner.get()) };
 };
+
+// A user's work on the table at place, as a program does it, timed in two
+// parts for best: the changes, then their apply. EditAndApply raises the
+// price of each of the first count orders by one.
+inline void EditAndApply(const TOrdersPlace& place, int count, TBest& best)
+{
+    TOrdersTable orders(place);
+    orders.Table->Open();
+    TField& price = orders.Table->FieldByName("Price");
+    const auto start = TBenchClock::now();
+    orders.Table->First();
+    for (int i = 0; i < count; ++i) {
+        orders.Table->Edit();
+        price.SetAsFloat(price.AsFloat() + 1);
+        orders.Table->Post();
+        orders.Table->Next();
+    }
+    const double edits = SecondsSince(start);
+    const auto applyStart = TBenchClock::now();
+    Expect(orders.Table->ApplyUpdates(0) == 0, "TClientDataSet's updates");
+    best.Take(edits, SecondsSince(applyStart));
+}
+
+// Appends orders first to first + count - 1, and applies them.
+inline void AppendAndApply(const TOrdersPlace& place, int first, int count, TBest& best)
+{
+    TOrdersTable orders(place);
+    orders.Table->Open();
+    const auto start = TBenchClock::now();
+    for (int i = first; i < first + count; ++i)
+        orders.Table->AppendRecord({ i + 1, ProductOf(i), PriceOf(i), OrderedAt });
+    const double appends = SecondsSince(start);
+    const auto applyStart = TBenchClock::now();
+    Expect(orders.Table->ApplyUpdates(0) == 0, "TClientDataSet's inserts");
+    best.Take(appends, SecondsSince(applyStart));
+}

@@ -62,8 +62,9 @@ private:
 };
 
 // Orders first to first + count - 1, in one transaction; the timestamp as
-// text, as a program writes it.
-inline void InsertSqliteOrders(TSqliteFile& file, int first, int count)
+// text, as a program writes it. afterRow is called once each order is in.
+template <class TAfterRow>
+void InsertSqliteOrders(TSqliteFile& file, int first, int count, TAfterRow afterRow)
 {
     sqlite3_stmt* insert
         = file.Prepare("INSERT INTO Orders (ID, Product, Price, Ordered) VALUES (?, ?, ?, ?)");
@@ -77,9 +78,15 @@ inline void InsertSqliteOrders(TSqliteFile& file, int first, int count)
         sqlite3_bind_text(insert, 4, OrderedText, -1, SQLITE_STATIC);
         CheckSqlite(sqlite3_step(insert), file.Handle());
         sqlite3_reset(insert);
+        afterRow();
     }
     file.Exec("COMMIT");
     sqlite3_finalize(insert);
+}
+
+inline void InsertSqliteOrders(TSqliteFile& file, int first, int count)
+{
+    InsertSqliteOrders(file, first, count, [] {});
 }
 
 // A new file at path holding count orders.

@@ -149,38 +149,6 @@ double RawPipelined(TPgConnection& connection, const char* statement, const TFil
     return SecondsSince(start);
 }
 
-void OurUpdates(const TPgServer& server, TBest& best)
-{
-    TOrdersTable orders(PgPlace(server));
-    orders.Table->Open();
-    TField& price = orders.Table->FieldByName("price");
-    const auto start = TBenchClock::now();
-    orders.Table->First();
-    for (int i = 0; i < Changes; ++i) {
-        orders.Table->Edit();
-        price.SetAsFloat(price.AsFloat() + 1);
-        orders.Table->Post();
-        orders.Table->Next();
-    }
-    const double edits = SecondsSince(start);
-    const auto applyStart = TBenchClock::now();
-    Expect(orders.Table->ApplyUpdates(0) == 0, "TClientDataSet's updates");
-    best.Take(edits, SecondsSince(applyStart));
-}
-
-void OurInserts(const TPgServer& server, TBest& best)
-{
-    TOrdersTable orders(PgPlace(server));
-    orders.Table->Open();
-    const auto start = TBenchClock::now();
-    for (int i = Rows; i < Rows + Changes; ++i)
-        orders.Table->AppendRecord({ i + 1, ProductOf(i), PriceOf(i), OrderedAt });
-    const double appends = SecondsSince(start);
-    const auto applyStart = TBenchClock::now();
-    Expect(orders.Table->ApplyUpdates(0) == 0, "TClientDataSet's inserts");
-    best.Take(appends, SecondsSince(applyStart));
-}
-
 std::size_t RawSingleRowFetch(PGconn* pg)
 {
     TRowChunks<TPgRawOrder> orders;
@@ -263,7 +231,7 @@ void Updates(const TPgServer& server, TPgConnection& connection)
         oneByOne.Take(RawOneByOne(connection, "update", UpdateParams));
         ++g_priceRun;
         repack();
-        OurUpdates(server, ours);
+        EditAndApply(PgPlace(server), Changes, ours);
         ++g_priceRun;
         repack();
         pipelined.Take(RawPipelined(connection, "update", UpdateParams));
@@ -290,7 +258,7 @@ void Inserts(const TPgServer& server, TPgConnection& connection)
     for (int run = 0; run < Runs; ++run) {
         oneByOne.Take(RawOneByOne(connection, "insert", InsertParams));
         dropNew();
-        OurInserts(server, ours);
+        AppendAndApply(PgPlace(server), Rows, Changes, ours);
         dropNew();
         pipelined.Take(RawPipelined(connection, "insert", InsertParams));
         dropNew();

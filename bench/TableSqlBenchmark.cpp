@@ -157,66 +157,18 @@ double RawUpdates(const std::string& path, TRawUpdate how)
     return seconds;
 }
 
-// Edits the first Changes orders as a user's program does and applies them.
-void OurUpdates(const std::string& path, TBest& best)
-{
-    TOrdersTable orders(SqlitePlace(path));
-    orders.Table->Open();
-    TField& price = orders.Table->FieldByName("Price");
-    const auto start = TBenchClock::now();
-    orders.Table->First();
-    for (int i = 0; i < Changes; ++i) {
-        orders.Table->Edit();
-        price.SetAsFloat(price.AsFloat() + 1);
-        orders.Table->Post();
-        orders.Table->Next();
-    }
-    const double edits = SecondsSince(start);
-    const auto applyStart = TBenchClock::now();
-    Expect(orders.Table->ApplyUpdates(0) == 0, "TClientDataSet's updates");
-    best.Take(edits, SecondsSince(applyStart));
-    ++g_priceRun;
-}
-
 double RawInserts(const std::string& path, bool readBack)
 {
     TSqliteFile file(path);
-    sqlite3_stmt* insert
-        = file.Prepare("INSERT INTO Orders (ID, Product, Price, Ordered) VALUES (?, ?, ?, ?)");
     std::unique_ptr<TReadBack> reading;
     if (readBack)
         reading = std::make_unique<TReadBack>(file);
     const auto start = TBenchClock::now();
-    file.Exec("BEGIN");
-    for (int i = Rows; i < Rows + Changes; ++i) {
-        const std::string product = ProductOf(i);
-        sqlite3_bind_int64(insert, 1, i + 1);
-        sqlite3_bind_text(
-            insert, 2, product.data(), static_cast<int>(product.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_double(insert, 3, PriceOf(i));
-        sqlite3_bind_text(insert, 4, OrderedText, -1, SQLITE_STATIC);
-        CheckSqlite(sqlite3_step(insert), file.Handle());
-        sqlite3_reset(insert);
+    InsertSqliteOrders(file, Rows, Changes, [&] {
         if (reading)
             reading->Row(sqlite3_last_insert_rowid(file.Handle()));
-    }
-    file.Exec("COMMIT");
-    const double seconds = SecondsSince(start);
-    sqlite3_finalize(insert);
-    return seconds;
-}
-
-void OurInserts(const std::string& path, TBest& best)
-{
-    TOrdersTable orders(SqlitePlace(path));
-    orders.Table->Open();
-    const auto start = TBenchClock::now();
-    for (int i = Rows; i < Rows + Changes; ++i)
-        orders.Table->AppendRecord({ i + 1, ProductOf(i), PriceOf(i), OrderedAt });
-    const double appends = SecondsSince(start);
-    const auto applyStart = TBenchClock::now();
-    Expect(orders.Table->ApplyUpdates(0) == 0, "TClientDataSet's inserts");
-    best.Take(appends, SecondsSince(applyStart));
+    });
+    return SecondsSince(start);
 }
 
 long long NewOrders(const std::string& path)
@@ -358,7 +310,8 @@ void Updates(const std::string& path)
     TBest model;
     for (int run = 0; run < Runs; ++run) {
         byKey.Take(RawUpdates(path, TRawUpdate::ByKey));
-        OurUpdates(path, ours);
+        EditAndApply(SqlitePlace(path), Changes, ours);
+        ++g_priceRun;
         checked.Take(RawUpdates(path, TRawUpdate::PriceChecked));
         readBack.Take(RawUpdates(path, TRawUpdate::CheckedAndReadBack));
         model.Take(ModelUpdates(path));
@@ -390,7 +343,7 @@ void Inserts(const std::string& path)
         raw.Take(RawInserts(path, false));
         Expect(NewOrders(path) == Changes, "raw sqlite3's inserts");
         DropNewOrders(path);
-        OurInserts(path, ours);
+        AppendAndApply(SqlitePlace(path), Rows, Changes, ours);
         Expect(NewOrders(path) == Changes, "TClientDataSet's inserts");
         DropNewOrders(path);
         readBack.Take(RawInserts(path, true));
