@@ -246,22 +246,9 @@ long long TPgSession::Run(
                 changed = std::atoll(PQcmdTuples(raw));
             if (!onRow || failure)
                 continue;
-            const int columns = PQnfields(raw);
-            m_cells.resize(static_cast<std::size_t>(columns));
             for (int row = 0; row < PQntuples(raw); ++row) {
-                for (int i = 0; i < columns; ++i) {
-                    TSqlCell& cell = m_cells[static_cast<std::size_t>(i)];
-                    if (PQgetisnull(raw, row, i)) {
-                        // No text of an earlier row, whose result is freed, stays behind.
-                        cell = {};
-                        continue;
-                    }
-                    cell.Kind = TSqlCell::TKind::Text;
-                    cell.Text = { PQgetvalue(raw, row, i),
-                        static_cast<std::size_t>(PQgetlength(raw, row, i)) };
-                }
                 ++m_rowsHandedOn;
-                onRow(m_cells);
+                onRow(Cells(raw, row));
             }
         }
     } catch (...) {
@@ -271,6 +258,25 @@ long long TPgSession::Run(
     if (failure)
         Raise(failure.get());
     return changed;
+}
+
+// The cells of a result's row, each value as its text; valid while the result is.
+std::span<const TSqlCell> TPgSession::Cells(const PGresult* result, int row)
+{
+    const int columns = PQnfields(result);
+    m_cells.resize(static_cast<std::size_t>(columns));
+    for (int i = 0; i < columns; ++i) {
+        TSqlCell& cell = m_cells[static_cast<std::size_t>(i)];
+        if (PQgetisnull(result, row, i)) {
+            // No text of an earlier row, whose result is freed, stays behind.
+            cell = {};
+            continue;
+        }
+        cell.Kind = TSqlCell::TKind::Text;
+        cell.Text
+            = { PQgetvalue(result, row, i), static_cast<std::size_t>(PQgetlength(result, row, i)) };
+    }
+    return m_cells;
 }
 
 long long TPgSession::Read(
@@ -435,21 +441,8 @@ TPgPipelined TPgSession::RunPipeline(
         }
         if (!oneRow)
             answered.Changed[at] = std::atoll(PQcmdTuples(result.get()));
-        const int columns = PQnfields(result.get());
-        m_cells.resize(static_cast<std::size_t>(columns));
-        for (int row = 0; row < PQntuples(result.get()); ++row) {
-            for (int i = 0; i < columns; ++i) {
-                TSqlCell& cell = m_cells[static_cast<std::size_t>(i)];
-                if (PQgetisnull(result.get(), row, i)) {
-                    cell = {};
-                    continue;
-                }
-                cell.Kind = TSqlCell::TKind::Text;
-                cell.Text = { PQgetvalue(result.get(), row, i),
-                    static_cast<std::size_t>(PQgetlength(result.get(), row, i)) };
-            }
-            onRow(at, m_cells);
-        }
+        for (int row = 0; row < PQntuples(result.get()); ++row)
+            onRow(at, Cells(result.get(), row));
     }
     PQexitPipelineMode(m_connection);
     if (queued < answered.FailedAt) {

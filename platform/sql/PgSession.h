@@ -79,6 +79,7 @@ private:
         std::span<const char*> values) const;
     void Abandon() noexcept;
     [[noreturn]] void Raise(const pg_result* result);
+    std::span<const TSqlCell> Cells(const pg_result* result, int row);
     bool ClosedByServer();
     void Revive();
     void Reconnect();
