@@ -512,8 +512,9 @@ bool TClientDataSet::ApplyRecord(
 // send as many at once as it can; returns how many it sent.
 std::size_t TClientDataSet::ApplyRun(TProvider& provider, std::span<TPending> records, TRun& run)
 {
-    constexpr std::size_t MostAtOnce = 256;
-    const std::size_t count = std::min(records.size(), MostAtOnce);
+    const std::size_t count = std::min(records.size(), provider.MostInRun());
+    if (count == 0)
+        return 0;
     const std::size_t width = m_rows->ColumnCount();
     run.Originals.resize(count * width);
     run.Values.resize(count * width);

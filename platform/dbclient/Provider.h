@@ -95,6 +95,10 @@ public:
     {
         return 0;
     }
+    /// The most changes ApplyRun takes at once; 0, the default, for a
+    /// provider that takes each with ApplyUpdate alone, so that the table
+    /// hands it no run.
+    virtual std::size_t MostInRun() const { return 0; }
     /// Makes the changes sent since BeginApply permanent.
     virtual void CommitApply() = 0;
     /// Drops the changes sent since BeginApply; never raises.

@@ -171,6 +171,14 @@ std::size_t TSqlProvider::ApplyRun(std::span<const TRecordUpdate> updates)
     return done;
 }
 
+// So many changes go in one pipeline, whose statements' answers are read
+// after all of them were sent; SQLite takes a run as well, sending its
+// inserts at once.
+std::size_t TSqlProvider::MostInRun() const
+{
+    return 256;
+}
+
 // False where the change failed and was undone alone; a failure that ends
 // the apply is raised.
 bool TSqlProvider::SendAlone(const TRecordUpdate& update)

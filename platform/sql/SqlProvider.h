@@ -105,6 +105,7 @@ public:
     void BeginApply(TFailedChange failed) override;
     void ApplyUpdate(const TRecordUpdate& update, bool keyOnly) override;
     std::size_t ApplyRun(std::span<const TRecordUpdate> updates) override;
+    std::size_t MostInRun() const override;
     void CommitApply() override;
     void RollbackApply() noexcept override;
     std::optional<std::vector<TFieldValue>> CurrentRow(

@@ -13,12 +13,9 @@
 #include <algorithm>
 #include <bit>
 
-// So many changes go in one pipeline; their statements' answers are read
-// after all of them were sent. A run of inserts of the same columns goes as
-// one statement of up to so many rows, in powers of two, so that few
-// statements serve every run; PostgreSQL returns their rows in the order of
-// the rows given.
-constexpr std::size_t MostPipelined = 256;
+// A run of inserts of the same columns goes as one statement of up to so
+// many rows, in powers of two, so that few statements serve every run;
+// PostgreSQL returns their rows in the order of the rows given.
 constexpr std::size_t MostRowsAtOnce = 64;
 
 // On PostgreSQL a run of changes goes as a pipeline, each statement sent
@@ -38,7 +35,7 @@ std::size_t TSqlProvider::SendPipelined(
     auto& params = shapes.PipelineParams;
     changes.clear();
     params.clear();
-    for (const TRecordUpdate& update : updates.first(std::min(updates.size(), MostPipelined))) {
+    for (const TRecordUpdate& update : updates.first(std::min(updates.size(), MostInRun()))) {
         const bool hasOriginal = update.Kind != TUpdateKind::ukInsert;
         const bool hasCurrent = update.Kind != TUpdateKind::ukDelete;
         if ((hasOriginal && update.Original.size() != count)
