@@ -3,18 +3,19 @@
 
 #pragma once
 
-// The message of the platform error an action raises, or "" when it raises none.
+// The message of the platform error an action raises, or "" when it raises
+// none; an error of another class than E goes on to fail the test.
 
 #include "rtl/Exception.h"
 
 #include <functional>
 #include <string>
 
-inline std::string ErrorOf(const std::function<void()>& action)
+template <class E = Exception> std::string ErrorOf(const std::function<void()>& action)
 {
     try {
         action();
-    } catch (const Exception& e) {
+    } catch (const E& e) {
         return e.Message();
     }
     return "";

@@ -471,7 +471,8 @@ bool TClientDataSet::ApplyRecord(
                     nowKnown = false;
                 }
             }
-            EReconcileError error(std::move(message), m_fieldDefs,
+            EReconcileError error(std::move(message),
+                dynamic_cast<const EUpdateConflict*>(&failure) != nullptr, m_fieldDefs,
                 { original.begin(), original.end() }, { values.begin(), values.end() }, now,
                 nowKnown);
             auto action = TReconcileAction::raSkip;

@@ -37,6 +37,23 @@ public:
     using EDatabaseError::EDatabaseError;
 };
 
+/// A modify or delete that found its record no longer as fetched: another
+/// user changed or deleted it since.
+class EUpdateConflict : public EDatabaseError {
+public:
+    /// The failure message, and the record's key values as fetched, one per key column.
+    EUpdateConflict(std::string message, std::vector<TFieldValue> key)
+        : EDatabaseError(std::move(message))
+        , m_key(std::move(key))
+    {
+    }
+    /// The record's key values as fetched, in the order of the key's columns.
+    const std::vector<TFieldValue>& Key() const { return m_key; }
+
+private:
+    std::vector<TFieldValue> m_key;
+};
+
 /// What becomes of a change that fails in an apply.
 enum class TFailedChange {
     /// It is undone alone, and the apply goes on: a change that may fail
@@ -50,8 +67,7 @@ enum class TFailedChange {
 /// The other half of a table: where its rows come from and its changes go.
 /// A table names its provider by ProviderName among its owner's components.
 /// Every failure is an EDatabaseError whose message names what was wrong; a
-/// modify or delete that matches no row, or several, raises
-/// "Record changed by another user".
+/// modify or delete that matches no row, or several, raises EUpdateConflict.
 class TProvider : public TComponent {
 public:
     /// Makes a provider owned by owner.

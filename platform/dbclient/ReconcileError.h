@@ -27,12 +27,15 @@ enum class TReconcileAction {
 /// The values are one per column of the table, in its column order.
 class EReconcileError : public EDatabaseError {
 public:
-    /// The failure message, with the record's columns and values; curValuesKnown
-    /// is false when the database's record could not be read.
-    EReconcileError(std::string message, TFieldDefs columns, std::vector<TFieldValue> oldValues,
-        std::vector<TFieldValue> newValues, std::optional<std::vector<TFieldValue>> curValues,
-        bool curValuesKnown)
+    /// The failure message, with the record's columns and values; conflict
+    /// tells a record another user changed or deleted from a change the
+    /// database refused; curValuesKnown is false when the database's record
+    /// could not be read.
+    EReconcileError(std::string message, bool conflict, TFieldDefs columns,
+        std::vector<TFieldValue> oldValues, std::vector<TFieldValue> newValues,
+        std::optional<std::vector<TFieldValue>> curValues, bool curValuesKnown)
         : EDatabaseError(std::move(message))
+        , m_conflict(conflict)
         , m_columns(std::move(columns))
         , m_oldValues(std::move(oldValues))
         , m_newValues(std::move(newValues))
@@ -41,6 +44,10 @@ public:
     {
     }
 
+    /// True when another user changed or deleted the record since it was
+    /// fetched (see CurValues for which); false when the database refused the
+    /// change itself (a constraint, a type), which the message then names.
+    bool IsConflict() const { return m_conflict; }
     /// The table's columns.
     const TFieldDefs& Columns() const { return m_columns; }
     /// The record as fetched; empty for an insert.
@@ -61,6 +68,7 @@ public:
     std::size_t ColumnIndex(std::string_view columnName) const;
 
 private:
+    bool m_conflict;
     TFieldDefs m_columns;
     std::vector<TFieldValue> m_oldValues;
     std::vector<TFieldValue> m_newValues;

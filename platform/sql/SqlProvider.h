@@ -9,6 +9,7 @@
 #include "dbclient/Provider.h"
 #include "rtl/Exception.h"
 
+#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -126,10 +127,17 @@ private:
     std::string SelectList(const TSqlSession& session) const;
     [[noreturn]] void Raise(const std::string& doing, const EDatabaseError& failure) const;
     void Undo(TSqlSession& session, bool guarded, bool wentThrough) noexcept;
-    // Undoes a change that failed and raises failure, as EApplyEnded where
-    // that ended the apply's transaction.
+    // Undoes a change that failed and raises failure, of its own class, or
+    // as EApplyEnded where that ended the apply's transaction.
     [[noreturn]] void Fail(
-        TSqlSession& session, bool guarded, bool wentThrough, const EDatabaseError& failure);
+        TSqlSession& session, bool guarded, bool wentThrough, const std::exception_ptr& failure);
+    [[noreturn]] void Fail(
+        TSqlSession& session, bool guarded, bool wentThrough, const EDatabaseError& failure)
+    {
+        Fail(session, guarded, wentThrough, std::make_exception_ptr(failure));
+    }
+    // The failure of a modify or delete whose record is no longer as fetched.
+    EUpdateConflict Conflict(const TRecordUpdate& update) const;
     TChangeShapes& Shapes();
     bool ShapeKey(const TRecordUpdate& update, bool keyOnly, std::string& key) const;
     const TChangeShape& ShapeOf(

@@ -115,13 +115,13 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
         if (!returning || asSent)
             reading.Rows = changedRows;
         if (reading.Rows != 1)
-            throw EDatabaseError("Record changed by another user");
+            throw Conflict(update);
         if (guarded)
             session.ReleaseSavepoint();
     } catch (const ESqlError& e) {
         Fail(session, guarded, wentThrough(), EDatabaseError(Name(), doing() + ": " + e.Message()));
-    } catch (const EDatabaseError& e) {
-        Fail(session, guarded, wentThrough(), e);
+    } catch (const EDatabaseError&) {
+        Fail(session, guarded, wentThrough(), std::current_exception());
     } catch (...) {
         Undo(session, guarded, true);
         m_applying = session.InTransactionOf(this);
@@ -175,11 +175,25 @@ void TSqlProvider::Undo(TSqlSession& session, bool guarded, bool wentThrough) no
 }
 
 void TSqlProvider::Fail(
-    TSqlSession& session, bool guarded, bool wentThrough, const EDatabaseError& failure)
+    TSqlSession& session, bool guarded, bool wentThrough, const std::exception_ptr& failure)
 {
     Undo(session, guarded, wentThrough);
     if (session.InTransactionOf(this))
-        throw failure;
+        std::rethrow_exception(failure);
     m_applying = false;
-    throw EApplyEnded(failure.Message() + "; every change of the apply is undone");
+    try {
+        std::rethrow_exception(failure);
+    } catch (const EDatabaseError& ended) {
+        throw EApplyEnded(ended.Message() + "; every change of the apply is undone");
+    }
+}
+
+EUpdateConflict TSqlProvider::Conflict(const TRecordUpdate& update) const
+{
+    std::vector<TFieldValue> key;
+    key.reserve(m_key.size());
+    for (std::size_t column : m_key)
+        key.push_back(update.Original[column]);
+    return EUpdateConflict(
+        Name() + ": " + Doing(update.Kind) + ": Record changed by another user", std::move(key));
 }

@@ -125,25 +125,26 @@ std::size_t TSqlProvider::SendPipelined(
     // The first statement whose changes did not all go through as they
     // should; the changes before it did.
     std::size_t failed = taken;
-    std::optional<EDatabaseError> failure;
+    std::exception_ptr failure;
     for (std::size_t statement = 0; statement < queue.size() && !failure; ++statement) {
         const auto [first, sentCount, returned] = queued[statement];
         if (answered.FailedAt == statement)
-            failure = EDatabaseError(Name(), Doing(updates[first].Kind) + ": " + answered.Failure);
+            failure = std::make_exception_ptr(
+                EDatabaseError(Name(), Doing(updates[first].Kind) + ": " + answered.Failure));
         for (std::size_t i = first; i < first + sentCount && !failure; ++i) {
             const TChangeShapes::TPipelined& change = changes[i];
             if (change.ReadFailure)
-                failure = *change.ReadFailure;
+                failure = std::make_exception_ptr(*change.ReadFailure);
             else if ((updates[i].Kind == TUpdateKind::ukDelete ? answered.Changed[statement]
                                                                : change.Rows)
                 != 1)
-                failure = EDatabaseError("Record changed by another user");
+                failure = std::make_exception_ptr(Conflict(updates[i]));
         }
         if (failure)
             failed = first;
     }
     if (failure && !guarded)
-        throw *failure;
+        std::rethrow_exception(failure);
     try {
         if (failure)
             session.Execute("ROLLBACK TO " + savepoints[failed]);
@@ -160,6 +161,6 @@ std::size_t TSqlProvider::SendPipelined(
                 readBack.begin() + static_cast<std::ptrdiff_t>((i + 1) * count),
                 updates[i].Current.begin());
     }
-    stopped = failure.has_value();
+    stopped = failure != nullptr;
     return failed;
 }

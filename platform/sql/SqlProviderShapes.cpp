@@ -31,12 +31,16 @@ bool TSqlProvider::ShapeKey(const TRecordUpdate& update, bool keyOnly, std::stri
     if (update.Kind == TUpdateKind::ukModify) {
         bool any = false;
         // A generated column's value is the database's: one that differs from
-        // the original (read back after an earlier apply) is not sent.
+        // the original (read back after an earlier apply) is not sent. A
+        // change matched on its key alone overwrites another user's, so it
+        // writes every column, for the row to hold all that its user saw.
         for (std::size_t i = 0; i < count; ++i) {
-            if (!(update.Current[i] == update.Original[i]) && !m_fields[i].Generated) {
-                flags[i] |= TChangeShapes::Set;
-                any = true;
-            }
+            const bool changed = !(update.Current[i] == update.Original[i]);
+            const bool rewritten = keyOnly && std::ranges::find(m_key, i) == m_key.end();
+            if (m_fields[i].Generated || !(changed || rewritten))
+                continue;
+            flags[i] |= TChangeShapes::Set;
+            any = any || changed;
         }
         if (!any)
             return false;
@@ -48,9 +52,13 @@ bool TSqlProvider::ShapeKey(const TRecordUpdate& update, bool keyOnly, std::stri
             "table " + m_shownTable
                 + " has no key to find a record by; set KeyFields, or UpdateMode to upWhereAll");
     key[1] = byKey ? 1 : 0;
+    // A delete changes every column, so where a modify matches the columns
+    // it changes, a delete matches them all: another user's edit of any is
+    // in its way.
     const bool byChanged = byKey && !keyOnly && m_updateMode == TUpdateMode::upWhereChanged;
+    const bool matchesAll = !byKey || (byChanged && update.Kind == TUpdateKind::ukDelete);
     for (std::size_t i = 0; i < count; ++i) {
-        if (!byKey || (byChanged && (flags[i] & TChangeShapes::Set)))
+        if (matchesAll || (byChanged && (flags[i] & TChangeShapes::Set)))
             flags[i] |= TChangeShapes::Matched;
     }
     for (std::size_t i : m_key)

@@ -117,7 +117,7 @@ TEST_P(FieldNameTest, AReconcileErrorFindsItsColumn)
     const auto& c = GetParam();
     TCasedColumns t;
     EReconcileError reconcile(
-        "Record changed by another user", t.Provider->Columns, {}, {}, std::nullopt, true);
+        "Record changed by another user", true, t.Provider->Columns, {}, {}, std::nullopt, true);
     std::size_t column = 0;
     std::string error = ErrorOf([&] { column = reconcile.ColumnIndex(c.Wanted); });
     if (c.Found.empty()) {

@@ -53,7 +53,7 @@ public:
         }
         auto* row = Find(update.Original[0]);
         if (!row || (!keyOnly && !std::equal(row->begin(), row->end(), update.Original.begin())))
-            throw EDatabaseError("Record changed by another user");
+            throw EUpdateConflict("Record changed by another user", { update.Original[0] });
         if (update.Kind == TUpdateKind::ukModify)
             row->assign(update.Current.begin(), update.Current.end());
         else

@@ -71,10 +71,10 @@ TEST(PipelinedApplyPostgresTest, TellsTheHandlerOfEachFailedRecordAndSendsTheRes
           };
     EXPECT_EQ(orders.Table->ApplyUpdates(-1), 3);
     EXPECT_THAT(failures,
-        ElementsAre("10: Record changed by another user",
+        ElementsAre("10: Provider: changing table orders: Record changed by another user",
             HasSubstr("100: Provider: changing table orders: new row for relation \"orders\" "
                       "violates check constraint"),
-            "200: Record changed by another user"));
+            "200: Provider: changing table orders: Record changed by another user"));
     EXPECT_EQ(orders.Table->ChangeCount(), 3);
     EXPECT_EQ(orders.Stored("SELECT count(*) FROM orders WHERE quantity = id + 1"), "297");
     // Each change in a savepoint of its own, so that a failed one is undone alone.

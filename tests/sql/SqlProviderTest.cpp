@@ -274,10 +274,10 @@ TEST_P(ProviderTest, GoesOnAfterAChangeThatFails)
     stale[Product] = "Stale";
     TRow fresh = cocoa;
     fresh[Product] = "Fresh";
-    EXPECT_EQ(ErrorOf([&] {
+    EXPECT_EQ(ErrorOf<EUpdateConflict>([&] {
         Provider->ApplyUpdate({ TUpdateKind::ukModify, stale, fresh }, false);
     }),
-        "Record changed by another user");
+        "SqlProvider1: changing table Orders: Record changed by another user");
 
     TRow biscuits { std::nullopt, "Biscuits", 4, std::nullopt, std::nullopt, 0, std::nullopt,
         std::nullopt };
@@ -315,8 +315,10 @@ TEST_P(ProviderTest, UndoesAChangeThatReachesSeveralRows)
     Fetch();
     TRow both = Order(1);
     both[Note] = "both?";
-    EXPECT_EQ(ErrorOf([&] { Modify(Order(1), both); }), "Record changed by another user");
-    EXPECT_EQ(ErrorOf([&] { Delete(Order(1)); }), "Record changed by another user");
+    EXPECT_THAT(ErrorOf<EUpdateConflict>([&] { Modify(Order(1), both); }),
+        HasSubstr("Record changed by another user"));
+    EXPECT_THAT(ErrorOf<EUpdateConflict>([&] { Delete(Order(1)); }),
+        HasSubstr("Record changed by another user"));
     EXPECT_EQ(Value("Note", 1), "<null>");
     EXPECT_EQ(Value("Note", 2), "dark");
     EXPECT_EQ(OrderCount(), 2);
@@ -416,13 +418,25 @@ TEST_P(ConflictTest, RaisesOnlyWhereAnotherUsersChangeIsInTheWay)
     }
     TRow mine = original;
     mine[Product] = "Mine";
-    const std::string error = ErrorOf([&] {
-        if (c.Kind == TUpdateKind::ukModify)
-            Modify(original, mine, c.KeyOnly);
-        else
-            Delete(original, c.KeyOnly);
+    std::vector<TFieldValue> key;
+    const std::string error = ErrorOf<EUpdateConflict>([&] {
+        try {
+            if (c.Kind == TUpdateKind::ukModify)
+                Modify(original, mine, c.KeyOnly);
+            else
+                Delete(original, c.KeyOnly);
+        } catch (const EUpdateConflict& conflict) {
+            key = conflict.Key();
+            throw;
+        }
     });
-    EXPECT_EQ(error, c.Conflict ? "Record changed by another user" : "");
+    EXPECT_EQ(error,
+        c.Conflict ? std::string("SqlProvider1: ")
+                + (c.Kind == TUpdateKind::ukModify ? "changing" : "deleting from")
+                + " table Orders: Record changed by another user"
+                   : "");
+    EXPECT_EQ(
+        key, c.Conflict ? std::vector<TFieldValue> { original[Id] } : std::vector<TFieldValue> {});
 
     const bool theirsStays = c.Conflict || c.Other == TOther::Deletes;
     const bool deleted
@@ -431,7 +445,9 @@ TEST_P(ConflictTest, RaisesOnlyWhereAnotherUsersChangeIsInTheWay)
     if (!deleted) {
         EXPECT_EQ(Value("Product", 1),
             theirsStays ? (c.Other == TOther::ChangesProduct ? "Theirs" : "Tea") : "Mine");
-        EXPECT_EQ(Value("Note", 1), c.Other == TOther::ChangesNote ? "theirs" : "<null>");
+        // Matched on its key alone, a change writes every column as its user saw it.
+        const bool theirNote = c.Other == TOther::ChangesNote && (c.Conflict || !c.KeyOnly);
+        EXPECT_EQ(Value("Note", 1), theirNote ? "theirs" : "<null>");
     }
 }
 
@@ -454,7 +470,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ConflictTest,
             TConflictCase { { "DeleteOfAChangedRowWhereAll" }, TUpdateMode::upWhereAll, false,
                 TOther::ChangesNote, TUpdateKind::ukDelete, true },
             TConflictCase { { "DeleteOfAChangedRowWhereChanged" }, TUpdateMode::upWhereChanged,
-                false, TOther::ChangesNote, TUpdateKind::ukDelete, false })),
+                false, TOther::ChangesNote, TUpdateKind::ukDelete, true },
+            TConflictCase { { "DeleteOfAChangedRowWhereKeyOnly" }, TUpdateMode::upWhereKeyOnly,
+                false, TOther::ChangesNote, TUpdateKind::ukDelete, false },
+            TConflictCase { { "DeleteOfAChangedRowByKeyOnly" }, TUpdateMode::upWhereChanged, true,
+                TOther::ChangesNote, TUpdateKind::ukDelete, false })),
     [](const testing::TestParamInfo<TConflictParam>& tested) {
         return BackendName(std::get<0>(tested.param)) + "_" + std::get<1>(tested.param).Name;
     });
@@ -644,7 +664,8 @@ TEST_F(SqliteProviderTest, ReadsAChangeBackWhateverItsRowidIsLike)
         Modify(noted, kept);
         EXPECT_EQ(kept[0], TFieldValue(41));
         EXPECT_EQ(kept[1], TFieldValue("noted"));
-        EXPECT_EQ(ErrorOf([&] { Modify(inserted, kept); }), "Record changed by another user");
+        EXPECT_THAT(ErrorOf<EUpdateConflict>([&] { Modify(inserted, kept); }),
+            HasSubstr("Record changed by another user"));
     }
 }
 

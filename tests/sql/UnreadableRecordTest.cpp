@@ -35,7 +35,8 @@ TEST(PostgresUnreadableRecordTest, TheHandlerHearsWhyAndARefreshKeepsTheChange)
                                   TReconcileAction& action) {
         ++calls;
         EXPECT_EQ(error.Message(),
-            "Record changed by another user; its record in the database could not be read: "
+            "Provider: changing table orders: Record changed by another user; its record in the "
+            "database could not be read: "
             "Provider: Field 'serial' holds 9007199254740993, beyond the -9007199254740992 to "
             "9007199254740992 that a field keeps exactly");
         EXPECT_FALSE(error.CurValues());
