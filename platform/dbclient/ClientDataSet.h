@@ -63,19 +63,26 @@ public:
     /// returns how many records failed. What the database took leaves the
     /// change log, with what the database made of it (generated keys,
     /// defaults). Without an OnReconcileError handler the first failure rolls
-    /// everything back and is raised. With one, the handler decides for each
-    /// failure, and a record whose change did not reach the database in the
-    /// end counts as failed; more failures than maxErrors (any, for 0; no
-    /// limit for -1) roll everything back, and the change log stays as it was.
-    /// A failure that ends the transaction (EApplyEnded) is raised, handler or not.
+    /// everything back and is raised as it came (EUpdateConflict for a record
+    /// another user changed or deleted). With one, the transaction ends
+    /// first, committing what went through unless the failures are more than
+    /// maxErrors lets (any, for 0; no limit for -1), which rolls it all back;
+    /// only then does the handler hear of each failed record, so that no lock
+    /// is held while it runs. A record it corrects or merges goes again in a
+    /// new, short transaction (with the rest, after a rollback, once every
+    /// failure is settled within maxErrors). A record whose change did not
+    /// reach the database in the end counts as failed. A failure that ends
+    /// the transaction (EApplyEnded) is raised, handler or not, and the
+    /// change log keeps every change it had not committed.
     int ApplyUpdates(int maxErrors) override;
     /// Gives back every record as it was fetched: inserted records go, edited
     /// ones take their old values and deleted ones come back.
     void CancelUpdates() override;
 
-    /// Decides what ApplyUpdates does with a record the database refused; it
-    /// may set new values on the error for raCorrect, and must not move or
-    /// change the table. The action starts as raSkip.
+    /// Decides what ApplyUpdates does with a record the database refused,
+    /// once the apply's transaction has ended; it may set new values on the
+    /// error for raCorrect, and must not move or change the table. The action
+    /// starts as raSkip.
     std::function<void(TClientDataSet& dataSet, EReconcileError& error, TUpdateKind updateKind,
         TReconcileAction& action)>
         OnReconcileError;
@@ -95,13 +102,23 @@ private:
     struct TPending;
     struct TRun;
     struct TRecordBuffers;
+    struct TFailure;
+    struct TReconciled {
+        std::size_t Retries;
+        bool Aborted;
+    };
 
     TProvider& Provider() const;
     std::unique_ptr<TRowStore> FetchRows(TProvider& provider, TFieldDefs& columns) const;
     std::vector<TFieldValue> RowValues(std::size_t record) const;
     std::vector<TPending> PendingRecords() const;
     std::size_t ApplyRun(TProvider& provider, std::span<TPending> records, TRun& run);
-    bool ApplyRecord(TProvider& provider, TPending& record, TRecordBuffers& buffers, bool& aborted);
+    bool SendRound(TProvider& provider, std::vector<TPending>& pending, int maxErrors, int errors,
+        std::vector<TFailure>& failures);
+    void SendAlone(TProvider& provider, std::vector<TPending>& pending, std::size_t index,
+        TRecordBuffers& buffers, std::vector<TFailure>& failures);
+    TReconciled Reconcile(TProvider& provider, std::vector<TPending>& pending,
+        const std::vector<TFailure>& failures, int& errors);
     void SettleApplied(
         TPending& record, std::span<const TFieldValue> values, std::span<const TFieldValue> sent);
     void SettleApplied(std::vector<TPending>& pending);

@@ -16,11 +16,13 @@
 /// What an apply does with a record the database would not take.
 enum class TReconcileAction {
     raSkip, ///< keep the change pending and go on
-    raAbort, ///< stop and roll the whole apply back
+    raAbort, ///< stop: ask no more and send nothing more; this record and those not asked about
+             ///< stay pending
     raCancel, ///< give back the record as it was fetched
     raRefresh, ///< take the database's record as it is now; as raSkip when it could not be read
-    raCorrect, ///< send the change again with the new values the handler set
-    raMerge, ///< send the change again matching the record on its key alone, overwriting
+    raCorrect, ///< send the change again, with the new values the handler set, in a new transaction
+    raMerge, ///< send the change again in a new transaction, matched on its key alone and writing
+             ///< every column
 };
 
 /// A change of one record that the database refused or found in conflict.

@@ -158,8 +158,8 @@ TEST(ApplyUpdatesTest, AFailureWithoutAHandlerRollsBackAndKeepsEveryChange)
     auto database = t.Provider->Rows;
     auto rows = t.Rows();
 
-    EXPECT_EQ(
-        ErrorOf([&] { t.Table->ApplyUpdates(-1); }), "Orders: Record changed by another user");
+    EXPECT_EQ(ErrorOf<EUpdateConflict>([&] { t.Table->ApplyUpdates(-1); }),
+        "Record changed by another user");
 
     EXPECT_EQ(t.Provider->Rollbacks, 1);
     EXPECT_EQ(t.Provider->Rows, database) << "record 1 went back with the rollback";
@@ -194,7 +194,7 @@ TEST(ApplyUpdatesTest, AFailedCommitKeepsEveryChange)
     TOrders t;
     t.SetQuantity(1, 11);
     t.Provider->FailCommit = true;
-    EXPECT_EQ(ErrorOf([&] { t.Table->ApplyUpdates(0); }), "Orders: The server went away");
+    EXPECT_EQ(ErrorOf([&] { t.Table->ApplyUpdates(0); }), "The server went away");
     EXPECT_EQ(t.Table->ChangeCount(), 1);
     EXPECT_EQ(t.Provider->Rows, Fetched);
 }
@@ -224,6 +224,7 @@ TEST_P(ReconcileTest, TheHandlerDecidesPerRecord)
     t.Table->OnReconcileError = [&](TClientDataSet& table, EReconcileError& error, TUpdateKind kind,
                                     TReconcileAction& action) {
         ++calls;
+        EXPECT_FALSE(t.Provider->Applying) << "the handler runs with no transaction open";
         EXPECT_EQ(&table, t.Table);
         EXPECT_EQ(kind, TUpdateKind::ukModify);
         EXPECT_EQ(error.Message(), "Record changed by another user");
@@ -256,8 +257,8 @@ TEST_P(ReconcileTest, TheHandlerDecidesPerRecord)
 INSTANTIATE_TEST_SUITE_P(Actions, ReconcileTest,
     testing::Values(TReconcileCase { "SkipKeepsItPending", TReconcileAction::raSkip, -1, 1, false,
                         { 2, "Coffee", 21.0 }, { 2, "Coffee", 99.0 }, 1 },
-        TReconcileCase { "AbortRollsAllBack", TReconcileAction::raAbort, -1, 1, true,
-            { 2, "Coffee", 21.0 }, { 2, "Coffee", 99.0 }, 3 },
+        TReconcileCase { "AbortKeepsItPending", TReconcileAction::raAbort, -1, 1, false,
+            { 2, "Coffee", 21.0 }, { 2, "Coffee", 99.0 }, 1 },
         TReconcileCase { "CancelGivesBackTheOriginal", TReconcileAction::raCancel, -1, 1, false,
             { 2, "Coffee", 20.0 }, { 2, "Coffee", 99.0 }, 0 },
         TReconcileCase { "RefreshTakesTheDatabases", TReconcileAction::raRefresh, -1, 1, false,
@@ -271,6 +272,66 @@ INSTANTIATE_TEST_SUITE_P(Actions, ReconcileTest,
         TReconcileCase { "WithinMaxErrorsTheRestCommits", TReconcileAction::raSkip, 1, 1, false,
             { 2, "Coffee", 21.0 }, { 2, "Coffee", 99.0 }, 1 }),
     CaseName());
+
+// An abort asks no more and sends nothing more: the records not yet decided
+// stay pending, and what the database took stands.
+TEST(ApplyUpdatesTest, AnAbortLeavesTheRecordsNotAskedAboutPending)
+{
+    TOrders t;
+    t.SetQuantity(1, 11);
+    t.SetQuantity(2, 21);
+    t.SetQuantity(3, 31);
+    t.ElsewhereSetQuantity(1, 98);
+    t.ElsewhereSetQuantity(3, 99);
+    int calls = 0;
+    t.Table->OnReconcileError
+        = [&](TClientDataSet&, EReconcileError&, TUpdateKind, TReconcileAction& action) {
+              ++calls;
+              action = TReconcileAction::raAbort;
+          };
+    EXPECT_EQ(t.Table->ApplyUpdates(-1), 2);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ((*t.Provider->Find(2))[2], TFieldValue(21.0));
+    EXPECT_EQ(t.Table->ChangeCount(), 2);
+}
+
+// A round that fails more than maxErrors lets is rolled back; once the
+// handler has corrected every failure, the whole apply goes again, in a
+// transaction of its own.
+TEST(ApplyUpdatesTest, ACorrectionAfterARollbackSendsTheWholeApplyAgain)
+{
+    TOrders t;
+    t.SetQuantity(1, 11);
+    t.SetQuantity(2, 21);
+    t.ElsewhereSetQuantity(2, 99);
+    t.Table->OnReconcileError
+        = [&](TClientDataSet&, EReconcileError& error, TUpdateKind, TReconcileAction& action) {
+              t.ElsewhereSetQuantity(2, 20);
+              error.SetNewValue("Quantity", 22.0);
+              action = TReconcileAction::raCorrect;
+          };
+    EXPECT_EQ(t.Table->ApplyUpdates(0), 0);
+    EXPECT_EQ(t.Provider->Rollbacks, 1);
+    EXPECT_EQ(t.Provider->Commits, 1);
+    EXPECT_EQ(t.Provider->Rows,
+        (std::vector<TRow> { { 1, "Tea", 11.0 }, { 2, "Coffee", 22.0 }, { 3, "Cocoa", 30.0 } }));
+    EXPECT_EQ(t.Table->ChangeCount(), 0);
+}
+
+// A handler that raises ends the apply, but what an earlier round committed
+// has left the change log, so that a later apply does not send it twice.
+TEST(ApplyUpdatesTest, AHandlerThatRaisesKeepsWhatWasCommitted)
+{
+    TOrders t;
+    t.SetQuantity(1, 11);
+    t.SetQuantity(2, 21);
+    t.ElsewhereSetQuantity(2, 99);
+    t.Table->OnReconcileError = [](TClientDataSet&, EReconcileError&, TUpdateKind,
+                                    TReconcileAction&) { throw EDatabaseError("Not now"); };
+    EXPECT_EQ(ErrorOf([&] { t.Table->ApplyUpdates(-1); }), "Not now");
+    EXPECT_EQ((*t.Provider->Find(1))[2], TFieldValue(11.0));
+    EXPECT_EQ(t.Table->ChangeCount(), 1) << "only the record asked about is pending";
+}
 
 // After an apply that leaves a record pending, the change log keeps that
 // record's original alone, whatever came before and after it.

@@ -34,6 +34,7 @@ public:
 
     void BeginApply(TFailedChange) override
     {
+        Applying = true;
         Before = Rows;
         Sent.clear();
     }
@@ -64,11 +65,13 @@ public:
     {
         if (FailCommit)
             throw EDatabaseError("The server went away");
+        Applying = false;
         ++Commits;
     }
 
     void RollbackApply() noexcept override
     {
+        Applying = false;
         Rows = Before;
         ++Rollbacks;
     }
@@ -103,4 +106,6 @@ public:
     int Fetches { 0 };
     int Commits { 0 };
     int Rollbacks { 0 };
+    // Between BeginApply and its commit or rollback.
+    bool Applying { false };
 };

@@ -29,6 +29,7 @@
 namespace {
 
 using testing::HasSubstr;
+using testing::StartsWith;
 
 constexpr int Orders = 100'000;
 
@@ -142,10 +143,10 @@ TEST_P(ServerStopTest, AnApplyKeepsEveryChangeAndSucceedsOnceTheServerIsBack)
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
         server.Stop();
     });
-    std::string error = ErrorOf([&] { table->ApplyUpdates(0); });
+    std::string error = ErrorOf<EApplyEnded>([&] { table->ApplyUpdates(0); });
     stopper.join();
 
-    EXPECT_THAT(error, HasSubstr("Orders: "));
+    EXPECT_THAT(error, StartsWith("Provider: inserting into table orders: "));
     EXPECT_EQ(table->ChangeCount(), 100);
     EXPECT_EQ(table->RecordCount(), 100);
     server.Start();
