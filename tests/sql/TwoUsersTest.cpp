@@ -108,15 +108,15 @@ TEST_P(TwoUsersTest, MineConflictsOnlyWhereTheirsIsInTheWay)
     else
         mine.SetQuantity(25);
     int asked = 0;
-    mine.Table->OnReconcileError = [&](TClientDataSet&, EReconcileError& error, TUpdateKind,
-                                       TReconcileAction& action) {
-        ++asked;
-        EXPECT_TRUE(error.IsConflict());
-        EXPECT_TRUE(error.CurValuesKnown());
-        EXPECT_EQ(error.CurValues().has_value(), c.Theirs != TAct::Delete)
-            << "the handler can tell a changed record from a deleted one";
-        action = TReconcileAction::raSkip;
-    };
+    mine.Table->OnReconcileError
+        = [&](TClientDataSet&, EReconcileError& error, TUpdateKind, TReconcileAction& action) {
+              ++asked;
+              EXPECT_TRUE(error.IsConflict());
+              EXPECT_TRUE(error.CurValuesKnown());
+              EXPECT_EQ(error.CurValues().has_value(), c.Theirs != TAct::Delete)
+                  << "the handler can tell a changed record from a deleted one";
+              action = TReconcileAction::raSkip;
+          };
     EXPECT_EQ(mine.Table->ApplyUpdates(-1), c.Conflict ? 1 : 0);
 
     EXPECT_EQ(asked, c.Conflict ? 1 : 0);
@@ -130,16 +130,15 @@ constexpr auto KeyOnly = TUpdateMode::upWhereKeyOnly;
 
 INSTANTIATE_TEST_SUITE_P(Cases, TwoUsersTest,
     testing::Combine(testing::Values(TBackend::Sqlite, TBackend::Postgres),
-        testing::Values(
-            TTwoUsersCase { { "DeleteOverAnEditWhereAll" }, TAct::SetQuantity, TAct::Delete, All,
-                true, "Tea 30" },
+        testing::Values(TTwoUsersCase { { "DeleteOverAnEditWhereAll" }, TAct::SetQuantity,
+                            TAct::Delete, All, true, "Tea 30" },
             TTwoUsersCase { { "DeleteOverAnEditWhereChanged" }, TAct::SetQuantity, TAct::Delete,
                 Changed, true, "Tea 30" },
             // Matching the key alone is asking to overwrite.
             TTwoUsersCase { { "DeleteOverAnEditWhereKeyOnly" }, TAct::SetQuantity, TAct::Delete,
                 KeyOnly, false, "" },
-            TTwoUsersCase { { "EditOverADeleteWhereAll" }, TAct::Delete, TAct::SetQuantity, All,
-                true, "" },
+            TTwoUsersCase {
+                { "EditOverADeleteWhereAll" }, TAct::Delete, TAct::SetQuantity, All, true, "" },
             TTwoUsersCase { { "EditOverADeleteWhereChanged" }, TAct::Delete, TAct::SetQuantity,
                 Changed, true, "" },
             TTwoUsersCase { { "EditOverADeleteWhereKeyOnly" }, TAct::Delete, TAct::SetQuantity,
@@ -178,12 +177,12 @@ TEST_P(DecidingTest, HoldsNoLockWhileTheHandlerRunsAndKeepingMineWritesWhatIsSee
     db.Db.Exec("UPDATE orders SET product = 'Chai', quantity = 30 WHERE id = 1");
 
     int asked = 0;
-    mine.Table->OnReconcileError = [&](TClientDataSet&, EReconcileError&, TUpdateKind,
-                                       TReconcileAction& action) {
-        ++asked;
-        db.Db.Exec("UPDATE orders SET quantity = 22 WHERE id = 2");
-        action = TReconcileAction::raMerge;
-    };
+    mine.Table->OnReconcileError
+        = [&](TClientDataSet&, EReconcileError&, TUpdateKind, TReconcileAction& action) {
+              ++asked;
+              db.Db.Exec("UPDATE orders SET quantity = 22 WHERE id = 2");
+              action = TReconcileAction::raMerge;
+          };
     EXPECT_EQ(mine.Table->ApplyUpdates(-1), 0);
 
     EXPECT_EQ(asked, 1);
