@@ -173,19 +173,16 @@ TProvider& TClientDataSet::Provider() const
 std::unique_ptr<TRowStore> TClientDataSet::FetchRows(TProvider& provider, TFieldDefs& columns) const
 {
     std::unique_ptr<TRowStore> rows;
-    try {
-        provider.Fetch(
-            [&](const TFieldDefs& columnsRead) {
-                columns = columnsRead;
-                std::vector<TFieldType> types;
-                for (auto& column : columns)
-                    types.push_back(column.DataType);
-                rows = std::make_unique<TRowStore>(types);
-            },
-            [&](std::span<const TFieldValue> values) { rows->Insert(rows->Count(), values); });
-    } catch (const EDatabaseError& error) {
-        DatabaseError(error.Message());
-    }
+    // The provider's failure names its source; it is raised as it came.
+    provider.Fetch(
+        [&](const TFieldDefs& columnsRead) {
+            columns = columnsRead;
+            std::vector<TFieldType> types;
+            for (auto& column : columns)
+                types.push_back(column.DataType);
+            rows = std::make_unique<TRowStore>(types);
+        },
+        [&](std::span<const TFieldValue> values) { rows->Insert(rows->Count(), values); });
     if (!rows)
         DatabaseError("The provider gave no columns");
     return rows;
