@@ -20,6 +20,7 @@ struct TChangeShape;
 struct TChangeShapes;
 class TSqlSession;
 enum class TSqlDialect;
+struct TSqlCell;
 struct TSqlField;
 struct TSqlParam;
 
@@ -124,6 +125,9 @@ private:
     void Forget();
     void CheckNotApplying(std::string_view property) const;
     std::string SelectList(const TSqlSession& session) const;
+    std::string FetchOrder() const;
+    std::string RecordNamed(
+        const TSqlSession& session, std::span<const TSqlCell> cells, long long place) const;
     [[noreturn]] void Raise(const std::string& doing, const EDatabaseError& failure) const;
     void Undo(TSqlSession& session, bool guarded, bool wentThrough) noexcept;
     // Undoes a change that failed and raises failure, as EApplyEnded where
@@ -161,6 +165,13 @@ private:
     std::string m_catalogName;
     std::vector<TSqlField> m_fields;
     std::vector<std::size_t> m_key;
+    // The columns of a type no kind holds, left out of the fetch and of every
+    // change, with why, for whatever needs one of them.
+    struct TUnusableColumn {
+        std::string Name;
+        std::string Fault;
+    };
+    std::vector<TUnusableColumn> m_unusable;
     // How an SQLite table's rowid is named where no column takes the name;
     // empty for a table without one.
     std::string m_rowid;
