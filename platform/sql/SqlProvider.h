@@ -42,10 +42,16 @@ enum class TUpdateMode {
 /// any SQL runs; values are always bound, never written into SQL.
 ///
 /// Each column's type maps to a field kind through one table: integers to
-/// ftInteger (32 bits and fewer) or a 64-bit kind, floats to ftFloat, dates and
-/// timestamps to ftDateTime, texts to ftString with the declared length as
-/// Size, booleans to ftBoolean; a column of any other type fails the fetch,
-/// naming it. A value its kind cannot hold exactly fails it too, naming the field.
+/// ftInteger (32 bits and fewer) or a 64-bit kind, floats and decimals of up
+/// to 15 digits to ftFloat (a decimal's precision and scale as the column's
+/// Precision and Size), dates and timestamps to ftDateTime, texts and json to
+/// ftString with the declared length as Size, booleans to ftBoolean, binary
+/// data to ftBlob; on SQLite any other type by its affinity, and an untyped
+/// column by the values it holds. A column of any other type is left out of
+/// the fetch and of every change, and refused, naming it, only where the key
+/// needs it. A value its kind cannot hold exactly fails the fetch, naming the
+/// table, the field and the record's key. Rows come in the key's order, else
+/// SQLite's rowid's, else (PostgreSQL without a key) every ordered column's.
 /// A generated column, like PostgreSQL's GENERATED ALWAYS identity, is a
 /// read-only field (TFieldDef::ReadOnly): fetched, compared like any column,
 /// read back after every insert and modify, and never written, whatever

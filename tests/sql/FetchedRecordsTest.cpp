@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileRowTest,
             "CREATE TABLE goods (id INTEGER PRIMARY KEY, anything)",
             "INSERT INTO goods VALUES (1, 'text'), (2, 5)",
             "Provider: table goods, the record of id = 2: Field 'anything' holds 5, not a text" },
-        THostileCase { { "TooManyDigitsForAFloat" }, TBackend::Postgres,
+        THostileCase { { "PostgresTooManyDigitsForAFloat" }, TBackend::Postgres,
             "CREATE TABLE goods (id integer PRIMARY KEY, price numeric)",
             "INSERT INTO goods VALUES (1, 0.1), (3, 1234567890.123456789)",
             "Provider: table goods, the record of id = 3: Field 'price' holds "
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileRowTest,
 
 // An insert into a decimal column of declared digits would be rounded by
 // PostgreSQL; it is refused instead, on both databases alike.
-TEST(DecimalDigitsTest, RefusesANumberItsColumnWouldRound)
+TEST(DecimalDigitsPostgresAndSqliteTest, RefusesANumberItsColumnWouldRound)
 {
     for (TBackend backend : { TBackend::Sqlite, TBackend::Postgres }) {
         SCOPED_TRACE(BackendName(backend));
