@@ -7,6 +7,7 @@
 #include "db/DataSource.h"
 #include "db/Field.h"
 #include "db/NotifyEach.h"
+#include "db/NumericField.h"
 #include "db/StringField.h"
 #include "rtl/Exception.h"
 #include "rtl/MatchName.h"
@@ -140,6 +141,9 @@ void TDataSet::BindFields(const TFieldDefs& columns)
             // A default text field takes its column's Size; a persistent one keeps its own.
             if (auto* text = dynamic_cast<TStringField*>(field))
                 text->SetSize(columns[column].Size);
+            // And a float of a decimal column shows the digits it declares.
+            if (auto* number = dynamic_cast<TFloatField*>(field); number && columns[column].Precision > 0)
+                number->SetPrecision(columns[column].Precision);
             field->m_dataSet = this;
             m_fields.push_back(field);
             bind(*field, column);

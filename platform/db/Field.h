@@ -117,6 +117,9 @@ public:
     /// Converts the text a person typed by the field's own conversion, in the
     /// user's format settings; by default as SetAsString does.
     virtual void SetText(std::string_view text) { SetAsString(text); }
+    /// Whether Text() is a text that SetText reads back, so that a control can
+    /// let the user edit it; true but for binary data.
+    virtual bool TakesTypedText() const { return true; }
 
     /// Gives the field's text instead of its own conversion; unassigned by default.
     TFieldGetTextEvent OnGetText;

@@ -17,12 +17,15 @@ struct TFieldDef {
     std::string Name;
     /// The column's kind.
     TFieldType DataType { TFieldType::ftFloat };
-    /// For a text, the most characters it takes, 0 for no limit; 0 for the other kinds.
+    /// For a text, the most characters it takes, 0 for no limit; for a float
+    /// of a decimal column, its digits after the point; 0 for the other kinds.
     int Size { 0 };
     /// The database computes the column (a generated column), so its fields are read-only.
     bool ReadOnly { false };
+    /// For a float of a decimal column, its digits in all; 0 when none were declared.
+    int Precision { 0 };
 
-    /// Same name, kind, size and read-only attribute.
+    /// Same name, kind, size, read-only attribute and precision.
     bool operator==(const TFieldDef&) const = default;
 };
 

@@ -3,6 +3,7 @@
 
 #include "db/FieldType.h"
 
+#include "db/BlobField.h"
 #include "db/BooleanField.h"
 #include "db/DateTimeField.h"
 #include "db/NumericField.h"
@@ -33,6 +34,7 @@ constexpr TFieldKind FieldKinds[] = {
     { TFieldType::ftString, "ftString", Create<TStringField> },
     { TFieldType::ftBoolean, "ftBoolean", Create<TBooleanField> },
     { TFieldType::ftLargeint, "ftLargeint", Create<TLargeintField> },
+    { TFieldType::ftBlob, "ftBlob", Create<TBlobField> },
 };
 
 static_assert(RowsFollowTheEnum<TFieldKind>(FieldKinds, &TFieldKind::Type, FieldTypeCount),

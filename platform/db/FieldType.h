@@ -22,10 +22,10 @@ class TField;
 /// The kinds of value a table column holds. A new kind is its field class,
 /// a row in FieldType.cpp's table, a row in the table packet's and a row in
 /// the row engine's.
-enum class TFieldType { ftInteger, ftFloat, ftDateTime, ftString, ftBoolean, ftLargeint };
+enum class TFieldType { ftInteger, ftFloat, ftDateTime, ftString, ftBoolean, ftLargeint, ftBlob };
 
 /// The number of kinds, for tables kept in TFieldType's order.
-inline constexpr int FieldTypeCount = static_cast<int>(TFieldType::ftLargeint) + 1;
+inline constexpr int FieldTypeCount = static_cast<int>(TFieldType::ftBlob) + 1;
 
 /// The most characters a text column can be declared to take (its Size; 0
 /// means no limit). A table packet gives a column's width in 16 bits, at four
@@ -41,7 +41,8 @@ std::string FieldTypeNames();
 /// A new field of the kind's class, owned by owner; null for a value that is no kind.
 TField* CreateField(TFieldType type, TComponent* owner);
 
-/// A column's value in one record: empty, a number or a UTF-8 text. Every
+/// A column's value in one record: empty, a number or a UTF-8 text (for
+/// binary data, its bytes). Every
 /// number kind fits a double exactly (a date-time is a day count, an integer
 /// has 32 bits and a large integer lies within 2^53 of 0), and a yes/no is
 /// the number 1 or 0, so `true` is a

@@ -75,6 +75,7 @@ TRowStore::TStorage TRowStore::StorageOf(TFieldType type)
         { TFieldType::ftString, TStorage::Text },
         { TFieldType::ftBoolean, TStorage::Flag },
         { TFieldType::ftLargeint, TStorage::Number },
+        { TFieldType::ftBlob, TStorage::Text },
     };
     static_assert(
         RowsFollowTheEnum<TKindStorage>(KindStorages, &TKindStorage::Type, FieldTypeCount),

@@ -47,6 +47,7 @@ constexpr std::array<TColumnKind, FieldTypeCount> ColumnKinds { {
     { TFieldType::ftString, 9, 4, true },
     { TFieldType::ftBoolean, 3, 1 },
     { TFieldType::ftLargeint, 1, 8 },
+    { TFieldType::ftBlob, 11, 4 },
 } };
 
 static_assert(ColumnKinds[static_cast<int>(TFieldType::ftString)].Width * MaxStringSize <= 0xFFFF,

@@ -35,6 +35,7 @@ inline constexpr std::size_t MaxTablePacketSize = 1 << 20;
 //     ftString    9, width 4 per character of its Size (UTF-8 takes up to
 //                 four bytes a character), 0 for a text of no limit; the
 //                 16-bit width so holds a Size up to MaxStringSize.
+//     ftBlob     11, width 4 (its bytes lie apart from the row)
 //
 // The one attribute flag read and written is 0x0002, a read-only column.
 // Only packets without rows, other flags or properties are read and written.

@@ -3,6 +3,8 @@
 
 #include "sql/ColumnKinds.h"
 
+#include "sql/SqliteStorage.h"
+
 #include <algorithm>
 
 namespace {
@@ -43,7 +45,28 @@ constexpr TColumnKind Kinds[] = {
     { "nvarchar", SQLite, ftString, kfSized },
     { "bool", Both, ftBoolean },
     { "boolean", SQLite, ftBoolean },
+    { "numeric", Both, ftFloat, kfDecimal },
+    { "decimal", SQLite, ftFloat, kfDecimal },
+    { "json", Both, ftString, kfUnordered },
+    { "jsonb", Both, ftString },
+    { "blob", SQLite, ftBlob },
+    { "bytea", PostgreSQL, ftBlob },
 };
+
+// SQLite gives any other declared type an affinity by the words in it, and
+// so a kind: MONEY is NUMERIC, VARCHAR2 a text, LONGBLOB binary data. An
+// untyped column, which has no declared type, is named by its values' kind
+// (TSqliteSession::Columns) and found above.
+constexpr TColumnKind AffinityKinds[] = {
+    { "", SQLite, ftString, kfSized },
+    { "", SQLite, ftFloat, kfDecimal },
+    { "", SQLite, ftLargeint, kfWide },
+    { "", SQLite, ftFloat },
+    { "", SQLite, ftBlob },
+};
+static_assert(AffinityKinds[static_cast<int>(TSqliteAffinity::Numeric)].Has(kfDecimal)
+        && AffinityKinds[static_cast<int>(TSqliteAffinity::Blob)].Kind == ftBlob,
+    "one row per TSqliteAffinity, in its order");
 
 bool Serves(TKindDialects dialects, TSqlDialect dialect)
 {
@@ -63,5 +86,9 @@ const TColumnKind* FindColumnKind(TSqlDialect dialect, std::string_view typeName
     auto found = std::ranges::find_if(Kinds, [&](const TColumnKind& row) {
         return row.TypeName == typeName && Serves(row.Dialects, dialect);
     });
-    return found == std::end(Kinds) ? nullptr : found;
+    if (found != std::end(Kinds))
+        return found;
+    if (dialect != TSqlDialect::SQLite || typeName.empty())
+        return nullptr;
+    return &AffinityKinds[static_cast<int>(SqliteAffinity(typeName))];
 }

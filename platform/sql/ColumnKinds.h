@@ -24,6 +24,11 @@ enum TColumnKindFlag : unsigned char {
     kfSingle = 4,
     // A 64-bit integer.
     kfWide = 8,
+    // An exact decimal: its precision and scale, where declared, are the
+    // float field's Precision and Size.
+    kfDecimal = 16,
+    // A type without an order, left out of an ORDER BY.
+    kfUnordered = 32,
 };
 
 struct TColumnKind {
@@ -34,9 +39,13 @@ struct TColumnKind {
     TFieldType Kind;
     unsigned char Flags { kfNone };
 
-    bool Has(TColumnKindFlag flag) const { return (Flags & flag) != 0; }
+    constexpr bool Has(TColumnKindFlag flag) const { return (Flags & flag) != 0; }
 };
 
 std::span<const TColumnKind> ColumnKinds();
-// The table's row for a type of the dialect; null for a type no kind holds.
+// The table's row for a type of the dialect; on SQLite, for a type the table
+// does not list, the row of its affinity. Null for a type no kind holds.
 const TColumnKind* FindColumnKind(TSqlDialect dialect, std::string_view typeName);
+
+// The most significant digits a float field keeps of a decimal.
+inline constexpr int MaxDecimalDigits = 15;

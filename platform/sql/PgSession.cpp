@@ -210,6 +210,10 @@ void TPgSession::TextValues(std::span<const TSqlParam> params, std::span<std::st
                 throw ESqlError(std::string("a value is ") + ZeroByteFault);
             values[i] = param.Text.c_str();
             break;
+        case TSqlParam::TKind::Blob:
+            numbers[i] = PgByteaText(param.Text);
+            values[i] = numbers[i].c_str();
+            break;
         }
     }
 }
@@ -358,6 +362,12 @@ std::vector<TSqlColumn> TPgSession::Columns(const TSqlTable& table)
             // A length is stored with the four bytes of a text's header.
             if ((column.TypeName == "varchar" || column.TypeName == "bpchar") && modifier >= 4)
                 column.Length = modifier - 4;
+            // A numeric's precision and scale are 16 bits each of the rest;
+            // a negative scale (PostgreSQL 15) is left to seem too wide.
+            if (column.TypeName == "numeric" && modifier >= 4) {
+                column.Length = (modifier - 4) >> 16;
+                column.Scale = (modifier - 4) & 0xFFFF;
+            }
             column.KeyPosition = std::stoi(std::string(row[4].Text));
             column.Generated = row[5].Text == "t";
             columns.push_back(std::move(column));

@@ -56,9 +56,12 @@ public:
     std::string Placeholder(std::size_t index) const override;
     std::string TableName(const TSqlTable& table) const override;
     std::string SelectExpression(const TSqlField& field) const override;
+    std::string CompareExpression(const TSqlField& field) const override;
     std::optional<std::int64_t> CellInteger(const TSqlCell& cell) const override;
     std::optional<double> CellReal(const TSqlCell& cell) const override;
     std::optional<bool> CellBoolean(const TSqlCell& cell) const override;
+    std::optional<std::string_view> CellBytes(
+        const TSqlCell& cell, std::string& scratch) const override;
     double CellDateTime(
         const TSqlField& field, const TSqlCell& cell, std::string_view owner) const override;
     void BindBoolean(bool value, TSqlParam& out) const override;
@@ -107,3 +110,6 @@ inline constexpr const char* ZeroByteFault
 // A double as PostgreSQL reads it back exactly: the shortest digits, or
 // NaN, Infinity, -Infinity.
 std::string PgRealText(double value);
+// Bytes as bytea's hex input reads them, "\x0aff", which libpq sends as any
+// text; a zero byte in them is two zero digits.
+std::string PgByteaText(std::string_view bytes);

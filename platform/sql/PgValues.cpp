@@ -24,6 +24,68 @@ template <class T> std::optional<T> ParseNumber(std::string_view text)
 
 } // namespace
 
+std::string PgByteaText(std::string_view bytes)
+{
+    constexpr char Digits[] = "0123456789abcdef";
+    std::string text = "\\x";
+    text.reserve(2 + 2 * bytes.size());
+    for (unsigned char byte : bytes) {
+        text += Digits[byte >> 4];
+        text += Digits[byte & 0xF];
+    }
+    return text;
+}
+
+// A bytea comes in the hex output, PostgreSQL's default, or in the escape
+// output that Qt's driver asks for on its connections: a backslash doubled,
+// other bytes as three octal digits after one, printable ones as they are.
+std::optional<std::string_view> TPgSession::CellBytes(
+    const TSqlCell& cell, std::string& scratch) const
+{
+    if (cell.Kind != TSqlCell::TKind::Text)
+        return std::nullopt;
+    const std::string_view text = cell.Text;
+    scratch.clear();
+    if (text.starts_with("\\x")) {
+        auto digit = [](char c) -> int {
+            if (c >= '0' && c <= '9')
+                return c - '0';
+            if (c >= 'a' && c <= 'f')
+                return c - 'a' + 10;
+            if (c >= 'A' && c <= 'F')
+                return c - 'A' + 10;
+            return -1;
+        };
+        if (text.size() % 2 != 0)
+            return std::nullopt;
+        for (std::size_t at = 2; at < text.size(); at += 2) {
+            const int high = digit(text[at]);
+            const int low = digit(text[at + 1]);
+            if (high < 0 || low < 0)
+                return std::nullopt;
+            scratch += static_cast<char>(high << 4 | low);
+        }
+        return scratch;
+    }
+    auto octal = [](char c) { return c >= '0' && c <= '7'; };
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] != '\\') {
+            scratch += text[at];
+        } else if (at + 1 < text.size() && text[at + 1] == '\\') {
+            scratch += '\\';
+            ++at;
+        } else if (at + 3 < text.size() && octal(text[at + 1]) && octal(text[at + 2])
+            && octal(text[at + 3]) && text[at + 1] <= '3') {
+            scratch += static_cast<char>(
+                (text[at + 1] - '0') << 6 | (text[at + 2] - '0') << 3 | (text[at + 3] - '0'));
+            at += 3;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return scratch;
+}
+
 std::string TPgSession::Placeholder(std::size_t index) const
 {
     return "$" + std::to_string(index);
@@ -41,6 +103,14 @@ std::string TPgSession::SelectExpression(const TSqlField& field) const
 {
     if (field.Single)
         return field.Quoted + "::pg_catalog.float8";
+    return field.Quoted;
+}
+
+// json has no equality of its own, but keeps its text as it was given.
+std::string TPgSession::CompareExpression(const TSqlField& field) const
+{
+    if (field.Unordered)
+        return field.Quoted + "::pg_catalog.text";
     return field.Quoted;
 }
 

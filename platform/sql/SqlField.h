@@ -16,7 +16,14 @@ struct TSqlField {
     // As the database declares it, for messages.
     std::string TypeText;
     TFieldType Kind { TFieldType::ftString };
+    // A text's declared length, or a decimal's scale.
     int Size { 0 };
+    // A decimal's declared digits; 0 for a decimal of any.
+    int Precision { 0 };
+    // An exact decimal column, in which no value may be rounded, read or written.
+    bool Decimal { false };
+    // A type without an order (PostgreSQL's json), which an ORDER BY leaves out.
+    bool Unordered { false };
     // An integer column: read and bound as whole numbers, within 32 bits for
     // an ftInteger field and within 2^53 otherwise.
     bool WholeNumber { false };

@@ -21,6 +21,7 @@ struct TChangeShape;
 struct TChangeShapes;
 class TSqlSession;
 enum class TSqlDialect;
+struct TSqlCell;
 struct TSqlField;
 struct TSqlParam;
 
@@ -42,10 +43,16 @@ enum class TUpdateMode {
 /// any SQL runs; values are always bound, never written into SQL.
 ///
 /// Each column's type maps to a field kind through one table: integers to
-/// ftInteger (32 bits and fewer) or a 64-bit kind, floats to ftFloat, dates and
-/// timestamps to ftDateTime, texts to ftString with the declared length as
-/// Size, booleans to ftBoolean; a column of any other type fails the fetch,
-/// naming it. A value its kind cannot hold exactly fails it too, naming the field.
+/// ftInteger (32 bits and fewer) or a 64-bit kind, floats and decimals of up
+/// to 15 digits to ftFloat (a decimal's precision and scale as the column's
+/// Precision and Size), dates and timestamps to ftDateTime, texts and json to
+/// ftString with the declared length as Size, booleans to ftBoolean, binary
+/// data to ftBlob; on SQLite any other type by its affinity, and an untyped
+/// column by the values it holds. A column of any other type is left out of
+/// the fetch and of every change, and refused, naming it, only where the key
+/// needs it. A value its kind cannot hold exactly fails the fetch, naming the
+/// table, the field and the record's key. Rows come in the key's order, else
+/// SQLite's rowid's, else (PostgreSQL without a key) every ordered column's.
 /// A generated column, like PostgreSQL's GENERATED ALWAYS identity, is a
 /// read-only field (TFieldDef::ReadOnly): fetched, compared like any column,
 /// read back after every insert and modify, and never written, whatever
@@ -125,6 +132,9 @@ private:
     void Forget();
     void CheckNotApplying(std::string_view property) const;
     std::string SelectList(const TSqlSession& session) const;
+    std::string FetchOrder() const;
+    std::string RecordNamed(
+        const TSqlSession& session, std::span<const TSqlCell> cells, long long place) const;
     [[noreturn]] void Raise(const std::string& doing, const EDatabaseError& failure) const;
     void Undo(TSqlSession& session, bool guarded, bool wentThrough) noexcept;
     // Undoes a change that failed and raises failure, of its own class, or
@@ -169,6 +179,13 @@ private:
     std::string m_catalogName;
     std::vector<TSqlField> m_fields;
     std::vector<std::size_t> m_key;
+    // The columns of a type no kind holds, left out of the fetch and of every
+    // change, with why, for whatever needs one of them.
+    struct TUnusableColumn {
+        std::string Name;
+        std::string Fault;
+    };
+    std::vector<TUnusableColumn> m_unusable;
     // How an SQLite table's rowid is named where no column takes the name;
     // empty for a table without one.
     std::string m_rowid;

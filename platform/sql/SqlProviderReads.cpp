@@ -17,13 +17,61 @@ std::string TSqlProvider::SelectList(const TSqlSession& session) const
     return Joined(list, ", ");
 }
 
+// A fetch is in a stable order, so that a record keeps its place when
+// another user's change is fetched: by the key, else by SQLite's rowid, else
+// (PostgreSQL without a key) by every column that has an order, in which
+// only an edited record can move and only rows alike in every column change
+// places among themselves.
+std::string TSqlProvider::FetchOrder() const
+{
+    std::vector<std::string> order;
+    for (std::size_t i : m_key)
+        order.push_back(m_fields[i].Quoted);
+    if (order.empty() && !m_rowid.empty())
+        order.push_back(m_rowid);
+    if (order.empty()) {
+        for (const auto& field : m_fields) {
+            if (!field.Unordered)
+                order.push_back(field.Quoted);
+        }
+    }
+    return order.empty() ? "" : " ORDER BY " + Joined(order, ", ");
+}
+
+// A record whose value cannot be read is named by its key's values as the
+// database holds them, or else by its place in the fetch.
+std::string TSqlProvider::RecordNamed(
+    const TSqlSession& session, std::span<const TSqlCell> cells, long long place) const
+{
+    std::vector<std::string> values;
+    for (std::size_t i : m_key) {
+        TFieldValue value;
+        std::string shown;
+        try {
+            ReadCell(session, m_fields[i], cells[i], value, {});
+            shown = value.IsNull() ? "NULL"
+                : value.IsNumber() ? NumberText(value.Number())
+                : m_fields[i].Kind == TFieldType::ftString ? "'" + std::string(value.Text()) + "'"
+                                                            : ShownCell(cells[i]);
+        } catch (const EDatabaseError&) {
+            // A whole number beyond what a field keeps is still shown whole.
+            auto number = session.CellInteger(cells[i]);
+            shown = number ? std::to_string(*number) : ShownCell(cells[i]);
+        }
+        values.push_back(m_fields[i].Name + " = " + shown);
+    }
+    if (values.empty())
+        return "the record at " + std::to_string(place);
+    return "the record of " + Joined(values, ", ");
+}
+
 void TSqlProvider::Fetch(const std::function<void(const TFieldDefs&)>& columnsRead,
     const std::function<void(std::span<const TFieldValue>)>& addRow)
 {
     TSqlSession& session = Resolve();
     TFieldDefs defs;
     for (const auto& field : m_fields)
-        defs.push_back({ field.Name, field.Kind, field.Size, field.Generated });
+        defs.push_back({ field.Name, field.Kind, field.Size, field.Generated, field.Precision });
     columnsRead(defs);
     // A table without columns has no rows to give either.
     if (m_fields.empty())
@@ -31,11 +79,20 @@ void TSqlProvider::Fetch(const std::function<void(const TFieldDefs&)>& columnsRe
 
     std::vector<TFieldValue> row(m_fields.size());
     const std::string owner = Name();
+    long long place = 0;
     try {
-        session.Read("SELECT " + SelectList(session) + " FROM " + m_table, {},
+        session.Read("SELECT " + SelectList(session) + " FROM " + m_table + FetchOrder(), {},
             [&](std::span<const TSqlCell> cells) {
-                for (std::size_t i = 0; i < row.size(); ++i)
-                    ReadCell(session, m_fields[i], cells[i], row[i], owner);
+                ++place;
+                for (std::size_t i = 0; i < row.size(); ++i) {
+                    try {
+                        ReadCell(session, m_fields[i], cells[i], row[i], {});
+                    } catch (const EDatabaseError& e) {
+                        throw EDatabaseError(owner,
+                            "table " + m_shownTable + ", " + RecordNamed(session, cells, place)
+                                + ": " + e.what());
+                    }
+                }
                 addRow(row);
             });
     } catch (const ESqlError& e) {

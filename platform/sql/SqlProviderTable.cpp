@@ -30,6 +30,20 @@ std::optional<std::size_t> FindName(std::span<const std::string> names, std::str
     return found.Index;
 }
 
+// Whether the kind's field holds every value of the column as declared: a
+// sized text of one length, a decimal of up to MaxDecimalDigits digits.
+bool Holds(const TColumnKind* kind, const TSqlColumn& column)
+{
+    if (!kind)
+        return false;
+    if (kind->Has(kfSized))
+        return !column.OddArguments && column.Scale < 0;
+    if (kind->Has(kfDecimal))
+        return !column.OddArguments && column.Length <= MaxDecimalDigits
+            && column.Scale <= std::max(column.Length, 0) && column.Length != 0;
+    return true;
+}
+
 } // namespace
 
 TSqlSession& TSqlProvider::Resolve()
@@ -97,30 +111,46 @@ TSqlSession& TSqlProvider::Resolve()
         Raise("reading the columns of table " + shownTable, e);
     }
     std::vector<TSqlField> fields;
-    for (const auto& column : columns) {
+    // The column of each field; a column no kind holds has none.
+    std::vector<std::size_t> columnOf;
+    std::vector<TUnusableColumn> unusable;
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+        const TSqlColumn& column = columns[c];
         const TColumnKind* kind = FindColumnKind(session.Dialect(), column.TypeName);
-        if (!kind || (kind->Has(kfSized) && column.OddArguments))
-            throw EDatabaseError(Name(),
+        if (!Holds(kind, column)) {
+            unusable.push_back({ column.Name,
                 "column " + column.Name + " of table " + shownTable
                     + (column.TypeText.empty() ? " has no declared type"
                                                : " has type " + column.TypeText)
-                    + ", which no field kind holds");
+                    + ", which no field kind holds" });
+            if (column.KeyPosition > 0 && TrimBlanks(m_keyFields).empty())
+                throw EDatabaseError(Name(), unusable.back().Fault);
+            continue;
+        }
         TSqlField field;
         field.Name = column.Name;
         field.Quoted = QuoteIdentifier(column.Name);
         field.TypeText = column.TypeText;
         field.Kind = kind->Kind;
         field.Size = kind->Has(kfSized) && column.Length > 0 ? column.Length : 0;
-        if (auto fault = SizeFault(field.Kind, field.Size); !fault.empty())
+        field.Decimal = kind->Has(kfDecimal);
+        if (field.Decimal && column.Length > 0) {
+            field.Precision = column.Length;
+            field.Size = std::max(column.Scale, 0);
+        }
+        // A decimal's Size is its scale, which Holds has checked.
+        if (auto fault = field.Decimal ? "" : SizeFault(field.Kind, field.Size); !fault.empty())
             throw EDatabaseError(
                 Name(), "column " + column.Name + " of table " + shownTable + " " + fault);
         field.WholeNumber = kind->Kind == TFieldType::ftInteger || kind->Has(kfWide);
         field.DateOnly = kind->Has(kfDateOnly);
         field.Single = kind->Has(kfSingle);
+        field.Unordered = kind->Has(kfUnordered);
         field.Primary = column.KeyPosition > 0;
         field.Generated = column.Generated;
         session.Describe(column, field);
         fields.push_back(std::move(field));
+        columnOf.push_back(c);
     }
 
     std::vector<std::string> fieldNames;
@@ -129,9 +159,9 @@ TSqlSession& TSqlProvider::Resolve()
     std::vector<std::size_t> key;
     if (TrimBlanks(m_keyFields).empty()) {
         std::vector<std::pair<int, std::size_t>> primary;
-        for (std::size_t i = 0; i < columns.size(); ++i) {
-            if (columns[i].KeyPosition > 0)
-                primary.emplace_back(columns[i].KeyPosition, i);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (columns[columnOf[i]].KeyPosition > 0)
+                primary.emplace_back(columns[columnOf[i]].KeyPosition, i);
         }
         std::ranges::sort(primary);
         for (auto& [position, index] : primary)
@@ -144,10 +174,16 @@ TSqlSession& TSqlProvider::Resolve()
             if (name.empty())
                 throw EDatabaseError(Name(), "KeyFields has an empty name: " + m_keyFields);
             auto index = FindName(fieldNames, name, Name(), "KeyFields name");
-            if (!index)
+            if (!index) {
+                std::vector<std::string> leftOut;
+                for (const auto& column : unusable)
+                    leftOut.push_back(column.Name);
+                if (auto left = FindName(leftOut, name, Name(), "KeyFields name"))
+                    throw EDatabaseError(Name(), unusable[*left].Fault);
                 throw EDatabaseError(Name(),
                     "KeyFields names " + std::string(name) + ", which is no column of table "
                         + shownTable);
+            }
             if (std::ranges::find(key, *index) != key.end())
                 throw EDatabaseError(Name(), "KeyFields names " + fieldNames[*index] + " twice");
             key.push_back(*index);
@@ -169,8 +205,9 @@ TSqlSession& TSqlProvider::Resolve()
             }
         }
     }
-    m_keyIsRowid = !m_rowid.empty() && key.size() == 1 && columns[key[0]].Rowid;
+    m_keyIsRowid = !m_rowid.empty() && key.size() == 1 && columns[columnOf[key[0]]].Rowid;
     m_fields = std::move(fields);
+    m_unusable = std::move(unusable);
     m_key = std::move(key);
     m_resolved = true;
     return session;

@@ -39,6 +39,13 @@ std::optional<double> TSqlSession::CellReal(const TSqlCell& cell) const
     return std::nullopt;
 }
 
+std::optional<std::string_view> TSqlSession::CellBytes(const TSqlCell& cell, std::string&) const
+{
+    if (cell.Kind == TSqlCell::TKind::Blob)
+        return cell.Text;
+    return std::nullopt;
+}
+
 std::string QuoteIdentifier(std::string_view name)
 {
     std::string quoted = "\"";

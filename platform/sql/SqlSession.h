@@ -39,9 +39,9 @@ struct TSqlCell {
     std::string_view Text;
 };
 
-// A value bound to a statement.
+// A value bound to a statement; Text holds a blob's bytes too.
 struct TSqlParam {
-    enum class TKind : unsigned char { Null, Integer, Real, Text };
+    enum class TKind : unsigned char { Null, Integer, Real, Text, Blob };
     TKind Kind { TKind::Null };
     std::int64_t Integer { 0 };
     double Real { 0 };
@@ -67,8 +67,11 @@ struct TSqlColumn {
     std::string TypeName;
     // The type as the database writes it, for messages: "VARCHAR(40)", "numeric(10,2)".
     std::string TypeText;
-    // The declared length of a text; -1 when none was given.
+    // The declared length of a text, or the precision of a decimal; -1 when
+    // none was given.
     int Length { -1 };
+    // A decimal's declared scale, its digits after the point; -1 when none was given.
+    int Scale { -1 };
     // True when the declaration has arguments this reading does not understand.
     bool OddArguments { false };
     // Its place in the primary key, from 1; 0 when it is not part of it.
@@ -164,6 +167,9 @@ public:
     virtual std::optional<std::int64_t> CellInteger(const TSqlCell& cell) const;
     virtual std::optional<double> CellReal(const TSqlCell& cell) const;
     virtual std::optional<bool> CellBoolean(const TSqlCell& cell) const = 0;
+    // A cell's binary data; none where it holds another kind of value. By
+    // default a blob's bytes.
+    virtual std::optional<std::string_view> CellBytes(const TSqlCell& cell, std::string& scratch) const;
     // The field's date-time in a cell; raises, naming the field, for one that is none.
     virtual double CellDateTime(
         const TSqlField& field, const TSqlCell& cell, std::string_view owner) const = 0;

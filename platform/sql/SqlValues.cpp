@@ -6,6 +6,7 @@
 #include "rtl/Exception.h"
 #include "rtl/Utf8.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -62,15 +63,80 @@ void ReadText(
             std::string("holds a text that is not UTF-8: byte ") + byte + " at position "
                 + std::to_string(*invalid + 1));
     }
-    // No character takes less than a byte, so a short text needs no counting.
-    if (field.Size > 0 && cell.Text.size() > static_cast<std::size_t>(field.Size)) {
-        if (auto length = CodePointCount(cell.Text); length > static_cast<std::size_t>(field.Size))
-            RefuseValue(owner, field,
-                "holds " + Shown(cell.Text) + ", a text of " + std::to_string(length)
-                    + " characters; its column (" + field.TypeText + ") takes at most "
-                    + std::to_string(field.Size));
-    }
+    // A text longer than its column's Size is read as it is: the Size limits
+    // what is typed, not what the database already holds.
     out = cell.Text;
+}
+
+void ReadBytes(const TSqlSession& session, const TSqlField& field, const TSqlCell& cell,
+    TFieldValue& out, std::string_view owner)
+{
+    std::string scratch;
+    auto bytes = session.CellBytes(cell, scratch);
+    if (!bytes)
+        RefuseValue(owner, field, "holds " + ShownCell(cell) + ", not binary data");
+    out = *bytes;
+}
+
+// A decimal as sign, significant digits and the power of ten of the first
+// of them, so that "12.50" and "1.25e+01" compare equal; none for a text
+// that is no plain decimal.
+struct TDecimalDigits {
+    bool Negative { false };
+    std::string Digits;
+    long Exponent { 0 };
+    bool operator==(const TDecimalDigits&) const = default;
+};
+
+std::optional<TDecimalDigits> DecimalDigitsOf(std::string_view text)
+{
+    TDecimalDigits decimal;
+    std::size_t at = 0;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+        decimal.Negative = text[at++] == '-';
+    long beforePoint = 0;
+    bool point = false;
+    bool any = false;
+    for (; at < text.size() && text[at] != 'e' && text[at] != 'E'; ++at) {
+        const char c = text[at];
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        any = true;
+        if (decimal.Digits.empty() && c == '0') {
+            if (point)
+                --beforePoint;
+            continue;
+        }
+        decimal.Digits += c;
+        if (!point)
+            ++beforePoint;
+    }
+    if (!any)
+        return std::nullopt;
+    long exponent = 0;
+    if (at < text.size()) {
+        auto [end, error]
+            = std::from_chars(text.data() + at + 1 + (text[at + 1] == '+'), text.data() + text.size(), exponent);
+        if (error != std::errc() || end != text.data() + text.size())
+            return std::nullopt;
+    }
+    while (!decimal.Digits.empty() && decimal.Digits.back() == '0')
+        decimal.Digits.pop_back();
+    if (decimal.Digits.empty())
+        return TDecimalDigits {};
+    decimal.Exponent = beforePoint - 1 + exponent;
+    return decimal;
+}
+
+TDecimalDigits DecimalDigitsOf(double value)
+{
+    char text[32];
+    auto end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific).ptr;
+    return *DecimalDigitsOf(std::string_view(text, end));
 }
 
 void ReadReal(const TSqlSession& session, const TSqlField& field, const TSqlCell& cell,
@@ -79,7 +145,35 @@ void ReadReal(const TSqlSession& session, const TSqlField& field, const TSqlCell
     auto value = session.CellReal(cell);
     if (!value)
         RefuseValue(owner, field, "holds " + ShownCell(cell) + ", not a number");
+    // A decimal given as its text (PostgreSQL's numeric) must be the double's
+    // own digits: one of more digits than a double carries is not rounded.
+    if (field.Decimal && cell.Kind == TCellKind::Text && std::isfinite(*value)
+        && DecimalDigitsOf(cell.Text) != DecimalDigitsOf(*value))
+        RefuseValue(owner, field,
+            "holds " + std::string(cell.Text)
+                + ", more digits than a float field keeps (15 significant digits)");
     out = *value;
+}
+
+// A decimal column of declared digits would round what it cannot hold, so
+// a number must fit them: at most Size digits after the point and Precision
+// in all.
+void CheckDecimalDigits(const TSqlField& field, double number, std::string_view owner)
+{
+    if (field.Precision == 0)
+        return;
+    const auto fault = "is given " + NumberText(number) + ", which its column (" + field.TypeText
+        + ") cannot hold exactly";
+    if (!std::isfinite(number))
+        RefuseValue(owner, field, fault);
+    const TDecimalDigits digits = DecimalDigitsOf(number);
+    if (digits.Digits.empty())
+        return;
+    const long size = static_cast<long>(digits.Digits.size());
+    const long afterPoint = std::max(0L, size - 1 - digits.Exponent);
+    const long beforePoint = std::max(0L, digits.Exponent + 1);
+    if (afterPoint > field.Size || beforePoint > field.Precision - field.Size)
+        RefuseValue(owner, field, fault);
 }
 
 void SetInteger(TSqlParam& out, std::int64_t value)
@@ -110,6 +204,8 @@ std::string KindWord(TFieldType kind)
         return "a yes/no value";
     case TFieldType::ftDateTime:
         return "a date and time";
+    case TFieldType::ftBlob:
+        return "binary data";
     case TFieldType::ftInteger:
     case TFieldType::ftFloat:
     case TFieldType::ftLargeint:
@@ -153,7 +249,7 @@ void Bound(const TSqlSession& session, const TSqlField& field, const TFieldValue
     }
     if (field.WholeNumber && value.IsNumber())
         return BindWholeNumber(field, value.Number(), owner, out);
-    const bool wantsText = field.Kind == TFieldType::ftString;
+    const bool wantsText = field.Kind == TFieldType::ftString || field.Kind == TFieldType::ftBlob;
     if (value.IsText() != wantsText)
         RefuseValue(owner, field,
             std::string("is given ") + (value.IsText() ? "a text" : "a number") + ", not "
@@ -161,6 +257,10 @@ void Bound(const TSqlSession& session, const TSqlField& field, const TFieldValue
     switch (field.Kind) {
     case TFieldType::ftString:
         return BindText(session, field, value.Text(), owner, out);
+    case TFieldType::ftBlob:
+        out.Kind = TParamKind::Blob;
+        out.Text.assign(value.Text());
+        return;
     case TFieldType::ftBoolean: {
         const double number = value.Number();
         if (number != 0 && number != 1)
@@ -183,6 +283,8 @@ void Bound(const TSqlSession& session, const TSqlField& field, const TFieldValue
         break;
     }
     // The whole-number kinds were bound above, so only a float is left.
+    if (field.Decimal && !compare)
+        CheckDecimalDigits(field, value.Number(), owner);
     SetReal(out, value.Number());
 }
 
@@ -239,6 +341,8 @@ void ReadCell(const TSqlSession& session, const TSqlField& field, const TSqlCell
         return;
     case TFieldType::ftString:
         return ReadText(field, cell, out, owner);
+    case TFieldType::ftBlob:
+        return ReadBytes(session, field, cell, out, owner);
     case TFieldType::ftInteger:
     case TFieldType::ftLargeint:
     case TFieldType::ftFloat:

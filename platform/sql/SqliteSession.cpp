@@ -64,6 +64,7 @@ void ReadDeclaredType(std::string_view declared, TSqlColumn& column)
 {
     column.TypeText = std::string(TrimBlanks(declared));
     column.Length = -1;
+    column.Scale = -1;
     column.OddArguments = false;
     auto open = declared.find('(');
     column.TypeName = LowerAscii(OneSpaced(declared.substr(0, open)));
@@ -74,14 +75,22 @@ void ReadDeclaredType(std::string_view declared, TSqlColumn& column)
         column.OddArguments = true;
         return;
     }
-    auto argument = TrimBlanks(declared.substr(open + 1, close - open - 1));
-    int length = 0;
-    auto [end, error] = std::from_chars(argument.data(), argument.data() + argument.size(), length);
-    if (error != std::errc() || end != argument.data() + argument.size() || length < 0) {
-        column.OddArguments = true;
-        return;
-    }
-    column.Length = length;
+    // One number, a length or a precision, or two, a precision and a scale.
+    auto arguments = declared.substr(open + 1, close - open - 1);
+    auto comma = arguments.find(',');
+    auto number = [&](std::string_view text) {
+        text = TrimBlanks(text);
+        int value = 0;
+        auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || value < 0) {
+            column.OddArguments = true;
+            return -1;
+        }
+        return value;
+    };
+    column.Length = number(arguments.substr(0, comma));
+    if (comma != std::string_view::npos)
+        column.Scale = number(arguments.substr(comma + 1));
 }
 
 TSqliteSession::TSqliteSession(sqlite3* handle, std::string description)
@@ -171,6 +180,10 @@ long long TSqliteSession::Run(
             // The value outlives the run, which the reset ends.
             result = sqlite3_bind_text64(
                 statement, index, param.Text.data(), param.Text.size(), SQLITE_STATIC, SQLITE_UTF8);
+            break;
+        case TSqlParam::TKind::Blob:
+            result = sqlite3_bind_blob64(
+                statement, index, param.Text.data(), param.Text.size(), SQLITE_STATIC);
             break;
         }
         if (result != SQLITE_OK)
@@ -294,7 +307,28 @@ std::vector<TSqlColumn> TSqliteSession::Columns(const TSqlTable& table)
             [&](std::span<const TSqlCell>) { indexed = true; });
         std::ranges::find_if(columns, keyed)->Rowid = !indexed;
     }
+    for (auto& column : columns) {
+        if (column.TypeText.empty())
+            column.TypeName = UntypedKind(table, column);
+    }
     return columns;
+}
+
+// An untyped column keeps every value as it was given, so its kind is that
+// of the values it holds: texts if any (other values are then refused when
+// read), else blobs, else reals, else integers; a text for a column that holds none.
+std::string TSqliteSession::UntypedKind(const TSqlTable& table, const TSqlColumn& column)
+{
+    const std::string quoted = QuoteIdentifier(column.Name);
+    std::vector<std::string> kinds;
+    Run("SELECT DISTINCT typeof(" + quoted + ") FROM " + TableName(table) + " WHERE " + quoted
+            + " IS NOT NULL",
+        {}, [&](std::span<const TSqlCell> row) { kinds.emplace_back(row[0].Text); });
+    for (const char* kind : { "text", "blob", "real", "integer" }) {
+        if (std::ranges::find(kinds, kind) != kinds.end())
+            return kind;
+    }
+    return "text";
 }
 
 void TSqliteSession::Begin(const void* owner, const std::string& table)

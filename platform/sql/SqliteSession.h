@@ -54,6 +54,7 @@ private:
     sqlite3_stmt* Prepare(const std::string& sql);
     [[noreturn]] void Raise() const;
     void ReadSchema(const std::string& table);
+    std::string UntypedKind(const TSqlTable& table, const TSqlColumn& column);
     void FinalizeAll() noexcept;
 
     sqlite3* m_handle { nullptr };

@@ -75,6 +75,9 @@ bool SqliteStoresAsBound(TSqliteAffinity affinity, const TSqlParam& bound)
             && !(bound.Real == 0 && std::signbit(bound.Real));
     case TSqlParam::TKind::Text:
         return affinity == TSqliteAffinity::Text || !MayReadAsNumber(bound.Text);
+    case TSqlParam::TKind::Blob:
+        // No affinity converts a blob.
+        return true;
     case TSqlParam::TKind::Null:
         break;
     }

@@ -92,8 +92,10 @@ bool TSqliteSession::StoresAsSent(const TSqlField& field, const TSqlParam& bound
         return false;
     // The two texts a change binds need no reading: a text field's is the
     // value itself, which passed the checks that reading it makes, and a
-    // date-time's reads back as the milliseconds it was written from.
-    if (bound.Kind == TSqlParam::TKind::Text && field.Kind == TFieldType::ftString)
+    // date-time's reads back as the milliseconds it was written from; nor
+    // do a blob's bytes.
+    if ((bound.Kind == TSqlParam::TKind::Text && field.Kind == TFieldType::ftString)
+        || bound.Kind == TSqlParam::TKind::Blob)
         return true;
     if (bound.Kind == TSqlParam::TKind::Text && field.Kind == TFieldType::ftDateTime) {
         const double written = DateTimeOfTicks(
@@ -113,6 +115,7 @@ bool TSqliteSession::StoresAsSent(const TSqlField& field, const TSqlParam& bound
         cell.Real = bound.Real;
         break;
     case TSqlParam::TKind::Text:
+    case TSqlParam::TKind::Blob:
         cell.Kind = TSqlCell::TKind::Text;
         cell.Text = bound.Text;
         break;

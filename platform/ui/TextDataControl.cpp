@@ -15,9 +15,16 @@ TTextDataControl::~TTextDataControl()
     m_text->Detach();
 }
 
+// A field whose text reads back no value (binary data) is shown, never typed.
+bool TTextDataControl::CanType()
+{
+    auto* field = Field();
+    return FieldLink()->CanModify() && (!field || field->TakesTypedText());
+}
+
 void TTextDataControl::EditingChanged()
 {
-    m_text->SetTextReadOnly(!FieldLink()->CanModify());
+    m_text->SetTextReadOnly(!CanType());
 }
 
 void TTextDataControl::UpdateData()
@@ -28,10 +35,10 @@ void TTextDataControl::UpdateData()
 
 void TTextDataControl::ShowField()
 {
-    m_text->SetTextReadOnly(!FieldLink()->CanModify());
+    m_text->SetTextReadOnly(!CanType());
     std::string text;
     if (auto* field = Field())
-        text = m_focused && field->CanModify() ? field->Text() : field->DisplayText();
+        text = m_focused && CanType() ? field->Text() : field->DisplayText();
     // Showing the same text again would move the cursor and forget the undo steps.
     auto shown = QString::fromStdString(text);
     if (m_text->ShownText() == shown)

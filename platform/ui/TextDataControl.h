@@ -72,6 +72,7 @@ protected:
 
 private:
     void ShowField();
+    bool CanType();
 
     TTextWidget* m_text;
     // Kept apart from the widget's focus, which also goes while another

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The dbprogress developers
 // SPDX-License-Identifier: MIT
 
+#include "../CaseName.h"
 #include "../ErrorOf.h"
 #include "SqlFixture.h"
 
@@ -80,52 +81,163 @@ TEST_P(ColumnKindsTest, MapsSixtyFourBitIntegersToTheLargeKind)
 INSTANTIATE_TEST_SUITE_P(
     Backends, ColumnKindsTest, testing::Values(TBackend::Sqlite, TBackend::Postgres), ByBackend());
 
-struct TUnsupportedCase {
+struct TUnusableCase {
     TBackend Backend;
     // The column's declaration and the type as the message shows it.
     std::string Declared;
     std::string Shown;
 };
 
-void PrintTo(const TUnsupportedCase& tested, std::ostream* out)
+void PrintTo(const TUnusableCase& tested, std::ostream* out)
 {
     *out << BackendName(tested.Backend) << " " << tested.Declared;
 }
 
-struct UnsupportedKindTest : testing::TestWithParam<TUnsupportedCase>, TSqlFixture {
-    UnsupportedKindTest()
+struct UnusableColumnTest : testing::TestWithParam<TUnusableCase>, TSqlFixture {
+    UnusableColumnTest()
         : TSqlFixture(GetParam().Backend)
     {
+        Db.Exec("CREATE TABLE \"Goods\" (id integer PRIMARY KEY, name varchar(20), \"Picture\" "
+            + GetParam().Declared + ")");
+        Db.Exec("INSERT INTO \"Goods\" (id, name) VALUES (1, 'tea')");
+        Provider->SetTableName("Goods");
+    }
+    std::string Refusal() const
+    {
+        return "SqlProvider1: column Picture of table Goods " + GetParam().Shown
+            + ", which no field kind holds";
     }
 };
 
-// The fetch fails before any row is handed on, naming the column and its type.
-TEST_P(UnsupportedKindTest, FailsTheFetchNamingTheColumn)
+// The rest of the table opens and saves; an insert leaves the column to its
+// default and a modify leaves it as it is.
+TEST_P(UnusableColumnTest, IsLeftOutWhileTheRestOpensAndSaves)
 {
-    Db.Exec(
-        "CREATE TABLE \"Goods\" (id integer PRIMARY KEY, \"Picture\" " + GetParam().Declared + ")");
-    Db.Exec("INSERT INTO \"Goods\" (id) VALUES (1)");
-    Provider->SetTableName("Goods");
-    EXPECT_EQ(ErrorOf([&] { Fetch(); }),
-        "SqlProvider1: column Picture of table Goods " + GetParam().Shown
-            + ", which no field kind holds");
+    Db.Exec("UPDATE \"Goods\" SET \"Picture\" = NULL");
+    auto defs = Fetch();
+    ASSERT_EQ(defs.size(), 2u);
+    EXPECT_EQ(defs[1].Name, "name");
+    ASSERT_EQ(Rows.size(), 1u);
+    TRow coffee { 2, "coffee" };
+    Insert(coffee);
+    TRow original = Rows[0];
+    TRow changed { 1, "green tea" };
+    Modify(original, changed);
+    Fetch();
+    EXPECT_EQ(Rows, (std::vector<TRow> { { 1, "green tea" }, { 2, "coffee" } }));
+    EXPECT_EQ(Db.Scalar("SELECT count(*) FROM \"Goods\" WHERE \"Picture\" IS NULL"), "2");
+}
+
+TEST_P(UnusableColumnTest, IsRefusedWhereTheKeyNeedsIt)
+{
+    Provider->SetKeyFields("id;picture");
+    EXPECT_EQ(ErrorOf([&] { Fetch(); }), Refusal());
     EXPECT_TRUE(Rows.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Types, UnsupportedKindTest,
-    testing::Values(TUnsupportedCase { TBackend::Sqlite, "BLOB", "has type BLOB" },
-        TUnsupportedCase { TBackend::Sqlite, "NUMERIC(10, 2)", "has type NUMERIC(10, 2)" },
-        TUnsupportedCase { TBackend::Sqlite, "VARCHAR(10, 2)", "has type VARCHAR(10, 2)" },
-        TUnsupportedCase { TBackend::Sqlite, "", "has no declared type" },
-        TUnsupportedCase { TBackend::Postgres, "numeric(10,2)", "has type numeric(10,2)" },
-        TUnsupportedCase { TBackend::Postgres, "bytea", "has type bytea" },
-        TUnsupportedCase { TBackend::Postgres, "timestamptz", "has type timestamp with time zone" },
-        TUnsupportedCase { TBackend::Postgres, "\"char\"", "has type \"char\"" }),
-    [](const testing::TestParamInfo<TUnsupportedCase>& tested) {
+TEST_P(UnusableColumnTest, IsRefusedAsThePrimaryKey)
+{
+    Db.Exec("CREATE TABLE \"Keyed\" (\"Picture\" " + GetParam().Declared
+        + " PRIMARY KEY, name varchar(20))");
+    Provider->SetTableName("Keyed");
+    EXPECT_EQ(ErrorOf([&] { Fetch(); }),
+        "SqlProvider1: column Picture of table Keyed " + GetParam().Shown
+            + ", which no field kind holds");
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, UnusableColumnTest,
+    testing::Values(TUnusableCase { TBackend::Sqlite, "VARCHAR(10, 2)", "has type VARCHAR(10, 2)" },
+        TUnusableCase { TBackend::Sqlite, "DECIMAL(16, 2)", "has type DECIMAL(16, 2)" },
+        TUnusableCase { TBackend::Sqlite, "NUMERIC(5, 6)", "has type NUMERIC(5, 6)" },
+        TUnusableCase { TBackend::Postgres, "numeric(16,2)", "has type numeric(16,2)" },
+        TUnusableCase { TBackend::Postgres, "timestamptz", "has type timestamp with time zone" },
+        TUnusableCase { TBackend::Postgres, "\"char\"", "has type \"char\"" }),
+    [](const testing::TestParamInfo<TUnusableCase>& tested) {
         std::string name = BackendName(tested.param.Backend) + "_";
         for (char c : tested.param.Declared)
             name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
         return name + std::to_string(tested.index);
     });
+
+// A column type, what it becomes, and a value that must come back through a
+// fetch, a modify and an insert as it went.
+struct TTypeCase : TCase {
+    TBackend Backend;
+    std::string Declared;
+    TFieldDef Expected;
+    TFieldValue Stored;
+    TFieldValue Edited;
+};
+
+struct ColumnTypeTest : testing::TestWithParam<TTypeCase>, TSqlFixture {
+    ColumnTypeTest()
+        : TSqlFixture(GetParam().Backend)
+    {
+        Db.Exec("CREATE TABLE t (id integer PRIMARY KEY, v " + GetParam().Declared + ")");
+        Provider->SetTableName("t");
+    }
+};
+
+TEST_P(ColumnTypeTest, BecomesItsKindAndRoundTrips)
+{
+    const TTypeCase& tested = GetParam();
+    TRow first { 1, tested.Stored };
+    Fetch();
+    Insert(first);
+    auto defs = Fetch();
+    ASSERT_EQ(defs.size(), 2u);
+    TFieldDef expected = tested.Expected;
+    expected.Name = "v";
+    EXPECT_EQ(defs[1], expected);
+    ASSERT_EQ(Rows.size(), 1u);
+    EXPECT_TRUE(Rows[0][1].IsIdenticalTo(tested.Stored));
+    TRow edited { 1, tested.Edited };
+    Modify(Rows[0], edited);
+    TRow second { 2, tested.Edited };
+    Insert(second);
+    Fetch();
+    ASSERT_EQ(Rows.size(), 2u);
+    EXPECT_TRUE(Rows[0][1].IsIdenticalTo(tested.Edited));
+    EXPECT_TRUE(Rows[1][1].IsIdenticalTo(tested.Edited));
+    // The unchanged original still finds its row in every column.
+    Provider->SetUpdateMode(TUpdateMode::upWhereAll);
+    TRow back { 1, tested.Stored };
+    Modify(Rows[0], back);
+    Fetch();
+    EXPECT_TRUE(Rows[0][1].IsIdenticalTo(tested.Stored));
+}
+
+// Zero bytes, bytes that are no UTF-8, a quote and a backslash.
+const std::string Bytes("\x00\x01\xFF\x7F' );--\\\x00", 12);
+
+INSTANTIATE_TEST_SUITE_P(Types, ColumnTypeTest,
+    testing::Values(
+        TTypeCase { { "SqliteNumeric" }, TBackend::Sqlite, "NUMERIC",
+            { {}, TFieldType::ftFloat }, 12.5, 3 },
+        TTypeCase { { "SqliteDecimal" }, TBackend::Sqlite, "DECIMAL(10,2)",
+            { {}, TFieldType::ftFloat, 2, false, 10 }, 12.25, -99999999.99 },
+        TTypeCase { { "SqliteMoney" }, TBackend::Sqlite, "MONEY",
+            { {}, TFieldType::ftFloat }, 0.1, 1e15 },
+        TTypeCase { { "SqliteUntyped" }, TBackend::Sqlite, "", { {}, TFieldType::ftString },
+            "any", "thing" },
+        TTypeCase { { "SqliteBlob" }, TBackend::Sqlite, "BLOB", { {}, TFieldType::ftBlob },
+            Bytes, "" },
+        TTypeCase { { "SqliteLongBlob" }, TBackend::Sqlite, "LONGBLOB",
+            { {}, TFieldType::ftBlob }, "abc", Bytes },
+        TTypeCase { { "SqliteVarchar2" }, TBackend::Sqlite, "VARCHAR2(8)",
+            { {}, TFieldType::ftString, 8 }, "12", "text" },
+        TTypeCase { { "SqliteJson" }, TBackend::Sqlite, "JSON", { {}, TFieldType::ftString },
+            "{\"a\": [1]}", "[]" },
+        TTypeCase { { "PostgresNumeric" }, TBackend::Postgres, "numeric(10,2)",
+            { {}, TFieldType::ftFloat, 2, false, 10 }, 12.25, -99999999.99 },
+        TTypeCase { { "PostgresUnconstrainedNumeric" }, TBackend::Postgres, "numeric",
+            { {}, TFieldType::ftFloat }, 0.1, 123456789012345.0 },
+        TTypeCase { { "PostgresBytea" }, TBackend::Postgres, "bytea",
+            { {}, TFieldType::ftBlob }, Bytes, "" },
+        TTypeCase { { "PostgresJson" }, TBackend::Postgres, "json",
+            { {}, TFieldType::ftString }, "{\"a\": [1]}", "[]" },
+        TTypeCase { { "PostgresJsonb" }, TBackend::Postgres, "jsonb",
+            { {}, TFieldType::ftString }, "{\"a\": [1]}", "[]" }),
+    CaseName());
 
 } // namespace

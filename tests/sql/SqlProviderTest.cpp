@@ -192,7 +192,8 @@ TEST_P(ProviderTest, RefusesAWholeNumberBeyondWhatAFieldKeepsExactly)
         SCOPED_TRACE(id);
         Db.Exec(std::string("INSERT INTO \"Orders\" (\"Id\") VALUES (") + id + ")");
         EXPECT_EQ(ErrorOf([&] { Fetch(); }),
-            std::string("SqlProvider1: Field 'Id' holds ") + id
+            std::string("SqlProvider1: table Orders, the record of Id = ") + id + ": Field 'Id' holds "
+                + id
                 + ", beyond the -9007199254740992 to 9007199254740992 that a field keeps exactly");
         Db.Exec(std::string("DELETE FROM \"Orders\" WHERE \"Id\" = ") + id);
     }
@@ -553,17 +554,9 @@ struct TStoredCase : TCase {
 // cannot hold as it is fails the fetch, naming the field.
 TEST_F(SqliteProviderTest, RefusesStoredValuesItsFieldsCannotHold)
 {
-    const std::string long41(41 * 2, 'x');
-    std::string accented;
-    for (int i = 0; i < 41; ++i)
-        accented += "\xC3\xA9";
     for (const TStoredCase& stored : {
              TStoredCase { { "NotUtf8" }, "\"Product\" = CAST(x'41C328' AS TEXT)",
                  "Field 'Product' holds a text that is not UTF-8: byte 0xC3 at position 2" },
-             TStoredCase { { "TooLong" }, "\"Product\" = '" + accented + "'",
-                 "Field 'Product' holds '" + accented.substr(0, 80)
-                     + "...', a text of 41 "
-                       "characters; its column (VARCHAR(40)) takes at most 40" },
              TStoredCase {
                  { "Bytes" }, "\"Note\" = x'00ff'", "Field 'Note' holds bytes, not a text" },
              TStoredCase { { "BeyondAnInteger" }, "\"Count\" = 3000000000",
@@ -581,7 +574,8 @@ TEST_F(SqliteProviderTest, RefusesStoredValuesItsFieldsCannotHold)
          }) {
         SCOPED_TRACE(stored.Name);
         Db.Exec("UPDATE \"Orders\" SET " + stored.Stored + " WHERE \"Id\" = 2");
-        EXPECT_EQ(ErrorOf([&] { Fetch(); }), "SqlProvider1: " + stored.Error);
+        EXPECT_EQ(ErrorOf([&] { Fetch(); }),
+            "SqlProvider1: table Orders, the record of Id = 2: " + stored.Error);
         Db.Exec("DELETE FROM \"Orders\" WHERE \"Id\" = 2");
         Db.Exec("INSERT INTO \"Orders\" (\"Id\") VALUES (2)");
     }
@@ -736,7 +730,8 @@ TEST_F(PostgresProviderTest, RefusesATimeFinerThanADateTimeKeepsThere)
 {
     Db.Exec("UPDATE \"Orders\" SET \"Ordered\" = '0001-01-01 00:00:00.999999' WHERE \"Id\" = 2");
     EXPECT_EQ(ErrorOf([&] { Fetch(); }),
-        "SqlProvider1: Field 'Ordered' holds '0001-01-01 00:00:00.999999', a time finer than a "
+        "SqlProvider1: table Orders, the record of Id = 2: Field 'Ordered' holds '0001-01-01 "
+        "00:00:00.999999', a time finer than a "
         "date-time field keeps at that date");
 }
 

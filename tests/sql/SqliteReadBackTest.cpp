@@ -42,6 +42,9 @@ bool SqliteKeeps(TScratchDatabase& db, const std::string& declared, const TSqlPa
     case TSqlParam::TKind::Text:
         query.addBindValue(QString::fromStdString(bound.Text));
         break;
+    case TSqlParam::TKind::Blob:
+        query.addBindValue(QByteArray::fromStdString(bound.Text));
+        break;
     case TSqlParam::TKind::Null:
         query.addBindValue(QVariant());
         break;
@@ -59,6 +62,8 @@ bool SqliteKeeps(TScratchDatabase& db, const std::string& declared, const TSqlPa
             == std::bit_cast<std::uint64_t>(bound.Real);
     case TSqlParam::TKind::Text:
         return type == "text" && value.toString().toStdString() == bound.Text;
+    case TSqlParam::TKind::Blob:
+        return type == "blob" && value.toByteArray().toStdString() == bound.Text;
     case TSqlParam::TKind::Null:
         break;
     }
