@@ -10,6 +10,7 @@
 #include "dbclient/RowStore.h"
 #include "dbclient/TablePacket.h"
 #include "rtl/SameText.h"
+#include "rtl/WaitHook.h"
 
 #include <algorithm>
 #include <exception>
@@ -172,6 +173,7 @@ TProvider& TClientDataSet::Provider() const
 
 std::unique_ptr<TRowStore> TClientDataSet::FetchRows(TProvider& provider, TFieldDefs& columns) const
 {
+    TWaitScope waiting;
     std::unique_ptr<TRowStore> rows;
     try {
         provider.Fetch(
@@ -376,6 +378,8 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
     if (ChangeCount() == 0)
         return 0;
     TProvider& provider = Provider();
+    // The apply's statements are one wait for the window's busy sign.
+    TWaitScope waiting;
     auto pending = PendingRecords();
     int errors = 0;
     bool aborted = false;

@@ -38,6 +38,9 @@ void TSqlProvider::Fetch(const std::function<void(const TFieldDefs&)>& columnsRe
                     ReadCell(session, m_fields[i], cells[i], row[i], owner);
                 addRow(row);
             });
+    } catch (const ESqlLockTimeout&) {
+        // A read waits only for a lock on the whole table.
+        Raise("reading table " + m_shownTable, ESqlLockTimeout("table"));
     } catch (const ESqlError& e) {
         Raise("reading table " + m_shownTable, e);
     }
