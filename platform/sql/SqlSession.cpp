@@ -72,7 +72,7 @@ void TSqlSession::Stopped(bool lockTimedOut)
     if (InTransaction())
         Rollback();
     if (lockTimedOut)
-        throw ESqlLockTimeout();
+        throw ESqlLockTimeout(LockedByOthers());
     throw ESqlCancelled();
 }
 

@@ -240,6 +240,9 @@ protected:
     };
 
     bool CancelRequested() const { return m_cancelRequested.load(std::memory_order_relaxed); }
+    // What another session's lock covers, as a lock timeout's message names
+    // it: by default a record; SQLite locks no less than the whole file.
+    virtual std::string_view LockedByOthers() const { return "record"; }
     // Tells the database to stop at once, where it can be told from another
     // thread; called under the lock that keeps the session alive meanwhile.
     virtual void Interrupt() noexcept { }

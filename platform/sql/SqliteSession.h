@@ -53,6 +53,7 @@ public:
         TFieldValue& scratch) const override;
 
 protected:
+    std::string_view LockedByOthers() const override { return "table"; }
     void Interrupt() noexcept override;
 
 private:

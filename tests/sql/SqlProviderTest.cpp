@@ -569,12 +569,13 @@ TEST_F(SqliteProviderTest, RefusesStoredValuesItsFieldsCannotHold)
 
 TEST_F(SqliteProviderTest, FailsAnApplyOnALockedDatabaseAfterItsTimeout)
 {
-    Connection->SetConnectOptions("QSQLITE_BUSY_TIMEOUT=100");
+    Connection->SetLockTimeout(100);
     Fetch();
     QSqlQuery hold(Db.Other());
     ASSERT_TRUE(hold.exec("BEGIN IMMEDIATE"));
     EXPECT_EQ(ErrorOf([&] { Provider->BeginApply(); }),
-        "SqlProvider1: starting an apply to table Orders: database is locked");
+        "SqlProvider1: starting an apply to table Orders: another user holds a lock on the "
+        "table; try again when they have saved");
     ASSERT_TRUE(hold.exec("COMMIT"));
     TRow coffee = Order(1);
     coffee[Product] = "Coffee";
