@@ -11,12 +11,11 @@
 /// Work that another thread, or a Cancel button, can ask to stop.
 class TCancellable {
 public:
+    virtual ~TCancellable() = default;
+
     /// Asks the work running now to stop; callable from any thread, and a
     /// no-op when nothing runs.
     virtual void Cancel() noexcept = 0;
-
-protected:
-    ~TCancellable() = default;
 };
 
 /// Told of a wait as it goes on. A wait is everything between the outermost
