@@ -11,6 +11,7 @@
 /// Work that another thread, or a Cancel button, can ask to stop.
 class TCancellable {
 public:
+    /// Ends the work's handle; the work itself is its owner's.
     virtual ~TCancellable() = default;
 
     /// Asks the work running now to stop; callable from any thread, and a
@@ -23,6 +24,7 @@ public:
 /// work runs, on the thread that waits.
 class TWaitHook {
 public:
+    /// A hook still installed must not be destroyed.
     virtual ~TWaitHook() = default;
 
     /// A wait begins.
