@@ -88,9 +88,7 @@ TStop StopOf(const PGresult* result)
     if (!state)
         return TStop::None;
     const std::string_view code = state;
-    return code == "55P03" ? TStop::LockTimeout
-        : code == "57014"  ? TStop::Cancelled
-                           : TStop::None;
+    return code == "55P03" ? TStop::LockTimeout : code == "57014" ? TStop::Cancelled : TStop::None;
 }
 
 // lock_timeout takes a whole number of milliseconds, where 0 would mean no

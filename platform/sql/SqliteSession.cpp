@@ -129,8 +129,8 @@ int TSqliteSession::OnBusy(void* context, int count) noexcept
     const auto waited = now - session.m_busySince;
     if (session.CancelRequested() || waited >= session.m_lockTimeout)
         return 0;
-    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
-        BusySlice, session.m_lockTimeout - waited));
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(BusySlice, session.m_lockTimeout - waited));
     return 1;
 }
 

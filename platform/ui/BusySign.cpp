@@ -110,7 +110,8 @@ void TBusySign::Show()
     // Every window of the program, lest another reach the table that waits.
     box->setWindowModality(Qt::ApplicationModal);
     auto* layout = new QVBoxLayout(box.get());
-    auto* text = new QLabel(Translated(QT_TRANSLATE_NOOP("TBusySign", "Waiting for the database…")));
+    auto* text
+        = new QLabel(Translated(QT_TRANSLATE_NOOP("TBusySign", "Waiting for the database…")));
     text->setObjectName("text");
     layout->addWidget(text);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);

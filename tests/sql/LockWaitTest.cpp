@@ -92,8 +92,8 @@ protected:
     {
         ASSERT_TRUE(Db.Other().transaction());
         QSqlQuery hold(Db.Other());
-        ASSERT_TRUE(hold.exec(QString::fromStdString(
-            Db.Pick("UPDATE Orders SET Product = Product WHERE ID = 1",
+        ASSERT_TRUE(hold.exec(
+            QString::fromStdString(Db.Pick("UPDATE Orders SET Product = Product WHERE ID = 1",
                 "SELECT * FROM Orders WHERE ID = 1 FOR UPDATE"))));
     }
     // The whole table locked, readers kept out too.
@@ -158,7 +158,8 @@ TEST_P(LockWaitTest, ALockWaitedForTooLongEndsTheApplyOfAHandlerToo)
           };
     ChangeBoth();
     LockOrder1();
-    EXPECT_THAT(ErrorOf([&] { Table().ApplyUpdates(-1); }), HasSubstr("another user holds a lock on the"));
+    EXPECT_THAT(
+        ErrorOf([&] { Table().ApplyUpdates(-1); }), HasSubstr("another user holds a lock on the"));
     EXPECT_EQ(asked, 0);
     ExpectChangesPendingAndApplicable();
 }
