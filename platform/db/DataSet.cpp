@@ -142,7 +142,8 @@ void TDataSet::BindFields(const TFieldDefs& columns)
             if (auto* text = dynamic_cast<TStringField*>(field))
                 text->SetSize(columns[column].Size);
             // And a float of a decimal column shows the digits it declares.
-            if (auto* number = dynamic_cast<TFloatField*>(field); number && columns[column].Precision > 0)
+            if (auto* number = dynamic_cast<TFloatField*>(field);
+                number && columns[column].Precision > 0)
                 number->SetPrecision(columns[column].Precision);
             field->m_dataSet = this;
             m_fields.push_back(field);

@@ -10,6 +10,7 @@
 #include "dbclient/RowStore.h"
 #include "dbclient/TablePacket.h"
 #include "rtl/SameText.h"
+#include "rtl/WaitHook.h"
 
 #include <algorithm>
 #include <exception>
@@ -172,6 +173,7 @@ TProvider& TClientDataSet::Provider() const
 
 std::unique_ptr<TRowStore> TClientDataSet::FetchRows(TProvider& provider, TFieldDefs& columns) const
 {
+    TWaitScope waiting;
     std::unique_ptr<TRowStore> rows;
     // The provider's failure names its source; it is raised as it came.
     provider.Fetch(

@@ -8,6 +8,7 @@
 
 #include "dbclient/ChangeLog.h"
 #include "dbclient/RowStore.h"
+#include "rtl/WaitHook.h"
 
 #include <algorithm>
 #include <exception>
@@ -145,6 +146,9 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
 bool TClientDataSet::SendRound(TProvider& provider, std::vector<TPending>& pending, int maxErrors,
     int errors, std::vector<TFailure>& failures)
 {
+    // A round's statements are one wait for the window's busy sign; the
+    // handler, after it, is none.
+    TWaitScope waiting;
     provider.BeginApply(
         OnReconcileError ? TFailedChange::UndoneAlone : TFailedChange::EndsTheApply);
     auto undo = [&] {

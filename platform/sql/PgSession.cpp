@@ -7,6 +7,7 @@
 
 #include <poll.h>
 
+#include <cerrno>
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -17,10 +18,11 @@ namespace {
 
 constexpr std::size_t MaxStatements = 128;
 
-struct TClear {
-    void operator()(PGresult* result) const { PQclear(result); }
-};
-using TResult = std::unique_ptr<PGresult, TClear>;
+// How long a wait for the server's answer blocks before it tells the wait
+// hook and looks for a cancel; and how long a cancel has to arrive before it
+// goes again, as one that reaches the server before the statement is lost.
+constexpr int WaitSliceMs = 20;
+constexpr std::chrono::milliseconds CancelAgain { 500 };
 
 // libpq's own messages run over several lines, indented; a message box or a
 // log takes them better on one.
@@ -76,7 +78,32 @@ bool ShowsConnectionGone(PGconn* connection, const PGresult* result)
     return code.starts_with("08") || code == "57P01" || code == "57P02" || code == "57P03";
 }
 
+// A statement stopped by the session's lock_timeout, or by a cancel (ours,
+// or an administrator's pg_cancel_backend).
+enum class TStop { None, LockTimeout, Cancelled };
+
+TStop StopOf(const PGresult* result)
+{
+    const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+    if (!state)
+        return TStop::None;
+    const std::string_view code = state;
+    return code == "55P03" ? TStop::LockTimeout : code == "57014" ? TStop::Cancelled : TStop::None;
+}
+
+// lock_timeout takes a whole number of milliseconds, where 0 would mean no
+// limit at all; not waiting at all is the least it has, a millisecond.
+std::string LockTimeoutSetting(int milliseconds)
+{
+    return "SET lock_timeout TO " + std::to_string(std::max(milliseconds, 1));
+}
+
 } // namespace
+
+void TPgSession::TClear::operator()(PGresult* result) const
+{
+    PQclear(result);
+}
 
 std::string PgRealText(double value)
 {
@@ -102,11 +129,80 @@ TPgSession::TPgSession(PGconn* connection, std::string description)
     Execute(SessionSettings);
 }
 
+void TPgSession::SetLockTimeout(int milliseconds)
+{
+    m_lockTimeout = milliseconds;
+    Execute(LockTimeoutSetting(milliseconds));
+}
+
 TPgSession::~TPgSession()
 {
     if (InTransaction())
         Rollback();
     // Statements prepared here live as long as the connection, which closes next.
+}
+
+// Waits until libpq holds the next result whole, in short slices, telling
+// the wait hook at each and passing a cancel on to the server: libpq alone
+// would block until the server answers, however long a lock holds it.
+void TPgSession::AwaitResult()
+{
+    std::chrono::steady_clock::time_point cancelSent;
+    bool cancelling = false;
+    while (PQisBusy(m_connection)) {
+        const int socket = PQsocket(m_connection);
+        if (socket < 0)
+            return;
+        pollfd waiting { socket, POLLIN, 0 };
+        const int ready = poll(&waiting, 1, WaitSliceMs);
+        // A connection that failed is for PQgetResult to report.
+        if ((ready < 0 && errno != EINTR) || (ready > 0 && !PQconsumeInput(m_connection)))
+            return;
+        TWaitScope::Tick(*this);
+        if (!CancelRequested())
+            continue;
+        const auto now = std::chrono::steady_clock::now();
+        if (!cancelling || now - cancelSent >= CancelAgain) {
+            SendCancel();
+            cancelSent = now;
+            cancelling = true;
+        }
+    }
+}
+
+PGresult* TPgSession::NextResult()
+{
+    AwaitResult();
+    return PQgetResult(m_connection);
+}
+
+// The results of what was sent, as PQexec gives them: the first failure, or
+// else the last result; none when nothing came.
+TPgSession::TResult TPgSession::Collect()
+{
+    TResult kept;
+    while (PGresult* raw = NextResult()) {
+        TResult result(raw);
+        if (!kept || Succeeded(kept.get()))
+            kept = std::move(result);
+    }
+    return kept;
+}
+
+TPgSession::TResult TPgSession::Exec(const char* sql)
+{
+    if (!PQsendQuery(m_connection, sql))
+        return {};
+    return Collect();
+}
+
+void TPgSession::SendCancel() noexcept
+{
+    if (PGcancel* cancel = PQgetCancel(m_connection)) {
+        char message[256];
+        PQcancel(cancel, message, sizeof message);
+        PQfreeCancel(cancel);
+    }
 }
 
 const std::string& TPgSession::Prepare(const std::string& sql)
@@ -118,7 +214,10 @@ const std::string& TPgSession::Prepare(const std::string& sql)
         m_statements.clear();
     }
     std::string name = "dbprogress_" + std::to_string(++m_statementCount);
-    TResult result(PQprepare(m_connection, name.c_str(), sql.c_str(), 0, nullptr));
+    TStatementRun running(*this);
+    TResult result;
+    if (PQsendPrepare(m_connection, name.c_str(), sql.c_str(), 0, nullptr))
+        result = Collect();
     if (!result || PQresultStatus(result.get()) != PGRES_COMMAND_OK)
         Raise(result.get());
     return m_statements.emplace(sql, std::move(name)).first->second;
@@ -128,19 +227,16 @@ void TPgSession::Abandon() noexcept
 {
     // Outside a transaction the rest of a long result is cancelled rather than
     // read; inside one a cancel would end the transaction, so it is read out.
-    if (!InTransaction()) {
-        if (PGcancel* cancel = PQgetCancel(m_connection)) {
-            char message[256];
-            PQcancel(cancel, message, sizeof message);
-            PQfreeCancel(cancel);
-        }
-    }
-    while (PGresult* rest = PQgetResult(m_connection))
+    if (!InTransaction())
+        SendCancel();
+    while (PGresult* rest = NextResult())
         PQclear(rest);
 }
 
 void TPgSession::Raise(const PGresult* result)
 {
+    if (const TStop stop = StopOf(result); stop != TStop::None)
+        Stopped(stop == TStop::LockTimeout);
     std::string text = ErrorText(m_connection, result);
     if (!ShowsConnectionGone(m_connection, result))
         throw ESqlError(std::move(text));
@@ -184,6 +280,7 @@ void TPgSession::Reconnect()
     m_lost = false;
     m_statements.clear();
     Execute(SessionSettings);
+    Execute(LockTimeoutSetting(m_lockTimeout));
 }
 
 // Each value as libpq takes it, a text; numbers written into numbers, which
@@ -221,6 +318,7 @@ void TPgSession::TextValues(std::span<const TSqlParam> params, std::span<std::st
 long long TPgSession::Run(
     const std::string& sql, std::span<const TSqlParam> params, const TSqlRowSink& onRow)
 {
+    TStatementRun running(*this);
     if (!InTransaction())
         Revive();
     const std::string& name = Prepare(sql);
@@ -238,7 +336,7 @@ long long TPgSession::Run(
     // The first failure, kept for its words after the rest is read.
     TResult failure;
     try {
-        while (PGresult* raw = PQgetResult(m_connection)) {
+        while (PGresult* raw = NextResult()) {
             TResult result(raw);
             auto status = PQresultStatus(raw);
             if (status != PGRES_SINGLE_TUPLE && !Succeeded(raw)) {
@@ -299,7 +397,8 @@ long long TPgSession::Read(
 
 void TPgSession::Execute(const std::string& sql)
 {
-    TResult result(PQexec(m_connection, sql.c_str()));
+    TStatementRun running(*this);
+    TResult result = Exec(sql.c_str());
     if (!result || !Succeeded(result.get()))
         Raise(result.get());
 }
@@ -387,6 +486,7 @@ TPgPipelined TPgSession::RunPipeline(
         Execute("DEALLOCATE ALL");
         m_statements.clear();
     }
+    TStatementRun running(*this);
     std::vector<const char*> names(statements.size(), nullptr);
     std::size_t valueCount = 0;
     for (std::size_t i = 0; i < statements.size(); ++i) {
@@ -423,8 +523,9 @@ TPgPipelined TPgSession::RunPipeline(
     TPgPipelined answered;
     answered.Changed.assign(statements.size(), 0);
     answered.FailedAt = statements.size();
+    TStop stop = TStop::None;
     for (std::size_t at = 0;;) {
-        TResult result(PQgetResult(m_connection));
+        TResult result(NextResult());
         if (!result) {
             if (PQstatus(m_connection) == CONNECTION_BAD)
                 Raise(nullptr);
@@ -446,6 +547,7 @@ TPgPipelined TPgSession::RunPipeline(
             if (answered.FailedAt == statements.size()) {
                 answered.FailedAt = at;
                 answered.Failure = ErrorText(m_connection, result.get());
+                stop = StopOf(result.get());
             }
             continue;
         }
@@ -455,6 +557,9 @@ TPgPipelined TPgSession::RunPipeline(
             onRow(at, Cells(result.get(), row));
     }
     PQexitPipelineMode(m_connection);
+    // A lock waited for too long, or a cancel, ends the apply, not one change.
+    if (stop != TStop::None)
+        Stopped(stop == TStop::LockTimeout);
     if (queued < answered.FailedAt) {
         answered.FailedAt = queued;
         answered.Failure = sendFailure;
@@ -479,12 +584,16 @@ void TPgSession::Begin(const void* owner, const std::string&)
 // is lost can be asked about.
 void TPgSession::StartTransaction()
 {
-    TResult result(PQexec(m_connection, "BEGIN; SELECT pg_catalog.pg_current_xact_id()"));
+    TStatementRun running(*this);
+    TResult result = Exec("BEGIN; SELECT pg_catalog.pg_current_xact_id()");
     if (!result || PQresultStatus(result.get()) != PGRES_TUPLES_OK
         || PQntuples(result.get()) != 1) {
         if (!ShowsConnectionGone(m_connection, result.get())) {
             const std::string text = ErrorText(m_connection, result.get());
-            PQclear(PQexec(m_connection, "ROLLBACK"));
+            const TStop stop = StopOf(result.get());
+            Exec("ROLLBACK");
+            if (stop != TStop::None)
+                Stopped(stop == TStop::LockTimeout);
             throw ESqlError(text);
         }
         Raise(result.get());
@@ -494,13 +603,14 @@ void TPgSession::StartTransaction()
 
 void TPgSession::Commit()
 {
-    TResult result(PQexec(m_connection, "COMMIT"));
+    TStatementRun running(*this);
+    TResult result = Exec("COMMIT");
     // Whatever it answers, the transaction is over.
     m_transactionOwner = nullptr;
     if (!result || !Succeeded(result.get())) {
         if (ShowsConnectionGone(m_connection, result.get()))
             return SettleLostCommit(ErrorText(m_connection, result.get()));
-        throw ESqlError(ErrorText(m_connection, result.get()));
+        Raise(result.get());
     }
     // A transaction that had failed answers a commit with a rollback.
     if (std::string_view(PQcmdStatus(result.get())) == "ROLLBACK")
@@ -541,12 +651,14 @@ void TPgSession::SettleLostCommit(const std::string& lost)
 
 void TPgSession::Rollback() noexcept
 {
+    TSettling settling(*this);
     m_transactionOwner = nullptr;
-    PQclear(PQexec(m_connection, "ROLLBACK"));
+    Exec("ROLLBACK");
 }
 
 void TPgSession::RollbackToSavepoint() noexcept
 {
-    PQclear(PQexec(m_connection, "ROLLBACK TO SAVEPOINT dbprogress_change"));
-    PQclear(PQexec(m_connection, "RELEASE SAVEPOINT dbprogress_change"));
+    TSettling settling(*this);
+    Exec("ROLLBACK TO SAVEPOINT dbprogress_change");
+    Exec("RELEASE SAVEPOINT dbprogress_change");
 }

@@ -5,6 +5,7 @@
 
 #include "sql/SqlSession.h"
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -42,6 +43,7 @@ public:
 
     TSqlDialect Dialect() const override { return TSqlDialect::PostgreSQL; }
     const std::string& Description() const override { return m_description; }
+    void SetLockTimeout(int milliseconds) override;
     std::vector<TSqlTable> Tables() override;
     std::vector<TSqlColumn> Columns(const TSqlTable& table) override;
     long long Run(const std::string& sql, std::span<const TSqlParam> params,
@@ -77,6 +79,17 @@ public:
         std::span<const TPgQueued> statements, const TPgPipelineRowSink& onRow);
 
 private:
+    struct TClear {
+        void operator()(pg_result* result) const;
+    };
+    using TResult = std::unique_ptr<pg_result, TClear>;
+
+    void Settle();
+    void AwaitResult();
+    pg_result* NextResult();
+    TResult Collect();
+    TResult Exec(const char* sql);
+    void SendCancel() noexcept;
     const std::string& Prepare(const std::string& sql);
     void TextValues(std::span<const TSqlParam> params, std::span<std::string> numbers,
         std::span<const char*> values) const;
@@ -101,6 +114,7 @@ private:
     std::unordered_map<std::string, std::string> m_statements;
     std::size_t m_statementCount { 0 };
     std::vector<TSqlCell> m_cells;
+    int m_lockTimeout { 0 };
 };
 
 // Why a text with a zero byte is refused: libpq ends a value there.

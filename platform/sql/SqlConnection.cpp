@@ -41,6 +41,20 @@ bool HasOption(std::string_view options, std::string_view option)
     return false;
 }
 
+// Whether an option of options starts with key, as Qt's QSQLITE reads them.
+bool HasOptionKey(std::string_view options, std::string_view key)
+{
+    while (!options.empty()) {
+        auto end = options.find(';');
+        if (TrimBlanks(options.substr(0, end)).starts_with(key))
+            return true;
+        if (end == std::string_view::npos)
+            break;
+        options.remove_prefix(end + 1);
+    }
+    return false;
+}
+
 // What a driver's message says, on one line.
 std::string OneLine(const QString& text)
 {
@@ -85,6 +99,7 @@ const TClassInfo& TSqlConnection::StaticClassInfo()
               .AddProperty(PublishedProperty("Port", &TSqlConnection::SetPort))
               .AddProperty(PublishedProperty("UserName", &TSqlConnection::SetUserName))
               .AddProperty(PublishedProperty("ConnectOptions", &TSqlConnection::SetConnectOptions))
+              .AddProperty(PublishedProperty("LockTimeout", &TSqlConnection::SetLockTimeout))
               .AddProperty(PublishedProperty("Connected", &TSqlConnection::SetConnected));
     return info;
 }
@@ -156,6 +171,17 @@ void TSqlConnection::SetCreateIfMissing(bool createIfMissing)
     m_createIfMissing = createIfMissing;
 }
 
+void TSqlConnection::SetLockTimeout(int milliseconds)
+{
+    if (m_lockTimeout == milliseconds)
+        return;
+    CheckDisconnected("LockTimeout");
+    if (milliseconds < 0)
+        throw EDatabaseError(
+            Name(), "LockTimeout " + std::to_string(milliseconds) + " is not 0 or more");
+    m_lockTimeout = milliseconds;
+}
+
 void TSqlConnection::SetConnected(bool connected)
 {
     if (IsLoading()) {
@@ -200,6 +226,10 @@ void TSqlConnection::Connect()
         fail("the Qt SQL driver " + m_driverName + " is not installed; installed are "
             + QSqlDatabase::drivers().join(", ").toStdString());
 
+    // The busy wait is the session's own, so that it can be cancelled.
+    if (m_driverName == "QSQLITE" && HasOptionKey(m_connectOptions, "QSQLITE_BUSY_TIMEOUT"))
+        fail("ConnectOptions' QSQLITE_BUSY_TIMEOUT is not read; set LockTimeout instead");
+
     QString databaseName = ToQt(m_databaseName);
     QString options = ToQt(m_connectOptions);
     // SQLite would make an empty file for a name that has none; the file is
@@ -239,16 +269,22 @@ void TSqlConnection::Connect()
             const QSqlDriver::DbmsType speaks = database.driver()->dbmsType();
             const QVariant handle = database.driver()->handle();
             try {
-                if (speaks == QSqlDriver::SQLite) {
-                    m_session = std::make_unique<TSqliteSession>(
+                std::unique_ptr<TSqlSession> session;
+                if (speaks == QSqlDriver::SQLite)
+                    session = std::make_unique<TSqliteSession>(
                         *static_cast<sqlite3* const*>(handle.constData()), Description());
-                    // SQLite reads the file at its first statement: one that is
-                    // no database, or that cannot be read, fails here.
-                    m_session->Run("SELECT count(*) FROM sqlite_schema", {}, {});
-                } else if (speaks == QSqlDriver::PostgreSQL) {
-                    m_session = std::make_unique<TPgSession>(
+                else if (speaks == QSqlDriver::PostgreSQL)
+                    session = std::make_unique<TPgSession>(
                         *static_cast<pg_conn* const*>(handle.constData()), Description());
+                if (session) {
+                    session->SetLockTimeout(m_lockTimeout);
+                    std::lock_guard lock(m_sessionLock);
+                    m_session = std::move(session);
                 }
+                // SQLite reads the file at its first statement: one that is
+                // no database, or that cannot be read, fails here.
+                if (speaks == QSqlDriver::SQLite)
+                    m_session->Run("SELECT count(*) FROM sqlite_schema", {}, {});
             } catch (const ESqlError& e) {
                 failure = e.Message();
             }
@@ -268,7 +304,13 @@ void TSqlConnection::Connect()
 
 void TSqlConnection::Disconnect() noexcept
 {
-    m_session.reset();
+    // Destroyed outside the lock: its rollback may wait, and a cancel meanwhile finds none.
+    std::unique_ptr<TSqlSession> session;
+    {
+        std::lock_guard lock(m_sessionLock);
+        session = std::move(m_session);
+    }
+    session.reset();
     {
         QSqlDatabase database = QSqlDatabase::database(ToQt(m_qtName), false);
         if (database.isValid())
@@ -287,6 +329,13 @@ TSqlSession& TSqlConnection::Session()
             "SQL statements and providers work over QSQLITE and QPSQL connections, not "
                 + m_driverName);
     return *m_session;
+}
+
+void TSqlConnection::Cancel() noexcept
+{
+    std::lock_guard lock(m_sessionLock);
+    if (m_session)
+        m_session->Cancel();
 }
 
 long long TSqlConnection::ExecSQL(std::string_view sql, std::span<const TFieldValue> params)

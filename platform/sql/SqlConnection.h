@@ -10,6 +10,7 @@
 #include "db/FieldType.h"
 
 #include <memory>
+#include <mutex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -38,8 +39,14 @@ class TSqlSession;
 /// SQLite: a DatabaseName whose file does not exist is refused rather than
 /// made empty, unless CreateIfMissing is set; ":memory:" and "file:" URIs are
 /// handed to SQLite as they are. ConnectOptions "QSQLITE_OPEN_READONLY" opens
-/// the file read-only, "QSQLITE_BUSY_TIMEOUT=ms" sets how long a write waits
-/// for another connection's lock (Qt's default is 5000).
+/// the file read-only. "QSQLITE_BUSY_TIMEOUT" is refused at the connect:
+/// LockTimeout says how long a statement waits for another connection's lock.
+///
+/// A statement that waits longer than LockTimeout for a lock another user
+/// holds fails, saying so; Cancel stops the one running now. Either ends an
+/// apply it was part of, with nothing of the apply standing. While a
+/// statement runs, the program's wait hook (rtl/WaitHook.h) hears of it, so
+/// that a window can show it is busy and offer to cancel.
 class TSqlConnection : public TComponent {
 public:
     /// Makes a connection that is not connected.
@@ -79,6 +86,12 @@ public:
     bool CreateIfMissing() const { return m_createIfMissing; }
     /// Lets connecting make a new, empty SQLite file, or not.
     void SetCreateIfMissing(bool createIfMissing);
+    /// How long, in milliseconds, a statement waits for a lock that another
+    /// user holds on what it needs before it fails; 5000 by default, 0 for
+    /// not at all. PostgreSQL's lock_timeout; on SQLite the busy wait.
+    int LockTimeout() const { return m_lockTimeout; }
+    /// Sets the wait, 0 or more.
+    void SetLockTimeout(int milliseconds);
 
     /// True while connected.
     bool Connected() const { return m_connected; }
@@ -91,6 +104,10 @@ public:
     /// number of rows it changed. Connects first when not connected. Only
     /// for SQLite and PostgreSQL connections.
     long long ExecSQL(std::string_view sql, std::span<const TFieldValue> params = {});
+
+    /// Stops the statement running now, from any thread: it fails with
+    /// "cancelled before it finished". Does nothing when none runs.
+    void Cancel() noexcept;
 
     void Loaded() override;
 
@@ -112,9 +129,12 @@ private:
     std::string m_userName;
     std::string m_connectOptions;
     bool m_createIfMissing { false };
+    int m_lockTimeout { 5000 };
     bool m_connected { false };
     bool m_connectWhenLoaded { false };
     // The Qt connection's name, unique to this component.
     std::string m_qtName;
     std::unique_ptr<TSqlSession> m_session;
+    // Keeps the session from going while another thread cancels its statement.
+    std::mutex m_sessionLock;
 };

@@ -121,6 +121,9 @@ void TSqlProvider::BeginApply(TFailedChange failed)
                                           : "the connection already has an apply open");
     try {
         session.Begin(this, m_catalogName);
+    } catch (const ESqlLockTimeout&) {
+        // Only a lock on the table, or SQLite's on the whole file, keeps an apply from starting.
+        Raise("starting an apply to table " + m_shownTable, ESqlLockTimeout("table"));
     } catch (const ESqlError& e) {
         Raise("starting an apply to table " + m_shownTable, e);
     }

@@ -49,10 +49,10 @@ std::string TSqlProvider::RecordNamed(
         std::string shown;
         try {
             ReadCell(session, m_fields[i], cells[i], value, {});
-            shown = value.IsNull() ? "NULL"
-                : value.IsNumber() ? NumberText(value.Number())
+            shown = value.IsNull()                         ? "NULL"
+                : value.IsNumber()                         ? NumberText(value.Number())
                 : m_fields[i].Kind == TFieldType::ftString ? "'" + std::string(value.Text()) + "'"
-                                                            : ShownCell(cells[i]);
+                                                           : ShownCell(cells[i]);
         } catch (const EDatabaseError&) {
             // A whole number beyond what a field keeps is still shown whole.
             auto number = session.CellInteger(cells[i]);
@@ -95,6 +95,9 @@ void TSqlProvider::Fetch(const std::function<void(const TFieldDefs&)>& columnsRe
                 }
                 addRow(row);
             });
+    } catch (const ESqlLockTimeout&) {
+        // A read waits only for a lock on the whole table.
+        Raise("reading table " + m_shownTable, ESqlLockTimeout("table"));
     } catch (const ESqlError& e) {
         Raise("reading table " + m_shownTable, e);
     }

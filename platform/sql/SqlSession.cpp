@@ -12,6 +12,70 @@ constexpr std::int64_t ExactLimit = std::int64_t { 1 } << 53;
 
 } // namespace
 
+std::string LockHeldText(std::string_view locked)
+{
+    return "another user holds a lock on the " + std::string(locked)
+        + "; try again when they have saved";
+}
+
+ESqlLockTimeout::ESqlLockTimeout(std::string_view locked)
+    : ESqlError(LockHeldText(locked))
+{
+}
+
+ESqlCancelled::ESqlCancelled()
+    : ESqlError("cancelled before it finished")
+{
+}
+
+void TSqlSession::Cancel() noexcept
+{
+    std::lock_guard lock(m_runLock);
+    if (m_runDepth == 0 || m_settling)
+        return;
+    m_cancelRequested = true;
+    Interrupt();
+}
+
+TSqlSession::TStatementRun::TStatementRun(TSqlSession& session)
+    : m_session(session)
+{
+    std::lock_guard lock(session.m_runLock);
+    ++session.m_runDepth;
+}
+
+TSqlSession::TStatementRun::~TStatementRun()
+{
+    std::lock_guard lock(m_session.m_runLock);
+    // A cancel that came as the last statement ended reaches no later one.
+    if (--m_session.m_runDepth == 0)
+        m_session.m_cancelRequested = false;
+}
+
+TSqlSession::TSettling::TSettling(TSqlSession& session)
+    : m_session(session)
+{
+    std::lock_guard lock(session.m_runLock);
+    m_was = session.m_settling;
+    session.m_settling = true;
+    session.m_cancelRequested = false;
+}
+
+TSqlSession::TSettling::~TSettling()
+{
+    std::lock_guard lock(m_session.m_runLock);
+    m_session.m_settling = m_was;
+}
+
+void TSqlSession::Stopped(bool lockTimedOut)
+{
+    if (InTransaction())
+        Rollback();
+    if (lockTimedOut)
+        throw ESqlLockTimeout(LockedByOthers());
+    throw ESqlCancelled();
+}
+
 std::string TSqlSession::SelectExpression(const TSqlField& field) const
 {
     return field.Quoted;

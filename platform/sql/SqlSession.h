@@ -11,9 +11,12 @@
 
 #include "db/FieldType.h"
 #include "rtl/Exception.h"
+#include "rtl/WaitHook.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,6 +29,21 @@ enum class TSqlDialect { SQLite, PostgreSQL };
 class ESqlError : public EDatabaseError {
 public:
     using EDatabaseError::EDatabaseError;
+};
+
+// A statement that waited longer than the connection's LockTimeout for a
+// lock another session holds. Like a cancel, it ends the transaction it ran
+// in: the session has rolled it back.
+class ESqlLockTimeout : public ESqlError {
+public:
+    // What was locked, as the message names it: "record" or "table".
+    explicit ESqlLockTimeout(std::string_view locked = "record");
+};
+
+// A statement that Cancel stopped.
+class ESqlCancelled : public ESqlError {
+public:
+    ESqlCancelled();
 };
 
 // One value of a result row, valid while the row is being handed on. SQLite
@@ -87,9 +105,16 @@ using TSqlRowSink = std::function<void(std::span<const TSqlCell>)>;
 
 struct TSqlField;
 
-class TSqlSession {
+class TSqlSession : public TCancellable {
 public:
     virtual ~TSqlSession() = default;
+
+    // Stops the statement running now, from any thread; between statements,
+    // and while a transaction is being rolled back, it does nothing.
+    void Cancel() noexcept override;
+    // How long a statement waits for a lock another session holds, in
+    // milliseconds, 0 for not at all.
+    virtual void SetLockTimeout(int milliseconds) = 0;
 
     // Which rows of the column kinds' table serve this database.
     virtual TSqlDialect Dialect() const = 0;
@@ -169,7 +194,8 @@ public:
     virtual std::optional<bool> CellBoolean(const TSqlCell& cell) const = 0;
     // A cell's binary data; none where it holds another kind of value. By
     // default a blob's bytes.
-    virtual std::optional<std::string_view> CellBytes(const TSqlCell& cell, std::string& scratch) const;
+    virtual std::optional<std::string_view> CellBytes(
+        const TSqlCell& cell, std::string& scratch) const;
     // The field's date-time in a cell; raises, naming the field, for one that is none.
     virtual double CellDateTime(
         const TSqlField& field, const TSqlCell& cell, std::string_view owner) const = 0;
@@ -194,8 +220,54 @@ public:
     }
 
 protected:
+    // One statement's run, from its start to its end: what Cancel reaches,
+    // and a wait the wait hook hears of. Runs nest; a cancel reaches them all.
+    class TStatementRun {
+    public:
+        explicit TStatementRun(TSqlSession& session);
+        ~TStatementRun();
+        TStatementRun(const TStatementRun&) = delete;
+        TStatementRun& operator=(const TStatementRun&) = delete;
+
+    private:
+        TSqlSession& m_session;
+        TWaitScope m_wait;
+    };
+    // Where Cancel cannot reach: a rollback, which must not be stopped halfway.
+    class TSettling {
+    public:
+        explicit TSettling(TSqlSession& session);
+        ~TSettling();
+        TSettling(const TSettling&) = delete;
+        TSettling& operator=(const TSettling&) = delete;
+
+    private:
+        TSqlSession& m_session;
+        bool m_was;
+    };
+
+    bool CancelRequested() const { return m_cancelRequested.load(std::memory_order_relaxed); }
+    // What another session's lock covers, as a lock timeout's message names
+    // it: by default a record; SQLite locks no less than the whole file.
+    virtual std::string_view LockedByOthers() const { return "record"; }
+    // Tells the database to stop at once, where it can be told from another
+    // thread; called under the lock that keeps the session alive meanwhile.
+    virtual void Interrupt() noexcept { }
+    // Raises the stop, a lock timeout or a cancel, after rolling back the
+    // transaction the statement ran in.
+    [[noreturn]] void Stopped(bool lockTimedOut);
+
     const void* m_transactionOwner { nullptr };
+
+private:
+    std::mutex m_runLock;
+    int m_runDepth { 0 };
+    bool m_settling { false };
+    std::atomic<bool> m_cancelRequested { false };
 };
+
+// "another user holds a lock on the record; try again when they have saved"
+std::string LockHeldText(std::string_view locked);
 
 // A name as an SQL identifier: in double quotes, a double quote in it doubled.
 std::string QuoteIdentifier(std::string_view name);

@@ -119,8 +119,8 @@ std::optional<TDecimalDigits> DecimalDigitsOf(std::string_view text)
         return std::nullopt;
     long exponent = 0;
     if (at < text.size()) {
-        auto [end, error]
-            = std::from_chars(text.data() + at + 1 + (text[at + 1] == '+'), text.data() + text.size(), exponent);
+        auto [end, error] = std::from_chars(
+            text.data() + at + 1 + (text[at + 1] == '+'), text.data() + text.size(), exponent);
         if (error != std::errc() || end != text.data() + text.size())
             return std::nullopt;
     }

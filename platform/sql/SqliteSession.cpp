@@ -9,14 +9,19 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-
 #include <charconv>
+#include <thread>
 
 namespace {
 
 // So many kept statements are plenty for the shapes of one table's changes;
 // beyond them the cache starts again rather than grow without end.
 constexpr std::size_t MaxStatements = 128;
+
+// A statement waiting for a lock looks again this often; one working tells
+// the wait hook, and looks for a cancel, every so many of its steps.
+constexpr std::chrono::milliseconds BusySlice { 10 };
+constexpr int ProgressSteps = 4000;
 
 // Leaves a statement reset however its run ends, so that it holds no lock.
 // Its values stay bound, pointing at texts that may be gone, but every run
@@ -93,10 +98,14 @@ void ReadDeclaredType(std::string_view declared, TSqlColumn& column)
         column.Scale = number(arguments.substr(comma + 1));
 }
 
+// The busy handler takes the place of the one Qt's QSQLITE_BUSY_TIMEOUT
+// sets, so that a wait for a lock can be cancelled and watched.
 TSqliteSession::TSqliteSession(sqlite3* handle, std::string description)
     : m_handle(handle)
     , m_description(std::move(description))
 {
+    sqlite3_busy_handler(m_handle, OnBusy, this);
+    sqlite3_progress_handler(m_handle, ProgressSteps, OnProgress, this);
 }
 
 TSqliteSession::~TSqliteSession()
@@ -104,6 +113,41 @@ TSqliteSession::~TSqliteSession()
     if (InTransaction())
         Rollback();
     FinalizeAll();
+    // Qt closes the handle later, when this session is gone.
+    sqlite3_busy_handler(m_handle, nullptr, nullptr);
+    sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
+}
+
+void TSqliteSession::SetLockTimeout(int milliseconds)
+{
+    m_lockTimeout = std::chrono::milliseconds(milliseconds);
+}
+
+void TSqliteSession::Interrupt() noexcept
+{
+    sqlite3_interrupt(m_handle);
+}
+
+int TSqliteSession::OnBusy(void* context, int count) noexcept
+{
+    auto& session = *static_cast<TSqliteSession*>(context);
+    const auto now = std::chrono::steady_clock::now();
+    if (count == 0)
+        session.m_busySince = now;
+    TWaitScope::Tick(session);
+    const auto waited = now - session.m_busySince;
+    if (session.CancelRequested() || waited >= session.m_lockTimeout)
+        return 0;
+    std::this_thread::sleep_for(
+        std::min<std::chrono::steady_clock::duration>(BusySlice, session.m_lockTimeout - waited));
+    return 1;
+}
+
+int TSqliteSession::OnProgress(void* context) noexcept
+{
+    auto& session = *static_cast<TSqliteSession*>(context);
+    TWaitScope::Tick(session);
+    return session.CancelRequested() ? 1 : 0;
 }
 
 void TSqliteSession::FinalizeAll() noexcept
@@ -114,8 +158,15 @@ void TSqliteSession::FinalizeAll() noexcept
     m_lastStatement = nullptr;
 }
 
-void TSqliteSession::Raise() const
+// A lock held too long and a cancel (which ends a busy wait as well) each
+// have their own words; they end the transaction the statement ran in.
+void TSqliteSession::Raise()
 {
+    const int code = sqlite3_errcode(m_handle) & 0xff;
+    if (code == SQLITE_INTERRUPT || (code == SQLITE_BUSY && CancelRequested()))
+        Stopped(false);
+    if (code == SQLITE_BUSY)
+        Stopped(true);
     throw ESqlError(sqlite3_errmsg(m_handle));
 }
 
@@ -156,6 +207,7 @@ sqlite3_stmt* TSqliteSession::Prepare(const std::string& sql)
 long long TSqliteSession::Run(
     const std::string& sql, std::span<const TSqlParam> params, const TSqlRowSink& onRow)
 {
+    TStatementRun running(*this);
     sqlite3_stmt* statement = Prepare(sql);
     TResetOnExit reset(statement);
     if (static_cast<std::size_t>(sqlite3_bind_parameter_count(statement)) != params.size())
@@ -243,10 +295,15 @@ long long TSqliteSession::Run(
 
 void TSqliteSession::Execute(const std::string& sql)
 {
+    TStatementRun running(*this);
     char* message = nullptr;
-    if (sqlite3_exec(m_handle, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+    const int result = sqlite3_exec(m_handle, sql.c_str(), nullptr, nullptr, &message);
+    if (result != SQLITE_OK) {
         std::string text = message ? message : sqlite3_errmsg(m_handle);
         sqlite3_free(message);
+        const int code = result & 0xff;
+        if (code == SQLITE_BUSY || code == SQLITE_INTERRUPT)
+            Stopped(code == SQLITE_BUSY && !CancelRequested());
         throw ESqlError(text);
     }
 }
@@ -398,6 +455,7 @@ void TSqliteSession::Commit()
 
 void TSqliteSession::Rollback() noexcept
 {
+    TSettling settling(*this);
     m_transactionOwner = nullptr;
     if (!sqlite3_get_autocommit(m_handle))
         sqlite3_exec(m_handle, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -417,6 +475,7 @@ void TSqliteSession::ReleaseSavepoint()
 
 void TSqliteSession::RollbackToSavepoint() noexcept
 {
+    TSettling settling(*this);
     try {
         Run("ROLLBACK TO SAVEPOINT dbprogress_change", {}, {});
         Run("RELEASE SAVEPOINT dbprogress_change", {}, {});

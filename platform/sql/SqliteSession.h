@@ -5,6 +5,7 @@
 
 #include "sql/SqlSession.h"
 
+#include <chrono>
 #include <string>
 #include <unordered_map>
 
@@ -22,6 +23,7 @@ public:
 
     TSqlDialect Dialect() const override { return TSqlDialect::SQLite; }
     const std::string& Description() const override { return m_description; }
+    void SetLockTimeout(int milliseconds) override;
     std::vector<TSqlTable> Tables() override;
     std::vector<TSqlColumn> Columns(const TSqlTable& table) override;
     long long Run(const std::string& sql, std::span<const TSqlParam> params,
@@ -50,9 +52,15 @@ public:
     bool StoresAsSent(const TSqlField& field, const TSqlParam& bound, const TFieldValue& value,
         TFieldValue& scratch) const override;
 
+protected:
+    std::string_view LockedByOthers() const override { return "table"; }
+    void Interrupt() noexcept override;
+
 private:
+    static int OnBusy(void* session, int count) noexcept;
+    static int OnProgress(void* session) noexcept;
     sqlite3_stmt* Prepare(const std::string& sql);
-    [[noreturn]] void Raise() const;
+    [[noreturn]] void Raise();
     void ReadSchema(const std::string& table);
     std::string UntypedKind(const TSqlTable& table, const TSqlColumn& column);
     void FinalizeAll() noexcept;
@@ -65,6 +73,9 @@ private:
     std::vector<TSqlCell> m_cells;
     bool m_statementsUndoThemselves { false };
     bool m_rowsHoldWhatIsSent { false };
+    std::chrono::milliseconds m_lockTimeout { 0 };
+    // When the busy handler began waiting for the lock it waits for now.
+    std::chrono::steady_clock::time_point m_busySince;
 };
 
 // Reads an SQLite declared type, "VARCHAR(40)" or "unsigned big int", into

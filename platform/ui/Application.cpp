@@ -5,6 +5,8 @@
 
 #include "rtl/Exception.h"
 #include "rtl/ExecutablePath.h"
+#include "rtl/WaitHook.h"
+#include "ui/BusySign.h"
 #include "ui/Form.h"
 #include "ui/MessageBox.h"
 #include "ui/QtPlatform.h"
@@ -159,6 +161,9 @@ void TApplication::Initialize()
     ReadSystemFormatSettings();
     InstallTranslations();
     ReadYesNoWords();
+    // Every wait of a fetch or an apply on this thread shows, a moment in.
+    static TBusySign busySign;
+    SetWaitHook(&busySign);
 }
 
 int TApplication::Run()

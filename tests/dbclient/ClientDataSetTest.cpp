@@ -181,8 +181,9 @@ TEST(ClientDataSetLayoutTest, ADataTypeOfNoKindNamesTheKinds)
     layout.replace(layout.find("ftFloat"), 7, "ftWideString");
     TTableForm form(nullptr);
     EXPECT_THAT(ErrorOf([&] { ReadComponentLayout(form, layout); }),
-        HasSubstr("expected ftInteger, ftFloat, ftDateTime, ftString, ftBoolean, ftLargeint or ftBlob as "
-                  "DataType"));
+        HasSubstr(
+            "expected ftInteger, ftFloat, ftDateTime, ftString, ftBoolean, ftLargeint or ftBlob as "
+            "DataType"));
     EXPECT_TRUE(form.Components().empty());
 }
 

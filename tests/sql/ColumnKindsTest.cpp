@@ -211,19 +211,18 @@ TEST_P(ColumnTypeTest, BecomesItsKindAndRoundTrips)
 const std::string Bytes("\x00\x01\xFF\x7F' );--\\\x00", 12);
 
 INSTANTIATE_TEST_SUITE_P(Types, ColumnTypeTest,
-    testing::Values(
-        TTypeCase { { "SqliteNumeric" }, TBackend::Sqlite, "NUMERIC",
-            { {}, TFieldType::ftFloat }, 12.5, 3 },
+    testing::Values(TTypeCase { { "SqliteNumeric" }, TBackend::Sqlite, "NUMERIC",
+                        { {}, TFieldType::ftFloat }, 12.5, 3 },
         TTypeCase { { "SqliteDecimal" }, TBackend::Sqlite, "DECIMAL(10,2)",
             { {}, TFieldType::ftFloat, 2, false, 10 }, 12.25, -99999999.99 },
-        TTypeCase { { "SqliteMoney" }, TBackend::Sqlite, "MONEY",
-            { {}, TFieldType::ftFloat }, 0.1, 1e15 },
-        TTypeCase { { "SqliteUntyped" }, TBackend::Sqlite, "", { {}, TFieldType::ftString },
-            "any", "thing" },
-        TTypeCase { { "SqliteBlob" }, TBackend::Sqlite, "BLOB", { {}, TFieldType::ftBlob },
-            Bytes, "" },
-        TTypeCase { { "SqliteLongBlob" }, TBackend::Sqlite, "LONGBLOB",
-            { {}, TFieldType::ftBlob }, "abc", Bytes },
+        TTypeCase {
+            { "SqliteMoney" }, TBackend::Sqlite, "MONEY", { {}, TFieldType::ftFloat }, 0.1, 1e15 },
+        TTypeCase { { "SqliteUntyped" }, TBackend::Sqlite, "", { {}, TFieldType::ftString }, "any",
+            "thing" },
+        TTypeCase {
+            { "SqliteBlob" }, TBackend::Sqlite, "BLOB", { {}, TFieldType::ftBlob }, Bytes, "" },
+        TTypeCase { { "SqliteLongBlob" }, TBackend::Sqlite, "LONGBLOB", { {}, TFieldType::ftBlob },
+            "abc", Bytes },
         TTypeCase { { "SqliteVarchar2" }, TBackend::Sqlite, "VARCHAR2(8)",
             { {}, TFieldType::ftString, 8 }, "12", "text" },
         TTypeCase { { "SqliteJson" }, TBackend::Sqlite, "JSON", { {}, TFieldType::ftString },
@@ -232,12 +231,12 @@ INSTANTIATE_TEST_SUITE_P(Types, ColumnTypeTest,
             { {}, TFieldType::ftFloat, 2, false, 10 }, 12.25, -99999999.99 },
         TTypeCase { { "PostgresUnconstrainedNumeric" }, TBackend::Postgres, "numeric",
             { {}, TFieldType::ftFloat }, 0.1, 123456789012345.0 },
-        TTypeCase { { "PostgresBytea" }, TBackend::Postgres, "bytea",
-            { {}, TFieldType::ftBlob }, Bytes, "" },
-        TTypeCase { { "PostgresJson" }, TBackend::Postgres, "json",
-            { {}, TFieldType::ftString }, "{\"a\": [1]}", "[]" },
-        TTypeCase { { "PostgresJsonb" }, TBackend::Postgres, "jsonb",
-            { {}, TFieldType::ftString }, "{\"a\": [1]}", "[]" }),
+        TTypeCase { { "PostgresBytea" }, TBackend::Postgres, "bytea", { {}, TFieldType::ftBlob },
+            Bytes, "" },
+        TTypeCase { { "PostgresJson" }, TBackend::Postgres, "json", { {}, TFieldType::ftString },
+            "{\"a\": [1]}", "[]" },
+        TTypeCase { { "PostgresJsonb" }, TBackend::Postgres, "jsonb", { {}, TFieldType::ftString },
+            "{\"a\": [1]}", "[]" }),
     CaseName());
 
 } // namespace

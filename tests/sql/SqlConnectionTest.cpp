@@ -255,7 +255,7 @@ TEST_P(SqliteFileNameTest, OpensWhateverItsNameLooksLike)
     const std::string path = folder.filePath(QString::fromStdString(GetParam().File)).toStdString();
     connection.SetDatabaseName(path);
     connection.SetCreateIfMissing(true);
-    connection.SetConnectOptions("QSQLITE_BUSY_TIMEOUT=100");
+    connection.SetLockTimeout(100);
     EXPECT_EQ(ErrorOf([&] { connection.SetConnected(true); }), "");
     EXPECT_TRUE(connection.Connected());
     EXPECT_TRUE(QFile::exists(QString::fromStdString(path)));

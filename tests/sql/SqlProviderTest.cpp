@@ -192,8 +192,8 @@ TEST_P(ProviderTest, RefusesAWholeNumberBeyondWhatAFieldKeepsExactly)
         SCOPED_TRACE(id);
         Db.Exec(std::string("INSERT INTO \"Orders\" (\"Id\") VALUES (") + id + ")");
         EXPECT_EQ(ErrorOf([&] { Fetch(); }),
-            std::string("SqlProvider1: table Orders, the record of Id = ") + id + ": Field 'Id' holds "
-                + id
+            std::string("SqlProvider1: table Orders, the record of Id = ") + id
+                + ": Field 'Id' holds " + id
                 + ", beyond the -9007199254740992 to 9007199254740992 that a field keeps exactly");
         Db.Exec(std::string("DELETE FROM \"Orders\" WHERE \"Id\" = ") + id);
     }
@@ -583,12 +583,13 @@ TEST_F(SqliteProviderTest, RefusesStoredValuesItsFieldsCannotHold)
 
 TEST_F(SqliteProviderTest, FailsAnApplyOnALockedDatabaseAfterItsTimeout)
 {
-    Connection->SetConnectOptions("QSQLITE_BUSY_TIMEOUT=100");
+    Connection->SetLockTimeout(100);
     Fetch();
     QSqlQuery hold(Db.Other());
     ASSERT_TRUE(hold.exec("BEGIN IMMEDIATE"));
     EXPECT_EQ(ErrorOf([&] { Provider->BeginApply(); }),
-        "SqlProvider1: starting an apply to table Orders: database is locked");
+        "SqlProvider1: starting an apply to table Orders: another user holds a lock on the "
+        "table; try again when they have saved");
     ASSERT_TRUE(hold.exec("COMMIT"));
     TRow coffee = Order(1);
     coffee[Product] = "Coffee";

@@ -15,6 +15,25 @@
     </message>
 </context>
 <context>
+    <name>TBusySign</name>
+    <message>
+        <source>Please wait</source>
+        <translation>Odota hetki</translation>
+    </message>
+    <message>
+        <source>Waiting for the database…</source>
+        <translation>Odotetaan tietokantaa…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Peruuta</translation>
+    </message>
+    <message>
+        <source>Cancelling…</source>
+        <translation>Peruutetaan…</translation>
+    </message>
+</context>
+<context>
     <name>TDBNavigator</name>
     <message>
         <source>New record</source>

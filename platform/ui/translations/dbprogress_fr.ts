@@ -15,6 +15,25 @@
     </message>
 </context>
 <context>
+    <name>TBusySign</name>
+    <message>
+        <source>Please wait</source>
+        <translation>Veuillez patienter</translation>
+    </message>
+    <message>
+        <source>Waiting for the database…</source>
+        <translation>En attente de la base de données…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Cancelling…</source>
+        <translation>Annulation…</translation>
+    </message>
+</context>
+<context>
     <name>TDBNavigator</name>
     <message>
         <source>New record</source>

@@ -15,6 +15,25 @@
     </message>
 </context>
 <context>
+    <name>TBusySign</name>
+    <message>
+        <source>Please wait</source>
+        <translation>お待ちください</translation>
+    </message>
+    <message>
+        <source>Waiting for the database…</source>
+        <translation>データベースを待っています…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>キャンセル</translation>
+    </message>
+    <message>
+        <source>Cancelling…</source>
+        <translation>キャンセルしています…</translation>
+    </message>
+</context>
+<context>
     <name>TDBNavigator</name>
     <message>
         <source>New record</source>
