@@ -42,7 +42,7 @@ class TSqlSession;
 /// one that gives what the address gives too (the host, the port, the user,
 /// any keyword of the options) is refused at the connect rather than one of
 /// them chosen; so is a value holding ';', which Qt's driver would make a
-/// blank.
+/// blank, or bytes that are not UTF-8.
 ///
 /// SQLite: a DatabaseName whose file does not exist is refused rather than
 /// made empty, unless CreateIfMissing is set; ":memory:" and "file:" URIs are
