@@ -14,8 +14,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
-#include <QUrl>
-#include <QUrlQuery>
 
 namespace {
 
@@ -84,34 +82,24 @@ void CreateOrdersFile(const QString& path)
         Fail(OrdersDatabase::tr("Cannot create %1").arg(path));
 }
 
-void ConnectToUri(TSqlConnection& connection, const QString& argument)
+// Whether the argument is a PostgreSQL address, as libpq tells one from a
+// database name: a URI, or key=value text such as "service=orders". A file
+// of that name is a file all the same.
+bool IsPostgresAddress(const QString& argument)
 {
-    QUrl url(argument, QUrl::StrictMode);
-    if (!url.isValid() || url.path().size() < 2)
-        //: %1 is what the program was started with; the address after "such as"
-        //: is an example to type as it is.
-        Fail(OrdersDatabase::tr(
-            "'%1' is not a PostgreSQL URI such as postgresql://user@host:5432/orders")
-                 .arg(argument));
-    QUrlQuery query(url);
-    connection.SetDriverName("QPSQL");
-    connection.SetDatabaseName(url.path().mid(1).toStdString());
-    connection.SetUserName(url.userName().toStdString());
-    QString host = query.hasQueryItem("host") ? query.queryItemValue("host") : url.host();
-    connection.SetHostName(host.toStdString());
-    if (url.port() > 0)
-        connection.SetPort(url.port());
+    if (argument.startsWith("postgresql://") || argument.startsWith("postgres://"))
+        return true;
+    return argument.contains(u'=') && !QFileInfo::exists(argument);
 }
 
 } // namespace
 
 void ConnectToOrders(TSqlConnection& connection, const QString& argument)
 {
-    if (argument.startsWith("postgresql://") || argument.startsWith("postgres://"))
-        return ConnectToUri(connection, argument);
-    if (argument.startsWith("service=")) {
+    // The address goes to libpq whole, which reads every part of it as psql does.
+    if (IsPostgresAddress(argument)) {
         connection.SetDriverName("QPSQL");
-        connection.SetConnectOptions(argument.toStdString());
+        connection.SetDatabaseName(argument.toStdString());
         return;
     }
     QString path = argument;

@@ -8,9 +8,9 @@
 class TSqlConnection;
 
 // Points the connection at the database the program was started with: an
-// SQLite file, a PostgreSQL URI ("postgresql://user@host:port/name", with
-// "?host=/socket/folder" for a local socket) or a PostgreSQL service
-// ("service=name"). Without one it is orders.sqlite in the user's data
-// folder, made with a few orders the first time. Raises for an argument that
-// is none of these.
+// SQLite file, or a PostgreSQL address as libpq reads it, a URI
+// ("postgresql://user@host:port/name", "?host=/socket/folder" for a local
+// socket) or key=value text ("service=name", "host=... dbname=..."). Without
+// one it is orders.sqlite in the user's data folder, made with a few orders
+// the first time. Raises when that file cannot be made.
 void ConnectToOrders(TSqlConnection& connection, const QString& argument);

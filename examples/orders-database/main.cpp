@@ -35,7 +35,8 @@ QString Usage()
     //: On the terminal, for more than one argument. What stands in brackets is
     //: typed as it is: translate "usage" only.
     const char* usage = QT_TRANSLATE_NOOP("main",
-        "usage: orders-database [orders.sqlite | postgresql://user@host/name | service=name]");
+        "usage: orders-database [orders.sqlite | postgresql://user@host:port/name | 'host=... "
+        "dbname=...' | service=name]");
     QTranslator translator;
     if (!MessagesInC()
         && translator.load(QLocale::system(), QStringLiteral("orders-database"),

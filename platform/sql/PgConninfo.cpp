@@ -34,14 +34,6 @@ TConninfo ParseConninfo(std::string_view text)
     return { options, &PQconninfoFree };
 }
 
-// Whether libpq takes a database name for a connection string where it
-// expands one (recognized_connection_string): a URI, or key=value text.
-bool IsConnectionString(std::string_view text)
-{
-    return text.starts_with("postgresql://") || text.starts_with("postgres://")
-        || text.find('=') != std::string_view::npos;
-}
-
 TPasswordRisk RiskOf(std::string_view text, bool isDatabase, int depth);
 
 // The risk of the parts of text between separators, each read on its own.
@@ -75,7 +67,7 @@ TPasswordRisk RiskOf(std::string_view text, bool isDatabase, int depth)
         return TPasswordRisk::Unreadable;
     const TConninfo options = ParseConninfo(text);
     if (!options) {
-        if (isDatabase && IsConnectionString(text))
+        if (isDatabase && IsPgConnectionString(text))
             return TPasswordRisk::Unreadable;
         return RiskOfParts(text, Blanks, depth);
     }
@@ -114,6 +106,26 @@ std::string Refusal(std::string_view property, TPasswordRisk risk)
 }
 
 } // namespace
+
+// libpq's own test (recognized_connection_string): a URI prefix, or an '='.
+bool IsPgConnectionString(std::string_view text)
+{
+    return text.starts_with("postgresql://") || text.starts_with("postgres://")
+        || text.find('=') != std::string_view::npos;
+}
+
+std::optional<std::vector<TPgKeyword>> PgKeywords(std::string_view text)
+{
+    const TConninfo options = ParseConninfo(text);
+    if (!options)
+        return std::nullopt;
+    std::vector<TPgKeyword> keywords;
+    for (const PQconninfoOption* option = options.get(); option->keyword; ++option) {
+        if (option->val && *option->val)
+            keywords.push_back({ option->keyword, option->val });
+    }
+    return keywords;
+}
 
 std::string PgOptionsRefusal(std::string_view options)
 {

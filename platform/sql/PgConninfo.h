@@ -3,11 +3,26 @@
 
 #pragma once
 
-// Whether a text that Qt's PostgreSQL driver hands to libpq holds a password,
-// asked of libpq itself, which reads it (PQconninfoParse).
+// What libpq reads from a text that Qt's PostgreSQL driver hands to it, and
+// whether that holds a password, asked of libpq itself (PQconninfoParse).
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// One keyword of a connection string with the value libpq read for it.
+struct TPgKeyword {
+    std::string Keyword;
+    std::string Value;
+};
+
+// Whether libpq takes a database name for a connection string where it
+// expands one: a URI (postgresql://, postgres://), or key=value text.
+bool IsPgConnectionString(std::string_view text);
+// The keywords that a connection string gives a value, in libpq's order,
+// percent-encoding and quotes undone; none when libpq cannot read it.
+std::optional<std::vector<TPgKeyword>> PgKeywords(std::string_view text);
 
 // Why ConnectOptions may not be given, read as Qt hands them to libpq (each
 // ';' a blank), naming the property and never what it holds; empty where

@@ -5,6 +5,7 @@
 
 #include "classes/Published.h"
 #include "rtl/TrimBlanks.h"
+#include "sql/PgAddress.h"
 #include "sql/PgConninfo.h"
 #include "sql/PgSession.h"
 #include "sql/SqliteSession.h"
@@ -203,9 +204,15 @@ void TSqlConnection::Loaded()
     }
 }
 
+bool TSqlConnection::IsPgAddress() const
+{
+    return m_driverName == "QPSQL" && IsPgConnectionString(m_databaseName);
+}
+
 std::string TSqlConnection::Description() const
 {
-    return m_driverName + " database " + m_databaseName;
+    return m_driverName + " database "
+        + (IsPgAddress() ? PgAddressName(m_databaseName) : m_databaseName);
 }
 
 void TSqlConnection::Connect()
@@ -232,6 +239,14 @@ void TSqlConnection::Connect()
 
     QString databaseName = ToQt(m_databaseName);
     QString options = ToQt(m_connectOptions);
+    if (IsPgAddress()) {
+        const TPgAddress address
+            = PgAddress({ m_databaseName, m_hostName, m_port, m_userName, m_connectOptions });
+        if (!address.Refusal.empty())
+            throw EDatabaseError(Name(), address.Refusal);
+        databaseName.clear();
+        options = ToQt(address.Options);
+    }
     // SQLite would make an empty file for a name that has none; the file is
     // checked here for a clear message, and opened in SQLite's "rw" mode, which
     // never makes one, so that a file gone meanwhile is not made either.

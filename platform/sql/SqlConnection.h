@@ -36,6 +36,15 @@ class TSqlSession;
 /// what the driver said (opening DRIVER database NAME)", which never shows
 /// ConnectOptions.
 ///
+/// PostgreSQL: a DatabaseName that is a URI or key=value text is an address
+/// handed to libpq whole: every keyword libpq reads from it is honoured, and
+/// messages name it by its dbname, host, port and service ("shop on /run/pg
+/// port 5999"). HostName, Port, UserName and ConnectOptions go with it, but
+/// one that gives what the address gives too (the host, the port, the user,
+/// any keyword of the options) is refused at the connect rather than one of
+/// them chosen; so is a value holding ';', which Qt's driver would make a
+/// blank, or bytes that are not UTF-8.
+///
 /// SQLite: a DatabaseName whose file does not exist is refused rather than
 /// made empty, unless CreateIfMissing is set; ":memory:" and "file:" URIs are
 /// handed to SQLite as they are. ConnectOptions "QSQLITE_OPEN_READONLY" opens
@@ -62,7 +71,8 @@ public:
     const std::string& DriverName() const { return m_driverName; }
     /// Sets the driver; only while not connected, as for each setting below.
     void SetDriverName(std::string_view driverName);
-    /// The database: a file for SQLite, a database name for PostgreSQL; empty by default.
+    /// The database: a file for SQLite, a database name or a libpq address for
+    /// PostgreSQL; empty by default.
     const std::string& DatabaseName() const { return m_databaseName; }
     /// Sets the database; a PostgreSQL one that holds a password is refused at the connect.
     void SetDatabaseName(std::string_view databaseName);
@@ -119,6 +129,8 @@ private:
     void Connect();
     void Disconnect() noexcept;
     void CheckDisconnected(std::string_view property) const;
+    // Whether DatabaseName is a PostgreSQL connection string, handed to libpq whole.
+    bool IsPgAddress() const;
     // "QSQLITE database orders.db", as messages name what is opened.
     std::string Description() const;
 

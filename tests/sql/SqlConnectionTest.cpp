@@ -13,13 +13,17 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 using testing::AllOf;
 using testing::HasSubstr;
@@ -514,8 +518,7 @@ struct TAcceptedNameCase : TCase {
 
 struct PostgresDatabaseNameTest : testing::TestWithParam<TAcceptedNameCase> { };
 
-// A name without a password reaches the server as it is: libpq reads a
-// connection string only at the top of its own, not as a database name.
+// A plain name without a password reaches the server as it is.
 TEST_P(PostgresDatabaseNameTest, WithoutAPasswordReachesTheServer)
 {
     TSqlConnection connection(nullptr);
@@ -532,11 +535,224 @@ INSTANTIATE_TEST_SUITE_P(Forms, PostgresDatabaseNameTest,
     testing::Values(TAcceptedNameCase { { "Plain" }, "no_such_shop" },
         TAcceptedNameCase { { "NamedPassword" }, "password" },
         TAcceptedNameCase { { "WithBlanks" }, "my password manager" },
-        TAcceptedNameCase { { "Uri" }, "postgresql:///shop" },
-        TAcceptedNameCase { { "UriWithUser" }, "postgres://ann@localhost/shop?sslmode=disable" },
-        TAcceptedNameCase { { "UriWithEmptyPassword" }, "postgresql://ann:@/shop" },
-        TAcceptedNameCase { { "KeyValues" }, "dbname=shop user=ann" },
-        TAcceptedNameCase { { "Service" }, "service=shop" }),
+        TAcceptedNameCase { { "UriLikeWithoutItsSlashes" }, "postgresql:shop" }),
+    CaseName());
+
+// A PostgreSQL address (a URI or key=value text) whose parts clash with the
+// connection's own properties, or that the driver would change on its way to
+// libpq, is refused before anything is opened.
+struct TAddressRefusalCase : TCase {
+    std::string DatabaseName;
+    std::string Refusal;
+    std::string HostName {};
+    int Port { 0 };
+    std::string UserName {};
+    std::string ConnectOptions {};
+};
+
+struct AddressRefusalTest : testing::TestWithParam<TAddressRefusalCase> { };
+
+TEST_P(AddressRefusalTest, NamesWhatClashesOrCannotBeSent)
+{
+    TSqlConnection connection(nullptr);
+    connection.SetName("Db");
+    connection.SetDriverName("QPSQL");
+    connection.SetDatabaseName(GetParam().DatabaseName);
+    connection.SetHostName(GetParam().HostName);
+    connection.SetPort(GetParam().Port);
+    connection.SetUserName(GetParam().UserName);
+    connection.SetConnectOptions(GetParam().ConnectOptions);
+    EXPECT_EQ(ErrorOf([&] { connection.SetConnected(true); }), "Db: " + GetParam().Refusal);
+    EXPECT_FALSE(connection.Connected());
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, AddressRefusalTest,
+    testing::Values(
+        TAddressRefusalCase { { "HostInTheQuery" }, "postgresql:///shop?host=/run/pg",
+            "DatabaseName and HostName both give the host; give it in one of them", "/run/pg" },
+        TAddressRefusalCase { { "PortOfTheUri" }, "postgres://db.example.org:5999/shop",
+            "DatabaseName and Port both give the port; give it in one of them", {}, 5432 },
+        TAddressRefusalCase { { "UserOfKeyValues" }, "dbname=shop user=ann",
+            "DatabaseName and UserName both give the user; give it in one of them", {}, 0, "ann" },
+        TAddressRefusalCase { { "KeywordOfTheOptions" }, "postgresql:///shop?sslmode=disable",
+            "DatabaseName and ConnectOptions both give the sslmode; give it in one of them", {}, 0,
+            {}, "connect_timeout=5;sslmode=require" },
+        TAddressRefusalCase { { "SemicolonInAValue" },
+            "postgresql:///shop?options=-csearch_path%3Dorders%3Bpublic",
+            "DatabaseName's options may not hold ';', which Qt's PostgreSQL driver hands to "
+            "libpq as a blank" },
+        TAddressRefusalCase { { "QuotedSemicolon" }, "dbname='shop;orders'",
+            "DatabaseName's dbname may not hold ';', which Qt's PostgreSQL driver hands to libpq "
+            "as a blank" },
+        TAddressRefusalCase { { "PercentEncodedBytesNotUtf8" }, "postgresql:///sh%FFop",
+            "DatabaseName's dbname is not UTF-8 text" }),
+    CaseName());
+
+// Sets environment variables for as long as it lives.
+class TEnvironment {
+public:
+    TEnvironment() = default;
+    TEnvironment(const TEnvironment&) = delete;
+    TEnvironment& operator=(const TEnvironment&) = delete;
+    ~TEnvironment()
+    {
+        for (auto saved = m_saved.rbegin(); saved != m_saved.rend(); ++saved) {
+            if (saved->second)
+                setenv(saved->first.c_str(), saved->second->c_str(), 1);
+            else
+                unsetenv(saved->first.c_str());
+        }
+    }
+    void Set(const char* name, const std::string& value)
+    {
+        Save(name);
+        setenv(name, value.c_str(), 1);
+    }
+    void Unset(const char* name)
+    {
+        Save(name);
+        unsetenv(name);
+    }
+
+private:
+    void Save(const char* name)
+    {
+        const char* value = std::getenv(name);
+        m_saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+    }
+
+    std::vector<std::pair<std::string, std::optional<std::string>>> m_saved;
+};
+
+// The server as an address names it: "{host}" is its socket's folder, "{db}"
+// its database, "{user}" the socket's user, "{pwuser}" the role with a
+// password and "{pgpass}" its password file; with a '%' inside the braces,
+// percent-encoded as a URI needs.
+std::string AddressOf(std::string address)
+{
+    const TPgServer& server = PgServer();
+    auto encoded = [](const std::string& text) {
+        return QUrl::toPercentEncoding(QString::fromStdString(text)).toStdString();
+    };
+    const std::pair<std::string, std::string> parts[] {
+        { "{host}", server.Host },
+        { "{host%}", encoded(server.Host) },
+        { "{db}", server.Database },
+        { "{user}", server.User },
+        { "{pwuser}", server.PasswordUser },
+        { "{pgpass}", server.PasswordFile },
+        { "{pgpass%}", encoded(server.PasswordFile) },
+    };
+    for (const auto& [placeholder, value] : parts) {
+        for (auto at = address.find(placeholder); at != std::string::npos;
+             at = address.find(placeholder, at + value.size()))
+            address.replace(at, placeholder.size(), value);
+    }
+    return address;
+}
+
+// Every default libpq reads from the environment names another server,
+// port, user and database, so that only what the address says can reach
+// the test's server.
+struct PostgresAddressTest : testing::Test {
+    void SetUp() override
+    {
+        environment.Set("PGHOST", folder.path().toStdString());
+        environment.Set("PGPORT", "5999");
+        environment.Set("PGUSER", "no_such_user");
+        environment.Set("PGDATABASE", "no_such_database");
+        environment.Set("PGSERVICEFILE", folder.filePath("pg_service.conf").toStdString());
+        environment.Unset("PGPASSFILE");
+        environment.Unset("PGAPPNAME");
+        std::ofstream(folder.filePath("pg_service.conf").toStdString())
+            << AddressOf("[dbprogress_orders]\nhost={host}\nport=5432\ndbname={db}\n"
+                         "user={pwuser}\npassfile={pgpass}\n");
+        connection.SetName("Db");
+        connection.SetDriverName("QPSQL");
+    }
+
+    QTemporaryDir folder;
+    TEnvironment environment;
+    TSqlConnection connection { nullptr };
+};
+
+TEST_F(PostgresAddressTest, TheEnvironmentAloneReachesNoServer)
+{
+    connection.SetDatabaseName(AddressOf("dbname={db}"));
+    EXPECT_THAT(ErrorOf([&] { connection.SetConnected(true); }),
+        AllOf(HasSubstr(folder.path().toStdString() + "/.s.PGSQL.5999"),
+            HasSubstr("(opening QPSQL database " + PgServer().Database + ")")));
+}
+
+struct TAddressCase : TCase {
+    std::string Address;
+    std::string User;
+    std::string ApplicationName {};
+};
+
+struct PostgresAddressReachTest : PostgresAddressTest,
+                                  testing::WithParamInterface<TAddressCase> { };
+
+TEST_P(PostgresAddressReachTest, ReachesTheServerAndUserItNames)
+{
+    connection.SetDatabaseName(AddressOf(GetParam().Address));
+    ASSERT_EQ(ErrorOf([&] { connection.SetConnected(true); }), "");
+    EXPECT_EQ(connection.ExecSQL("SELECT 1 WHERE current_user = $1 AND current_database() = $2 "
+                                 "AND current_setting('application_name') = $3",
+                  std::vector<TFieldValue> { AddressOf(GetParam().User), PgServer().Database,
+                      GetParam().ApplicationName }),
+        1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, PostgresAddressReachTest,
+    testing::Values(TAddressCase { { "UriWithItsServerInTheQuery" },
+                        "postgresql://{user}@/{db}?host={host}&port=5432", "{user}" },
+        TAddressCase { { "UriWithItsUserInTheQuery" },
+            "postgresql:///{db}?host={host}&port=5432&user={pwuser}&passfile={pgpass%}",
+            "{pwuser}" },
+        TAddressCase { { "ShortUriWithAPercentEncodedHost" },
+            "postgres://{pwuser}@{host%}:5432/{db}?passfile={pgpass%}", "{pwuser}" },
+        TAddressCase { { "UriWithPercentEncodedQuotesAndBlanks" },
+            "postgresql://{user}@{host%}:5432/{db}?application_name=Ann%27s%20%5C%20orders",
+            "{user}", R"(Ann's \ orders)" },
+        TAddressCase { { "KeyValues" },
+            "host={host} port=5432 dbname={db} user={pwuser} passfile={pgpass}", "{pwuser}" },
+        TAddressCase { { "KeyValuesQuotedAndSpaced" },
+            R"(host = '{host}'  port='5432' dbname = {db} user='{user}' application_name='Ann\'s \\ orders')",
+            "{user}", R"(Ann's \ orders)" },
+        TAddressCase { { "Service" }, "service=dbprogress_orders", "{pwuser}" },
+        TAddressCase {
+            { "ServiceWithAnotherUser" }, "service=dbprogress_orders user={user}", "{user}" }),
+    CaseName());
+
+struct TAddressNameCase : TCase {
+    std::string Address;
+    std::string Database;
+    std::string Named;
+};
+
+struct PostgresAddressNameTest : PostgresAddressTest,
+                                 testing::WithParamInterface<TAddressNameCase> { };
+
+// Messages name an address by the parts libpq read, as they reached the server.
+TEST_P(PostgresAddressNameTest, IsNamedByWhatLibpqRead)
+{
+    connection.SetDatabaseName(AddressOf(GetParam().Address));
+    EXPECT_THAT(ErrorOf([&] { connection.SetConnected(true); }),
+        AllOf(HasSubstr("database \"" + GetParam().Database + "\" does not exist"),
+            HasSubstr("(opening QPSQL database " + AddressOf(GetParam().Named) + ")")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Addresses, PostgresAddressNameTest,
+    testing::Values(
+        TAddressNameCase { { "Uri" }, "postgresql://{user}@{host%}:5432/no%20such%20shop",
+            "no such shop", "no such shop on {host} port 5432" },
+        TAddressNameCase { { "UriWithAnEmptyPassword" },
+            "postgresql://{user}:@/no_such_shop?host={host}&port=5432", "no_such_shop",
+            "no_such_shop on {host} port 5432" },
+        TAddressNameCase { { "KeyValues" },
+            "dbname='no such shop' host={host} port=5432 user={user}", "no such shop",
+            "no such shop on {host} port 5432" }),
     CaseName());
 
 } // namespace

@@ -4,6 +4,7 @@
 // A form read from its stored layout: window, font, OnCreate, first focus,
 // and what closing it does.
 
+#include "../CaseName.h"
 #include "RecordingMessageBoxes.h"
 #include "TestForms.h"
 
@@ -143,8 +144,7 @@ TEST_F(FormTest, ClosingAnotherFormLeavesTheEventLoopRunning)
 }
 
 // What OnCloseQuery answers, or raises, decides whether Close closes.
-struct TCloseQueryCase {
-    const char* Name;
+struct TCloseQueryCase : TCase {
     std::function<void(bool&)> Answer;
     bool Closes;
     std::size_t Boxes;
@@ -169,11 +169,11 @@ TEST_P(CloseQueryTest, DecidesWhetherTheWindowCloses)
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, CloseQueryTest,
-    testing::Values(TCloseQueryCase { "Yes", [](bool&) {}, true, 0 },
-        TCloseQueryCase { "No", [](bool& canClose) { canClose = false; }, false, 0 },
-        TCloseQueryCase { "Raises",
+    testing::Values(TCloseQueryCase { { "Yes" }, [](bool&) {}, true, 0 },
+        TCloseQueryCase { { "No" }, [](bool& canClose) { canClose = false; }, false, 0 },
+        TCloseQueryCase { { "Raises" },
             [](bool&) { throw EDatabaseError("Orders: Record changed by another user"); }, false,
             1 }),
-    [](const auto& tested) { return std::string(tested.param.Name); });
+    CaseName());
 
 } // namespace

@@ -101,11 +101,6 @@
         <extracomment>%1 is the file.</extracomment>
         <translation>Impossible de créer %1</translation>
     </message>
-    <message>
-        <source>&apos;%1&apos; is not a PostgreSQL URI such as postgresql://user@host:5432/orders</source>
-        <extracomment>%1 is what the program was started with; the address after &quot;such as&quot; is an example to type as it is.</extracomment>
-        <translation>«&#xa0;%1&#xa0;» n&apos;est pas un URI PostgreSQL tel que postgresql://user@host:5432/orders</translation>
-    </message>
 </context>
 <context>
     <name>TOrdersForm</name>
@@ -138,9 +133,9 @@
 <context>
     <name>main</name>
     <message>
-        <source>usage: orders-database [orders.sqlite | postgresql://user@host/name | service=name]</source>
+        <source>usage: orders-database [orders.sqlite | postgresql://user@host:port/name | &apos;host=... dbname=...&apos; | service=name]</source>
         <extracomment>On the terminal, for more than one argument. What stands in brackets is typed as it is: translate &quot;usage&quot; only.</extracomment>
-        <translation>Utilisation&#xa0;: orders-database [orders.sqlite | postgresql://user@host/name | service=name]</translation>
+        <translation>Utilisation&#xa0;: orders-database [orders.sqlite | postgresql://user@host:port/name | &apos;host=... dbname=...&apos; | service=name]</translation>
     </message>
 </context>
 </TS>
