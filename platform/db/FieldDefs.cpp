@@ -13,6 +13,13 @@ std::string SizeFault(TFieldType type, long long size)
     }
     if (size == 0)
         return {};
+    // A float from a decimal column keeps the column's scale there.
+    if (type == TFieldType::ftFloat) {
+        if (size > 0 && size <= MaxFloatDigits)
+            return {};
+        return "has Size " + std::to_string(size) + "; a float takes 0 to "
+            + std::to_string(MaxFloatDigits) + " decimals";
+    }
     return "has Size " + std::to_string(size) + ", but an " + std::string(FieldTypeName(type))
         + " takes none";
 }

@@ -32,6 +32,10 @@ struct TFieldDef {
 /// A table's columns, in order.
 using TFieldDefs = std::vector<TFieldDef>;
 
+/// The most significant digits a float field holds exactly, and so the widest
+/// decimal column it stands for.
+inline constexpr int MaxFloatDigits = 15;
+
 /// What is wrong with a Size for a column of the kind, to follow the column's
 /// name in an error message ("has Size -1; a text takes ..."); empty when
 /// nothing is. Wider than the Size itself, for sizes as a layout writes them.

@@ -37,6 +37,8 @@ inline constexpr std::size_t MaxTablePacketSize = 1 << 20;
 //                 16-bit width so holds a Size up to MaxStringSize.
 //     ftBlob     11, width 4 (its bytes lie apart from the row)
 //
+// A float's Size and Precision, a decimal column's scale and digits, have no
+// place in a packet and read back as 0.
 // The one attribute flag read and written is 0x0002, a read-only column.
 // Only packets without rows, other flags or properties are read and written.
 // Failures raise EDatabaseError named after the table.

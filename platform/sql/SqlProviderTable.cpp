@@ -138,8 +138,7 @@ TSqlSession& TSqlProvider::Resolve()
             field.Precision = column.Length;
             field.Size = std::max(column.Scale, 0);
         }
-        // A decimal's Size is its scale, which Holds has checked.
-        if (auto fault = field.Decimal ? "" : SizeFault(field.Kind, field.Size); !fault.empty())
+        if (auto fault = SizeFault(field.Kind, field.Size); !fault.empty())
             throw EDatabaseError(
                 Name(), "column " + column.Name + " of table " + shownTable + " " + fault);
         field.WholeNumber = kind->Kind == TFieldType::ftInteger || kind->Has(kfWide);

@@ -374,8 +374,22 @@ INSTANTIATE_TEST_SUITE_P(Faults, TablePacketWriterErrorTest,
             "column 2 ('Product') has Size -1; a text takes 0 (no limit) to 16383 characters" },
         TBadColumnsCase { "TextSizeTooLarge", { { "Product", ftString, MaxStringSize + 1 } },
             "column 1 ('Product') has Size 16384; a text takes 0 (no limit) to 16383 characters" },
-        TBadColumnsCase { "SizeOfANumber", { { "Price", ftFloat, 8 } },
-            "column 1 ('Price') has Size 8, but an ftFloat takes none" }),
+        TBadColumnsCase { "SizeOfAnInteger", { { "Count", ftInteger, 8 } },
+            "column 1 ('Count') has Size 8, but an ftInteger takes none" },
+        TBadColumnsCase { "DecimalsBeyondAFloats", { { "Price", ftFloat, 16 } },
+            "column 1 ('Price') has Size 16; a float takes 0 to 15 decimals" }),
     CaseName());
+
+// A decimal column's float keeps no scale in a packet, but the packet is written.
+TEST(TablePacketTest, AFloatsDecimalsAreLeftOut)
+{
+    TFieldDef price { "Price", ftFloat, 2 };
+    price.Precision = 10;
+    const auto columns = ReadTablePacket(WriteTablePacket({ price }, "Goods"), "Goods");
+    ASSERT_EQ(columns.size(), 1u);
+    EXPECT_EQ(columns[0].DataType, ftFloat);
+    EXPECT_EQ(columns[0].Size, 0);
+    EXPECT_EQ(columns[0].Precision, 0);
+}
 
 } // namespace
