@@ -37,7 +37,8 @@ inline constexpr std::size_t MaxTablePacketSize = 1 << 20;
 //                 16-bit width so holds a Size up to MaxStringSize.
 //     ftBlob     11, width 4 (its bytes lie apart from the row)
 //
-// The one attribute flag read and written is 0x0002, a read-only column.
+// The attribute flags read and written are 0x0002, a read-only column, and
+// 0x0004, a required one; a packet written before the second is read as it was.
 // Only packets without rows, other flags or properties are read and written.
 // Failures raise EDatabaseError named after the table.
 
