@@ -410,8 +410,8 @@ std::vector<std::uint8_t> WriteTablePacket(const TFieldDefs& columns, std::strin
         packet.insert(packet.end(), column.Name.begin(), column.Name.end());
         PutWord(packet, kind->Sized ? kind->Width * column.Size : kind->Width);
         PutWord(packet, kind->Code);
-        PutWord(packet,
-            (column.ReadOnly ? ReadOnlyFlag : 0) | (column.Required ? RequiredFlag : 0));
+        PutWord(
+            packet, (column.ReadOnly ? ReadOnlyFlag : 0) | (column.Required ? RequiredFlag : 0));
         PutWord(packet, 0);
     }
     PutWord(packet, 0);

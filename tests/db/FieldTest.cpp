@@ -298,9 +298,9 @@ TEST(FieldTest, ARequiredColumnsFieldRefusesAPostWithoutAValue)
     TComponent form(nullptr);
     auto* table = new TClientDataSet(&form);
     table->SetName("ClientDataSet1");
-    table->SetFieldDefs({ { .Name = "Product", .DataType = TFieldType::ftString, .Size = 40,
-                              .Required = true },
-        { "Quantity", TFieldType::ftFloat } });
+    table->SetFieldDefs(
+        { { .Name = "Product", .DataType = TFieldType::ftString, .Size = 40, .Required = true },
+            { "Quantity", TFieldType::ftFloat } });
     table->CreateDataSet();
     TField& made = table->FieldByName("Product");
     EXPECT_TRUE(made.Required());
@@ -333,8 +333,7 @@ TEST(FieldTest, ARequiredFieldKeepsTheEditUntilItHasAValue)
     t.Numberic().SetRequired(true);
     t.Table->Append();
     t.Date1().SetAsDateTime(1);
-    EXPECT_EQ(
-        ErrorOf([&] { t.Table->Post(); }), "Field 'Numberic' must have a value");
+    EXPECT_EQ(ErrorOf([&] { t.Table->Post(); }), "Field 'Numberic' must have a value");
     EXPECT_EQ(t.Table->State(), TDataSetState::dsInsert);
     EXPECT_EQ(t.Date1().AsDateTime(), 1.0);
     t.Numberic().SetAsFloat(4);

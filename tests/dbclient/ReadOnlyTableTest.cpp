@@ -66,7 +66,10 @@ TEST(ReadOnlyTableTest, EveryChangeIsRefusedWithTheProvidersReason)
         { "Append", [](TClientDataSet& d) { d.Append(); } },
         { "Edit", [](TClientDataSet& d) { d.Edit(); } },
         { "Delete", [](TClientDataSet& d) { d.Delete(); } },
-        { "AppendRecord", [](TClientDataSet& d) { d.AppendRecord({ 4, "Milk", 1.0 }); } },
+        { "AppendRecord",
+            [](TClientDataSet& d) {
+                d.AppendRecord({ 4, "Milk", 1.0 });
+            } },
     };
     for (const auto& change : changes) {
         EXPECT_EQ(ErrorOf([&] { change.Make(*t.Table); }), refused) << change.Name;

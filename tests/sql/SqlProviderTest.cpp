@@ -164,10 +164,10 @@ TEST_P(ProviderTest, WorksWithQuotesInTheTablesOwnNames)
     Provider->SetTableName("\"odd\" name");
     Provider->SetKeyFields("\"key");
     // PostgreSQL's key needs a value; SQLite's is the rowid, which makes one.
-    const TFieldDefs expected { { .Name = "\"Key",
-                                    .DataType = Pg() ? ftInteger : ftLargeint,
-                                    .Required = Pg() },
-        { "Va\"lue", ftString } };
+    const TFieldDefs expected {
+        { .Name = "\"Key", .DataType = Pg() ? ftInteger : ftLargeint, .Required = Pg() },
+        { "Va\"lue", ftString }
+    };
     EXPECT_EQ(Fetch(), expected);
     ASSERT_EQ(Rows.size(), 1u);
     TRow changed = Rows[0];

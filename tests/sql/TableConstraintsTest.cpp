@@ -166,12 +166,11 @@ TEST_P(ReadOnlySqliteTest, OpensReadOnlyAndSaysWhy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Restrictions, ReadOnlySqliteTest,
-    testing::Values(
-        TReadOnlySqliteCase { { "OpenedReadOnly" },
-            [](TScratchDatabase&, TProvidedTable& orders) {
-                orders.Connection->SetConnectOptions("QSQLITE_OPEN_READONLY");
-            },
-            "is open read-only" },
+    testing::Values(TReadOnlySqliteCase { { "OpenedReadOnly" },
+                        [](TScratchDatabase&, TProvidedTable& orders) {
+                            orders.Connection->SetConnectOptions("QSQLITE_OPEN_READONLY");
+                        },
+                        "is open read-only" },
         TReadOnlySqliteCase { { "QueryOnly" },
             [](TScratchDatabase&, TProvidedTable& orders) {
                 orders.Connection->ExecSQL("PRAGMA query_only = 1");
