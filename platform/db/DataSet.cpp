@@ -130,6 +130,7 @@ void TDataSet::BindFields(const TFieldDefs& columns)
                 + " actual: " + std::string(FieldTypeName(columns[column].DataType)));
         field.m_column = column;
         field.m_columnReadOnly = columns[column].ReadOnly;
+        field.m_columnRequired = columns[column].Required;
     };
     if (m_fields.empty()) {
         for (std::size_t column = 0; column < columns.size(); ++column) {
@@ -165,8 +166,10 @@ void TDataSet::BindFields(const TFieldDefs& columns)
 
 void TDataSet::UnbindFields()
 {
-    for (auto* field : m_fields)
+    for (auto* field : m_fields) {
         field->m_columnReadOnly = false;
+        field->m_columnRequired = false;
+    }
     auto defaults = std::move(m_defaultFields);
     m_defaultFields.clear();
     for (auto* field : defaults) {
@@ -292,8 +295,9 @@ void TDataSet::Post()
 void TDataSet::PostRecord()
 {
     for (auto* field : m_fields) {
+        // The user reads this as it stands: it names the field, not the table.
         if (field->Required() && m_buffer[field->m_column].IsNull())
-            DatabaseError("Field '" + field->FieldName() + "' must have a value");
+            throw EDatabaseError("Field '" + field->DisplayLabel() + "' must have a value");
     }
     if (m_state == TDataSetState::dsInsert) {
         InternalInsert(m_insertAt, m_buffer);
@@ -454,8 +458,10 @@ void TDataSet::CheckActive() const
 
 void TDataSet::CheckCanModify() const
 {
-    if (!CanModify())
-        DatabaseError("Cannot modify a read-only dataset");
+    if (CanModify())
+        return;
+    auto reason = ReadOnlyReason();
+    DatabaseError(reason.empty() ? "Cannot modify a read-only dataset" : reason);
 }
 
 void TDataSet::CheckEditing() const

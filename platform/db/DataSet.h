@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -114,6 +115,10 @@ public:
     bool Modified() const { return m_modified; }
     /// True when the table takes edits, inserts and deletes.
     virtual bool CanModify() const { return true; }
+    /// Why the table takes no changes, as the error that refuses one says it;
+    /// empty where it takes them or gives no reason, and the error then says
+    /// "Cannot modify a read-only dataset".
+    virtual std::string ReadOnlyReason() const { return {}; }
 
     /// The changes not yet applied to where the rows came from; 0 for a table
     /// that keeps no record of them.

@@ -58,8 +58,11 @@ public:
     /// The position among the table's fields, or -1.
     int Index() const;
 
-    /// False by default; posting a record whose required field is empty raises.
-    bool Required() const { return m_required; }
+    /// False by default; posting a record whose required field is empty raises
+    /// "Field 'Label' must have a value". A field bound to a column that
+    /// refuses an empty value (TFieldDef::Required) is required while its
+    /// table is open, whatever its own setting.
+    bool Required() const { return m_required || m_columnRequired; }
     /// Sets Required.
     void SetRequired(bool required) { m_required = required; }
     /// False by default; a read-only field cannot be written. A field bound
@@ -160,4 +163,6 @@ private:
     bool m_readOnly { false };
     // The bound column is read-only (TFieldDef::ReadOnly).
     bool m_columnReadOnly { false };
+    // The bound column is required (TFieldDef::Required).
+    bool m_columnRequired { false };
 };

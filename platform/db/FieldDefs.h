@@ -24,8 +24,11 @@ struct TFieldDef {
     bool ReadOnly { false };
     /// For a float of a decimal column, its digits in all; 0 when none were declared.
     int Precision { 0 };
+    /// The column refuses an empty value and gets none of its own (NOT NULL
+    /// without a default), so its fields are required.
+    bool Required { false };
 
-    /// Same name, kind, size, read-only attribute and precision.
+    /// Same name, kind, size, precision and attributes.
     bool operator==(const TFieldDef&) const = default;
 };
 

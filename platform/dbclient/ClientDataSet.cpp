@@ -171,7 +171,7 @@ TProvider& TClientDataSet::Provider() const
     return *provider;
 }
 
-std::unique_ptr<TRowStore> TClientDataSet::FetchRows(TProvider& provider, TFieldDefs& columns) const
+std::unique_ptr<TRowStore> TClientDataSet::FetchRows(TProvider& provider, TFieldDefs& columns)
 {
     TWaitScope waiting;
     std::unique_ptr<TRowStore> rows;
@@ -187,6 +187,7 @@ std::unique_ptr<TRowStore> TClientDataSet::FetchRows(TProvider& provider, TField
         [&](std::span<const TFieldValue> values) { rows->Insert(rows->Count(), values); });
     if (!rows)
         DatabaseError("The provider gave no columns");
+    m_readOnlyReason = provider.ReadOnlyReason();
     return rows;
 }
 
@@ -201,6 +202,7 @@ TFieldDefs TClientDataSet::InternalOpen()
     }
     if (!m_packetColumns)
         DatabaseError("Missing data provider or data packet");
+    m_readOnlyReason.clear();
     std::vector<TFieldType> types;
     for (auto& column : *m_packetColumns)
         types.push_back(column.DataType);
@@ -213,6 +215,7 @@ TFieldDefs TClientDataSet::InternalOpen()
 void TClientDataSet::InternalClose()
 {
     m_rows.reset();
+    m_readOnlyReason.clear();
     m_changes->Clear();
 }
 

@@ -53,6 +53,10 @@ public:
     void CreateDataSet();
     /// The number of pending changes, each post and each delete one; 0 by default.
     int ChangeCount() const override;
+    /// False while the provider says the rows fetched take no changes
+    /// (TProvider::ReadOnlyReason); true otherwise.
+    bool CanModify() const override { return m_readOnlyReason.empty(); }
+    std::string ReadOnlyReason() const override { return m_readOnlyReason; }
 
     /// The name of the provider, among the owner's components, that the table
     /// fetches its rows from and applies its changes to; empty by default.
@@ -109,7 +113,7 @@ private:
     };
 
     TProvider& Provider() const;
-    std::unique_ptr<TRowStore> FetchRows(TProvider& provider, TFieldDefs& columns) const;
+    std::unique_ptr<TRowStore> FetchRows(TProvider& provider, TFieldDefs& columns);
     std::vector<TFieldValue> RowValues(std::size_t record) const;
     std::vector<TPending> PendingRecords() const;
     std::size_t ApplyRun(TProvider& provider, std::span<TPending> records, TRun& run);
@@ -131,5 +135,7 @@ private:
     std::unique_ptr<TRowStore> m_rows;
     std::unique_ptr<TChangeLog> m_changes;
     std::string m_providerName;
+    // Why the rows last fetched take no changes; empty where they take them.
+    std::string m_readOnlyReason;
     bool m_storeDefs { false };
 };

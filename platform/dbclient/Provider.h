@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 /// How a record differs from the row the provider last gave.
@@ -88,6 +89,11 @@ public:
     /// The columns, by index among those fetched, that identify a record;
     /// empty before a fetch or for a table without a key.
     virtual std::vector<std::size_t> KeyColumns() const = 0;
+    /// Why the rows just fetched take no changes through this provider (the
+    /// table has no key, or the user may not write it), as the sentence a
+    /// table raises when asked to change one, naming the table; empty, the
+    /// default, where they take them. Asked after every fetch, as rights can change.
+    virtual std::string ReadOnlyReason() { return {}; }
 
     /// Starts the one transaction that an apply runs in, where a change that
     /// fails is undone alone or ends the apply.

@@ -27,8 +27,10 @@ constexpr std::size_t MaxColumns = 0xFFFF;
 constexpr std::size_t MaxNameLength = 0xFF;
 // The header gives where row data starts in 16 bits.
 constexpr std::size_t MaxDataOffset = 0xFFFF;
-// The one attribute flag of a column that is read and written.
+// The attribute flags of a column that are read and written.
 constexpr std::uint16_t ReadOnlyFlag = 0x0002;
+constexpr std::uint16_t RequiredFlag = 0x0004;
+constexpr std::uint16_t KnownFlags = ReadOnlyFlag | RequiredFlag;
 
 // How the packet stores each field kind: its type code and its width in
 // bytes, which for a sized kind is per character of the column's Size. The
@@ -327,14 +329,19 @@ private:
         if (!kind->Sized && width != kind->Width)
             Fail(Column(column) + " has width " + std::to_string(width) + ", but "
                 + WidthsOfCode(code));
-        if ((flags & ~ReadOnlyFlag) != 0)
+        if ((flags & ~KnownFlags) != 0)
             Fail(Column(column) + " has attribute flags " + Hex(flags, 4)
-                + "; only the read-only flag " + Hex(ReadOnlyFlag, 4) + " can be read");
+                + "; only the read-only flag " + Hex(ReadOnlyFlag, 4) + " and the required flag "
+                + Hex(RequiredFlag, 4) + " can be read");
         if (properties != 0)
             Fail(Column(column) + " has " + Count(properties, "property", "properties")
                 + "; columns with properties cannot be read");
         int size = kind->Sized ? static_cast<int>(width / kind->Width) : 0;
-        return { std::string(name), kind->Type, size, flags == ReadOnlyFlag };
+        return { .Name = std::string(name),
+            .DataType = kind->Type,
+            .Size = size,
+            .ReadOnly = (flags & ReadOnlyFlag) != 0,
+            .Required = (flags & RequiredFlag) != 0 };
     }
 
     std::span<const std::uint8_t> m_packet;
@@ -403,7 +410,8 @@ std::vector<std::uint8_t> WriteTablePacket(const TFieldDefs& columns, std::strin
         packet.insert(packet.end(), column.Name.begin(), column.Name.end());
         PutWord(packet, kind->Sized ? kind->Width * column.Size : kind->Width);
         PutWord(packet, kind->Code);
-        PutWord(packet, column.ReadOnly ? ReadOnlyFlag : 0);
+        PutWord(
+            packet, (column.ReadOnly ? ReadOnlyFlag : 0) | (column.Required ? RequiredFlag : 0));
         PutWord(packet, 0);
     }
     PutWord(packet, 0);

@@ -39,7 +39,8 @@ inline constexpr std::size_t MaxTablePacketSize = 1 << 20;
 //
 // A float's Size and Precision, a decimal column's scale and digits, have no
 // place in a packet and read back as 0.
-// The one attribute flag read and written is 0x0002, a read-only column.
+// The attribute flags read and written are 0x0002, a read-only column, and
+// 0x0004, a required one; a packet written before the second is read as it was.
 // Only packets without rows, other flags or properties are read and written.
 // Failures raise EDatabaseError named after the table.
 

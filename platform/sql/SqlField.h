@@ -33,6 +33,8 @@ struct TSqlField {
     bool Primary { false };
     // Computed by the database: read, compared and read back, never written.
     bool Generated { false };
+    // Refuses an empty value and gets none of its own, so a record needs one.
+    bool Required { false };
     // How SQLite converts what its column is given.
     TSqliteAffinity Affinity { TSqliteAffinity::Blob };
 };

@@ -89,6 +89,7 @@ void TSqlProvider::Forget()
     m_table.clear();
     m_shownTable.clear();
     m_catalogName.clear();
+    m_catalogTable.reset();
     m_fields.clear();
     m_key.clear();
     m_rowid.clear();

@@ -22,8 +22,10 @@ struct TChangeShapes;
 class TSqlSession;
 enum class TSqlDialect;
 struct TSqlCell;
+struct TSqlColumn;
 struct TSqlField;
 struct TSqlParam;
+struct TSqlTable;
 
 /// Which columns must still hold a record's fetched values for a change to reach it.
 enum class TUpdateMode {
@@ -57,6 +59,9 @@ enum class TUpdateMode {
 /// read-only field (TFieldDef::ReadOnly): fetched, compared like any column,
 /// read back after every insert and modify, and never written, whatever
 /// value the record gives it.
+/// A column that refuses an empty value and gets none of its own (NOT NULL
+/// without a default; not a rowid, an identity or a serial) is a required
+/// field (TFieldDef::Required), so that Post refuses a record without it.
 ///
 /// An apply is one transaction. Where failed changes are undone alone
 /// (TFailedChange::UndoneAlone), each change is inside a savepoint of its
@@ -109,6 +114,11 @@ public:
     void Fetch(const std::function<void(const TFieldDefs&)>& columnsRead,
         const std::function<void(std::span<const TFieldValue>)>& addRow) override;
     std::vector<std::size_t> KeyColumns() const override;
+    /// Why the table takes no changes: it has neither a primary key nor
+    /// KeyFields, or the user may not write it (an SQLite file open read-only
+    /// or not writable; a PostgreSQL role without all of the INSERT, UPDATE
+    /// and DELETE rights on it, a read-only session or a standby server).
+    std::string ReadOnlyReason() override;
     using TProvider::BeginApply;
     void BeginApply(TFailedChange failed) override;
     void ApplyUpdate(const TRecordUpdate& update, bool keyOnly) override;
@@ -130,6 +140,11 @@ private:
     // Reads the table's columns and key from the catalog, once.
     TSqlSession& Resolve();
     void Forget();
+    // Marks the fields whose columns (columns[columnOf[i]] for fields[i])
+    // refuse an empty value and get none.
+    void MarkRequired(TSqlSession& session, const TSqlTable& table,
+        const std::vector<TSqlColumn>& columns, const std::vector<std::size_t>& columnOf,
+        const std::string& shownTable, std::vector<TSqlField>& fields) const;
     void CheckNotApplying(std::string_view property) const;
     std::string SelectList(const TSqlSession& session) const;
     std::string FetchOrder() const;
@@ -177,6 +192,8 @@ private:
     std::string m_shownTable;
     // And as the catalog spells it, unquoted.
     std::string m_catalogName;
+    // And as the catalog lists it, for reading the user's rights on it.
+    std::unique_ptr<TSqlTable> m_catalogTable;
     std::vector<TSqlField> m_fields;
     std::vector<std::size_t> m_key;
     // The columns of a type no kind holds, left out of the fetch and of every

@@ -71,7 +71,8 @@ void TSqlProvider::Fetch(const std::function<void(const TFieldDefs&)>& columnsRe
     TSqlSession& session = Resolve();
     TFieldDefs defs;
     for (const auto& field : m_fields)
-        defs.push_back({ field.Name, field.Kind, field.Size, field.Generated, field.Precision });
+        defs.push_back({ field.Name, field.Kind, field.Size, field.Generated, field.Precision,
+            field.Required });
     columnsRead(defs);
     // A table without columns has no rows to give either.
     if (m_fields.empty())

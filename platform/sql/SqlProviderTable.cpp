@@ -151,6 +151,7 @@ TSqlSession& TSqlProvider::Resolve()
         fields.push_back(std::move(field));
         columnOf.push_back(c);
     }
+    MarkRequired(session, table, columns, columnOf, shownTable, fields);
 
     std::vector<std::string> fieldNames;
     for (const auto& field : fields)
@@ -195,6 +196,7 @@ TSqlSession& TSqlProvider::Resolve()
     m_table = session.TableName(table);
     m_shownTable = shownTable;
     m_catalogName = table.Name;
+    m_catalogTable = std::make_unique<TSqlTable>(table);
     m_rowid.clear();
     if (table.Rowid) {
         for (const char* name : { "rowid", "_rowid_", "oid" }) {

@@ -123,6 +123,13 @@ public:
 
     virtual std::vector<TSqlTable> Tables() = 0;
     virtual std::vector<TSqlColumn> Columns(const TSqlTable& table) = 0;
+    // The names of the table's columns that refuse an empty value and get
+    // none of their own: NOT NULL, without a default or an identity. Whether
+    // a column is a rowid or generated the caller knows from Columns.
+    virtual std::vector<std::string> RequiredColumns(const TSqlTable& table) = 0;
+    // Why this session may not change the table's rows, in words that follow
+    // "Cannot modify table T: "; empty where it may insert, update and delete.
+    virtual std::string WhyReadOnly(const TSqlTable& table) = 0;
 
     // Runs one statement with its values bound, handing each result row to
     // onRow; returns the number of rows it changed. Statements are prepared

@@ -26,6 +26,8 @@ public:
     void SetLockTimeout(int milliseconds) override;
     std::vector<TSqlTable> Tables() override;
     std::vector<TSqlColumn> Columns(const TSqlTable& table) override;
+    std::vector<std::string> RequiredColumns(const TSqlTable& table) override;
+    std::string WhyReadOnly(const TSqlTable& table) override;
     long long Run(const std::string& sql, std::span<const TSqlParam> params,
         const TSqlRowSink& onRow) override;
     void Execute(const std::string& sql) override;

@@ -47,10 +47,11 @@ bool HasChanges(const TNavigatorState& s)
 }
 
 // What the user is typing is saved with the rest, so an edit under way is
-// something to apply even before it is posted.
+// something to apply even before it is posted. A table that takes no changes
+// has nowhere to send them; cancelling them stays, as the way out.
 bool HasChangesToApply(const TNavigatorState& s)
 {
-    return s.ChangeCount > 0 || s.Editing;
+    return s.CanModify && (s.ChangeCount > 0 || s.Editing);
 }
 
 // The keys keep clear of what the date edit and a push button use themselves:

@@ -116,7 +116,7 @@ TEST(EventReentryTest, AppendRecordKeepsAnInsertItCannotPost)
     EXPECT_EQ(ErrorOf([&] {
         t.Table->AppendRecord({ 3.0, 3.3 });
     }),
-        "ClientDataSet1: Field 'Date1' must have a value");
+        "Field 'Date1' must have a value");
     EXPECT_EQ(t.Table->State(), TDataSetState::dsInsert);
     EXPECT_EQ(t.Numberic().AsFloat(), 9.0);
     EXPECT_EQ(t.Table->RecordCount(), 2);

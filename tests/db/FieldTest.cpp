@@ -290,14 +290,50 @@ TEST(FieldTest, AReadOnlyColumnsFieldRefusesWritingWhileBound)
     EXPECT_FALSE(persistent->ReadOnly()) << "its own setting again, once closed";
 }
 
+// A column that refuses an empty value makes its field required while bound,
+// whether the table made the field or a layout did, and the message names
+// the field as the user knows it.
+TEST(FieldTest, ARequiredColumnsFieldRefusesAPostWithoutAValue)
+{
+    TComponent form(nullptr);
+    auto* table = new TClientDataSet(&form);
+    table->SetName("ClientDataSet1");
+    table->SetFieldDefs(
+        { { .Name = "Product", .DataType = TFieldType::ftString, .Size = 40, .Required = true },
+            { "Quantity", TFieldType::ftFloat } });
+    table->CreateDataSet();
+    TField& made = table->FieldByName("Product");
+    EXPECT_TRUE(made.Required());
+    EXPECT_FALSE(table->FieldByName("Quantity").Required());
+    table->Append();
+    table->FieldByName("Quantity").SetAsFloat(2);
+    EXPECT_EQ(ErrorOf([&] { table->Post(); }), "Field 'Product' must have a value");
+    EXPECT_EQ(table->State(), TDataSetState::dsInsert);
+    made.SetAsString("");
+    table->Post();
+    EXPECT_EQ(table->RecordCount(), 1) << "an empty text is a value";
+    table->Close();
+
+    auto* persistent = new TStringField(&form);
+    persistent->SetFieldName("Product");
+    persistent->SetDisplayLabel("Product name");
+    persistent->SetDataSet(table);
+    table->Open();
+    EXPECT_TRUE(persistent->Required());
+    table->Append();
+    EXPECT_EQ(ErrorOf([&] { table->Post(); }), "Field 'Product name' must have a value");
+    table->Cancel();
+    table->Close();
+    EXPECT_FALSE(persistent->Required()) << "its own setting again, once closed";
+}
+
 TEST(FieldTest, ARequiredFieldKeepsTheEditUntilItHasAValue)
 {
     TTestTable t;
     t.Numberic().SetRequired(true);
     t.Table->Append();
     t.Date1().SetAsDateTime(1);
-    EXPECT_EQ(
-        ErrorOf([&] { t.Table->Post(); }), "ClientDataSet1: Field 'Numberic' must have a value");
+    EXPECT_EQ(ErrorOf([&] { t.Table->Post(); }), "Field 'Numberic' must have a value");
     EXPECT_EQ(t.Table->State(), TDataSetState::dsInsert);
     EXPECT_EQ(t.Date1().AsDateTime(), 1.0);
     t.Numberic().SetAsFloat(4);

@@ -31,6 +31,7 @@ public:
     }
 
     std::vector<std::size_t> KeyColumns() const override { return { 0 }; }
+    std::string ReadOnlyReason() override { return ReadOnly; }
 
     void BeginApply(TFailedChange) override
     {
@@ -98,6 +99,8 @@ public:
         { "Quantity", TFieldType::ftFloat } };
     std::vector<TRow> Rows { { 1, "Tea", 10.0 }, { 2, "Coffee", 20.0 }, { 3, "Cocoa", 30.0 } };
     std::function<bool(const TRecordUpdate&)> FailWhen;
+    // What ReadOnlyReason says: empty, the rows take changes.
+    std::string ReadOnly;
     bool FailCommit { false };
     bool FailCurrentRow { false };
     double LastKey { 100 };

@@ -120,7 +120,15 @@ INSTANTIATE_TEST_SUITE_P(Engine, TablePacketLiteralTest,
         TLiteralPacketCase { "ReadOnly", { { "ID", ftInteger, 0, true }, { "Total", ftFloat } },
             { 0x96, 0x19, 0xE0, 0xBD, 1, 0, 0, 0, 24, 0, 0, 0, 2, 0, 0, 0, 0, 0, 3, 0, 0, 0, 51, 0,
                 2, 'I', 'D', 4, 0, 1, 0, 2, 0, 0, 0, // read-only
-                5, 'T', 'o', 't', 'a', 'l', 8, 0, 4, 0, 0, 0, 0, 0, 0, 0 } }),
+                5, 'T', 'o', 't', 'a', 'l', 8, 0, 4, 0, 0, 0, 0, 0, 0, 0 } },
+        // A column that refuses an empty value carries the required flag,
+        // beside the read-only one where both hold.
+        TLiteralPacketCase { "Required",
+            { { .Name = "Product", .DataType = ftString, .Size = 1, .Required = true },
+                { .Name = "ID", .DataType = ftInteger, .ReadOnly = true, .Required = true } },
+            { 0x96, 0x19, 0xE0, 0xBD, 1, 0, 0, 0, 24, 0, 0, 0, 2, 0, 0, 0, 0, 0, 3, 0, 0, 0, 53, 0,
+                7, 'P', 'r', 'o', 'd', 'u', 'c', 't', 4, 0, 9, 0, 4, 0, 0, 0, // required
+                2, 'I', 'D', 4, 0, 1, 0, 6, 0, 0, 0, 0, 0 } }),
     CaseName());
 
 TEST(TablePacketTest, StoredDataIsTheByteCountThenThePacket)
@@ -272,10 +280,12 @@ std::vector<TBadPacketCase> BadPackets()
         { "YesNoWidth", Patched(45, { 2 }, textAndFlag),
             "column 2 has width 2, but an ftBoolean value is 1 byte wide" },
         { "Flags", Patched(35, { 0x01 }),
-            "column 1 has attribute flags 0x0100; only the read-only flag 0x0002 can be read" },
+            "column 1 has attribute flags 0x0100; only the read-only flag 0x0002 and the "
+            "required flag 0x0004 can be read" },
         // Read-only and hidden.
         { "FlagBesideReadOnly", Patched(34, { 0x03 }),
-            "column 1 has attribute flags 0x0003; only the read-only flag 0x0002 can be read" },
+            "column 1 has attribute flags 0x0003; only the read-only flag 0x0002 and the "
+            "required flag 0x0004 can be read" },
         { "ColumnProperty", Patched(36, { 1 }),
             "column 1 has 1 property; columns with properties cannot be read" },
         { "ColumnProperties", Patched(53, { 2 }),

@@ -163,8 +163,11 @@ TEST_P(ProviderTest, WorksWithQuotesInTheTablesOwnNames)
     Db.Exec(R"(INSERT INTO """Odd"" Name" VALUES (1, 'a'))");
     Provider->SetTableName("\"odd\" name");
     Provider->SetKeyFields("\"key");
-    const TFieldDefs expected { { "\"Key", Pg() ? ftInteger : ftLargeint },
-        { "Va\"lue", ftString } };
+    // PostgreSQL's key needs a value; SQLite's is the rowid, which makes one.
+    const TFieldDefs expected {
+        { .Name = "\"Key", .DataType = Pg() ? ftInteger : ftLargeint, .Required = Pg() },
+        { "Va\"lue", ftString }
+    };
     EXPECT_EQ(Fetch(), expected);
     ASSERT_EQ(Rows.size(), 1u);
     TRow changed = Rows[0];

@@ -7,6 +7,7 @@
 
 #include "../CaseName.h"
 #include "../ErrorOf.h"
+#include "../dbclient/MemoryProvider.h"
 #include "../dbclient/TestTable.h"
 #include "DBNavigatorTesting.h"
 #include "RecordingMessageBoxes.h"
@@ -214,6 +215,35 @@ TEST(DBNavigatorReadOnlyTest, OffersNoChangeOnATableThatCannotBeModified)
     table->Locked = true;
     table->First();
     EXPECT_EQ(EnabledButtons(*navigator), "next last refresh");
+
+    // Its pending changes have nowhere to go, but may still be given back.
+    navigator->SetVisibleButtons(AllTwelveButtons());
+    ASSERT_GT(table->ChangeCount(), 0);
+    EXPECT_EQ(EnabledButtons(*navigator), "next last refresh cancelupdates");
+}
+
+// A provider's table that takes no changes says so when it opens, and the
+// navigator follows each fetch.
+TEST(DBNavigatorReadOnlyTest, FollowsWhatTheProviderSaysOfItsRows)
+{
+    TComponent owner(nullptr);
+    auto* provider = new TMemoryProvider(&owner);
+    provider->SetName("Provider");
+    provider->ReadOnly = "Cannot modify table Orders: it has no primary key";
+    auto* table = new TClientDataSet(&owner);
+    table->SetProviderName("Provider");
+    auto* source = new TDataSource(&owner);
+    source->SetDataSet(table);
+    TForm form(nullptr);
+    auto* navigator = new TDBNavigator(&form);
+    navigator->SetVisibleButtons(AllTwelveButtons());
+    navigator->SetDataSource(source);
+
+    table->Open();
+    EXPECT_EQ(EnabledButtons(*navigator), "next last refresh");
+    provider->ReadOnly.clear();
+    table->Refresh();
+    EXPECT_EQ(EnabledButtons(*navigator), "next last insert delete edit refresh");
 }
 
 struct TOperationCase : TCase {
