@@ -296,7 +296,9 @@ void TDataSet::PostRecord()
 {
     for (auto* field : m_fields) {
         // The user reads this as it stands: it names the field, not the table.
-        if (field->Required() && m_buffer[field->m_column].IsNull())
+        // A text emptied in its control is as missing as one never typed.
+        const TFieldValue& value = m_buffer[field->m_column];
+        if (field->Required() && (value.IsNull() || (value.IsText() && value.Text().empty())))
             throw EDatabaseError("Field '" + field->DisplayLabel() + "' must have a value");
     }
     if (m_state == TDataSetState::dsInsert) {

@@ -310,8 +310,11 @@ TEST(FieldTest, ARequiredColumnsFieldRefusesAPostWithoutAValue)
     EXPECT_EQ(ErrorOf([&] { table->Post(); }), "Field 'Product' must have a value");
     EXPECT_EQ(table->State(), TDataSetState::dsInsert);
     made.SetAsString("");
+    EXPECT_EQ(ErrorOf([&] { table->Post(); }), "Field 'Product' must have a value")
+        << "a text emptied in its control is no value";
+    made.SetAsString("Tea");
     table->Post();
-    EXPECT_EQ(table->RecordCount(), 1) << "an empty text is a value";
+    EXPECT_EQ(table->RecordCount(), 1);
     table->Close();
 
     auto* persistent = new TStringField(&form);
