@@ -287,8 +287,8 @@ TClientDataSet::TReconciled TClientDataSet::Reconcile(TProvider& provider,
         case TReconcileAction::raRefresh:
             ++errors;
             // Nothing to take: removing the record would lose one that
-            // may well still be there.
-            if (!nowKnown)
+            // may well still be there, or a new one the database never had.
+            if (!nowKnown || record.Kind() == TUpdateKind::ukInsert)
                 break;
             if (now)
                 record.Settled = std::make_unique<std::vector<TFieldValue>>(std::move(*now));

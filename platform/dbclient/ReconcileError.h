@@ -19,7 +19,8 @@ enum class TReconcileAction {
     raAbort, ///< stop: ask no more and send nothing more; this record and those not asked about
              ///< stay pending
     raCancel, ///< give back the record as it was fetched
-    raRefresh, ///< take the database's record as it is now; as raSkip when it could not be read
+    raRefresh, ///< take the database's record as it is now; as raSkip for a new record, or one that
+               ///< could not be read
     raCorrect, ///< send the change again, with the new values the handler set, in a new transaction
     raMerge, ///< send the change again in a new transaction, matched on its key alone and writing
              ///< every column

@@ -397,6 +397,24 @@ TEST(ApplyUpdatesTest, AFailedInsertOrDeleteIsReconciledToo)
     EXPECT_EQ(t.Table->ChangeCount(), 0);
 }
 
+// A new record the database refused was never there: taking the database's
+// record keeps it pending rather than dropping what the user typed.
+TEST(ApplyUpdatesTest, ARefreshOfARefusedInsertKeepsIt)
+{
+    TOrders t;
+    t.Table->AppendRecord({ 4, "Mate", 40.0 });
+    t.Provider->FailWhen
+        = [](const TRecordUpdate& update) { return update.Kind == TUpdateKind::ukInsert; };
+    t.Table->OnReconcileError
+        = [](TClientDataSet&, EReconcileError& error, TUpdateKind, TReconcileAction& action) {
+              EXPECT_FALSE(error.IsConflict());
+              action = TReconcileAction::raRefresh;
+          };
+    EXPECT_EQ(t.Table->ApplyUpdates(-1), 1);
+    EXPECT_EQ(t.Table->ChangeCount(), 1);
+    EXPECT_EQ(t.Rows().back(), (TRow { 4, "Mate", 40.0 }));
+}
+
 // Failing to read the database's record is no sign that it has gone: the
 // handler hears why, and a refresh has nothing to take, so the change stays.
 TEST(ApplyUpdatesTest, ARecordThatCannotBeReadIsNotTakenForGone)
