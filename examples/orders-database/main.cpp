@@ -46,7 +46,7 @@ QString Translated(const char* text)
 
 QString Usage()
 {
-    //: On the terminal, for more than one argument. What stands in brackets is
+    //: On the terminal, for --help and a wrong command line. What stands in brackets is
     //: typed as it is: translate "usage" only.
     return Translated(QT_TRANSLATE_NOOP("main",
         "usage: orders-database [orders.sqlite | postgresql://user@host:port/name | 'host=... "
@@ -110,7 +110,7 @@ int main(int argc, char** argv)
         return WrongCommandLine(
             Translated(QT_TRANSLATE_NOOP("main", "unknown option '%1'")).arg(database));
     Application->Initialize();
-    //: The window's caption, for a box shown before the window could be made.
+    // The window's caption, for a box shown before the window could be made.
     TWindowMessageBoxes boxes(QCoreApplication::translate("TOrdersForm", "Orders"));
     try {
         Application->CreateForm(OrdersForm);

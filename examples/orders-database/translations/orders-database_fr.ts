@@ -144,9 +144,7 @@ Votre modification reste non enregistrée&#xa0;; corrigez-la et enregistrez de n
     <name>TOrdersForm</name>
     <message>
         <source>Orders</source>
-        <extracomment>The window&apos;s caption: the orders it shows.
-----------
-The window&apos;s caption, for a box shown before the window could be made.</extracomment>
+        <extracomment>The window&apos;s caption: the orders it shows.</extracomment>
         <translation>Commandes</translation>
     </message>
     <message>
@@ -174,7 +172,7 @@ The window&apos;s caption, for a box shown before the window could be made.</ext
     <name>main</name>
     <message>
         <source>usage: orders-database [orders.sqlite | postgresql://user@host:port/name | &apos;host=... dbname=...&apos; | service=name]</source>
-        <extracomment>On the terminal, for more than one argument. What stands in brackets is typed as it is: translate &quot;usage&quot; only.</extracomment>
+        <extracomment>On the terminal, for --help and a wrong command line. What stands in brackets is typed as it is: translate &quot;usage&quot; only.</extracomment>
         <translation>Utilisation&#xa0;: orders-database [orders.sqlite | postgresql://user@host:port/name | &apos;host=... dbname=...&apos; | service=name]</translation>
     </message>
     <message>

@@ -144,9 +144,7 @@ Your change stays unsaved; correct it and save again.</source>
     <name>TOrdersForm</name>
     <message>
         <source>Orders</source>
-        <extracomment>The window&apos;s caption: the orders it shows.
-----------
-The window&apos;s caption, for a box shown before the window could be made.</extracomment>
+        <extracomment>The window&apos;s caption: the orders it shows.</extracomment>
         <translation>注文</translation>
     </message>
     <message>
@@ -174,7 +172,7 @@ The window&apos;s caption, for a box shown before the window could be made.</ext
     <name>main</name>
     <message>
         <source>usage: orders-database [orders.sqlite | postgresql://user@host:port/name | &apos;host=... dbname=...&apos; | service=name]</source>
-        <extracomment>On the terminal, for more than one argument. What stands in brackets is typed as it is: translate &quot;usage&quot; only.</extracomment>
+        <extracomment>On the terminal, for --help and a wrong command line. What stands in brackets is typed as it is: translate &quot;usage&quot; only.</extracomment>
         <translation>使い方: orders-database [orders.sqlite | postgresql://user@host:port/name | &apos;host=... dbname=...&apos; | service=name]</translation>
     </message>
     <message>
