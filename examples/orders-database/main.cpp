@@ -7,6 +7,7 @@
 #include "ui/Application.h"
 #include "ui/MessageBox.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QTranslator>
 
