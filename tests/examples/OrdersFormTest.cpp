@@ -161,11 +161,12 @@ TEST_F(OrdersFormTest, RefusedNewOrderStaysInTheTable)
 {
     Table().Append();
     Table().FieldByName("ID").SetAsFloat(2);
-    Table().FieldByName("Quantity").SetAsFloat(5);
+    Table().FieldByName("Product").SetAsString("Cocoa");
+    Table().FieldByName("Quantity").SetAsFloat(-5);
     Table().Post();
     EXPECT_EQ(Table().ApplyUpdates(-1), 1);
     ASSERT_EQ(m_boxes.Shown.size(), 1u);
-    EXPECT_NE(m_boxes.Shown[0].Text.find("refused this order's Product: "), std::string::npos)
+    EXPECT_NE(m_boxes.Shown[0].Text.find("refused this order's Quantity: "), std::string::npos)
         << m_boxes.Shown[0].Text;
     EXPECT_EQ(Table().RecordCount(), 2);
     EXPECT_EQ(Table().ChangeCount(), 1);
