@@ -394,13 +394,15 @@ class StartTest(e2e.ProgramTest):
         picture = os.path.join(folder, "picture.png")
         with open(picture, "wb") as file:
             file.write(bytes.fromhex("89504e470d0a1a0a0000000d49484452") + bytes(64))
-        blob_quantity = os.path.join(folder, "blob.sqlite")
-        sqlite(blob_quantity, "CREATE TABLE Orders (ID INTEGER PRIMARY KEY, "
-                              "Product VARCHAR(40) NOT NULL, Quantity BLOB)")
+        # SQLite keeps what it is given: a word in a column of numbers.
+        wrong_type = os.path.join(folder, "wrong-type.sqlite")
+        sqlite(wrong_type, "CREATE TABLE Orders (ID INTEGER PRIMARY KEY, "
+                           "Product VARCHAR(40) NOT NULL, Quantity REAL); "
+                           "INSERT INTO Orders (Product, Quantity) VALUES ('Tea', 'lots')")
         cases = [
             ("missing file", os.path.join(folder, "missing.sqlite"), "missing.sqlite"),
             ("picture", picture, "picture.png"),
-            ("wrong column type", blob_quantity, "Quantity"),
+            ("wrong type", wrong_type, "Field 'Quantity' holds 'lots', not a number"),
         ]
         for name, database, named in cases:
             with self.subTest(name):
