@@ -5,14 +5,15 @@
 
 #include "ConflictDialog.h"
 #include "OrdersDatabase.h"
+#include "RefusedChange.h"
 
 #include "classes/Published.h"
+#include "ui/MessageBox.h"
 
 #include <QCoreApplication>
 #include <QMessageBox>
 
 TOrdersForm* OrdersForm = nullptr;
-QString OrdersDatabaseArgument;
 
 namespace {
 
@@ -53,13 +54,28 @@ const TClassInfo& TOrdersForm::StaticClassInfo()
     return info;
 }
 
+void TOrdersForm::OpenOrders(const QString& database)
+{
+    ConnectToOrders(*OrdersConnection, database);
+    OrdersTable->Open();
+}
+
 void TOrdersForm::FormCreate(TObject*)
 {
     OrdersTable->OnReconcileError
         = [this](TClientDataSet&, EReconcileError& error, TUpdateKind kind,
-              TReconcileAction& action) { action = AskAboutConflict(error, kind, Widget()); };
-    ConnectToOrders(*OrdersConnection, OrdersDatabaseArgument);
-    OrdersTable->Open();
+              TReconcileAction& action) { action = ReconcileOrder(error, kind); };
+}
+
+TReconcileAction TOrdersForm::ReconcileOrder(const EReconcileError& error, TUpdateKind kind)
+{
+    // A new order was never read, so no other user can have changed it.
+    if (error.IsConflict() && kind != TUpdateKind::ukInsert)
+        return AskAboutConflict(error, kind, Widget());
+    // Taking the database's record would drop a new order it never had, and
+    // give back an edited one without a word: the change stays to be corrected.
+    MessageBoxes().Show({ TMessageKind::Error, Caption(), RefusalText(error).toStdString() });
+    return TReconcileAction::raSkip;
 }
 
 // Closing with changes not yet saved asks first, as a desktop program does;

@@ -20,8 +20,10 @@
 // The orders of a database table: the navigator moves through them, the
 // labelled edits change the current one, its quantity written as numbers
 // are in the user's locale, the bar shows its quantity out of 100, and
-// the navigator's apply button (Ctrl+S) saves the changes. Everything on the
-// form comes from OrdersForm.layout, which binds the fields and handlers
+// the navigator's apply button (Ctrl+S) saves the changes. A change that
+// meets another user's asks what to do (ConflictDialog.h); one the database
+// refuses itself is shown in an error box and stays unsaved. Everything on
+// the form comes from OrdersForm.layout, which binds the fields and handlers
 // below by name.
 class TOrdersForm : public TForm {
 public:
@@ -42,11 +44,16 @@ public:
     TZtDbProgress* QuantityBar { nullptr };
     TButton* CloseButton { nullptr };
 
+    // Connects to the database the program was started with, as
+    // ConnectToOrders takes it, and reads its orders; raises what went wrong.
+    void OpenOrders(const QString& database);
+
     void FormCreate(TObject* Sender);
     void FormCloseQuery(TObject* Sender, bool& CanClose);
     void CloseButtonClick(TObject* Sender);
+
+private:
+    TReconcileAction ReconcileOrder(const EReconcileError& error, TUpdateKind kind);
 };
 
 extern TOrdersForm* OrdersForm;
-// The database the program was started with, as ConnectToOrders takes it.
-extern QString OrdersDatabaseArgument;

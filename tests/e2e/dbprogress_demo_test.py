@@ -348,17 +348,19 @@ class Program:
     # Every instance started, so that none outlives the tests however they end.
     started = []
 
-    def __init__(self, executable, locale, log_path, arguments=()):
+    def __init__(self, executable, locale, log_path, arguments=(), errors_apart=False):
+        """errors_apart keeps standard error out of the log, for errors() to read."""
         env = {k: v for k, v in os.environ.items()
                if not k.startswith("LC_") and k not in ("LANG", "LANGUAGE")}
         env.update(LANG=locale, LC_ALL=locale, QT_QPA_PLATFORM="xcb",
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
         self.log_path = log_path
+        self.errors_path = log_path + ".stderr" if errors_apart else None
         os.makedirs(os.path.dirname(log_path), exist_ok=True)
-        with open(log_path, "wb") as log:
+        with open(log_path, "wb") as log, open(self.errors_path or os.devnull, "wb") as errors:
             self.process = subprocess.Popen([executable, *arguments], env=env,
-                                            stdin=subprocess.DEVNULL,
-                                            stdout=log, stderr=subprocess.STDOUT)
+                                            stdin=subprocess.DEVNULL, stdout=log,
+                                            stderr=errors if errors_apart else subprocess.STDOUT)
         Program.started.append(self)
 
     @property
@@ -396,6 +398,11 @@ class Program:
     def output(self):
         with open(self.log_path, errors="replace") as log:
             return log.read()
+
+    def errors(self):
+        """What it wrote on standard error, when started with errors_apart."""
+        with open(self.errors_path, errors="replace") as errors:
+            return errors.read()
 
     def wait_exit(self, boxes_allowed=True):
         """The exit code, once the program has ended."""

@@ -2,13 +2,14 @@
 # SPDX-FileCopyrightText: 2026 The dbprogress developers
 # SPDX-License-Identifier: MIT
 
-"""End-to-end tests of the orders-database example: two users on one server.
+"""End-to-end tests of the orders-database example: two users on one database.
 
-A throwaway PostgreSQL server of the tests' own holds the orders; two copies
-of the example, built against the installed package, edit the same order as
-two users would, on the desktop that run-e2e.sh set up. The second to save
-sees the conflict, field by field, and decides; nothing either typed is lost
-without one of them choosing it. They share their helpers with
+A throwaway PostgreSQL server of the tests' own, or an SQLite file, holds the
+orders; two copies of the example, built against the installed package, edit
+the same order as two users would, on the desktop that run-e2e.sh set up. The
+second to save sees the conflict, field by field, and decides; nothing either
+typed is lost without one of them choosing it, and no key decides for them.
+Starts that fail end with status 1 and say why. They share their helpers with
 dbprogress_demo_test.py.
 """
 
@@ -40,7 +41,7 @@ def psql(sql):
         check=True, capture_output=True, text=True).stdout.strip()
 
 
-def setUpModule():
+def start_server():
     server.folder = os.path.join(tempfile.mkdtemp(prefix="orders-e2e-"), "server")
     subprocess.run([e2e.options.pg_server, "start", server.folder], check=True)
 
@@ -52,17 +53,18 @@ def setUpModule():
     server.database = read("database")
 
 
-def tearDownModule():
+def stop_server():
     subprocess.run([e2e.options.pg_server, "stop", server.folder], check=True)
 
 
 class User:
     """One copy of the example and the window it shows."""
 
-    def __init__(self, test, name):
+    def __init__(self, test, name, database=None):
         self.test = test
+        database = database or f"postgresql:///{server.database}?host={server.socket}"
         self.program = e2e.Program(e2e.options.program, "C", test.artefact(f"-{name}.log"),
-                                   [f"postgresql:///{server.database}?host={server.socket}"])
+                                   [database])
 
     def form(self):
         def probe():
@@ -111,6 +113,13 @@ class User:
 
         return e2e.wait_for(f"a box captioned {caption!r}", probe, self.program.seen_boxes)
 
+    def press_in_box(self, caption, key):
+        """Types key into the box, as a user reading it would, without a click first."""
+        window = e2e.wait_for("the box's X window",
+                              lambda: e2e.x_windows(self.program.pid, caption))[0]
+        e2e.run("xdotool", "windowactivate", "--sync", str(window))
+        press(key)
+
     def wait_no_box(self):
         e2e.wait_for("every box to close", lambda: not self.program.boxes(),
                      self.program.seen_boxes)
@@ -127,6 +136,11 @@ class TwoUsersTest(e2e.ProgramTest):
     caption = "Orders"
     frame = FRAME
     form_class = OrdersWindow
+
+    @classmethod
+    def setUpClass(cls):
+        start_server()
+        cls.addClassCleanup(stop_server)
 
     def setUp(self):
         super().setUp()
@@ -163,7 +177,7 @@ class TwoUsersTest(e2e.ProgramTest):
         bob.type_quantity("22")
         bob.save()
         box = bob.wait_box("Save conflict")
-        self.assertIn("Record changed by another user", box.text)
+        self.assertIn("Another user changed this order", box.text)
         rows = conflict_cells(box)
         self.assertEqual(rows[2], ("22", "20", "11"), f"quantity row of {rows}")
         self.assertEqual(rows[1], (ORDERS[0][0],) * 3)
@@ -231,6 +245,179 @@ class TwoUsersTest(e2e.ProgramTest):
         ann.activate()
         press("alt+F4")
         self.assertEqual(ann.program.wait_exit(boxes_allowed=False), 0)
+
+
+def sqlite(path, sql):
+    """What sqlite3 prints for sql on the file, waiting out the lock of a save in progress."""
+    return subprocess.run(["sqlite3", "-cmd", ".timeout 5000", path, sql],
+                          check=True, capture_output=True, text=True).stdout.strip()
+
+
+def orders_file(sql="CREATE TABLE Orders (ID INTEGER PRIMARY KEY, "
+                    "Product VARCHAR(40) NOT NULL, Quantity REAL)"):
+    """A new SQLite file of the first orders, in a table that sql makes."""
+    path = os.path.join(tempfile.mkdtemp(prefix="orders-e2e-"), "orders.sqlite")
+    rows = ", ".join(f"('{product}', {quantity})" for product, quantity in ORDERS)
+    sqlite(path, f"{sql}; INSERT INTO Orders (Product, Quantity) VALUES {rows}")
+    return path
+
+
+class TwoUsersOnAFileTest(e2e.ProgramTest):
+    """Two copies on one SQLite file: the keys of the conflict box write over nobody."""
+
+    caption = "Orders"
+    frame = FRAME
+    form_class = OrdersWindow
+
+    def setUp(self):
+        super().setUp()
+        self.path = orders_file()
+        self.users = []
+
+    def tearDown(self):
+        for user in self.users:
+            user.program.stop()
+        super().tearDown()
+
+    def user(self, name):
+        user = User(self, name, self.path)
+        self.users.append(user)
+        user.wait_shown(PRODUCT, ORDERS[0][0])
+        return user
+
+    def saved_quantity(self):
+        return sqlite(self.path, "SELECT Quantity FROM Orders WHERE ID = 1")
+
+    def test_return_in_the_conflict_box_skips(self):
+        a, b = self.user("a"), self.user("b")
+        a.first_order()
+        b.first_order()
+        b.type_quantity("30")
+        b.save()
+        e2e.wait_for("B's quantity in the file", lambda: self.saved_quantity() == "30.0",
+                     self.saved_quantity)
+        a.type_quantity("25")
+        a.save()
+        box = a.wait_box("Save conflict")
+        self.assertIn("Another user changed this order", box.text)
+        self.assertEqual(conflict_cells(box)[2], ("25", "20", "30"))
+        self.assertEqual(sorted(box.buttons), ["Keep mine", "Skip", "Take theirs"])
+        a.press_in_box("Save conflict", "Return")
+        a.wait_no_box()
+        self.assertEqual(self.saved_quantity(), "30.0")
+        a.wait_shown(QUANTITY, "25")
+        # Still pending: closing asks to save it.
+        a.activate()
+        press("alt+F4")
+        question = a.wait_box("Orders")
+        self.assertIn("Save the changes", question.text)
+        question.answer("Discard")
+        self.assertEqual(a.program.wait_exit(), 0)
+        self.assertEqual(self.saved_quantity(), "30.0")
+
+    def test_escape_skips_an_order_another_user_deleted(self):
+        a = self.user("a")
+        a.first_order()
+        sqlite(self.path, "DELETE FROM Orders WHERE ID = 1")
+        a.type_quantity("25")
+        a.save()
+        box = a.wait_box("Save conflict")
+        self.assertIn("Another user deleted this order", box.text)
+        self.assertEqual(sorted(box.buttons), ["Remove it", "Skip"])
+        a.press_in_box("Save conflict", "Escape")
+        a.wait_no_box()
+        a.wait_shown(QUANTITY, "25")
+        self.assertEqual(sqlite(self.path, "SELECT count(*) FROM Orders"), "2")
+
+    def test_refused_change_names_its_field_and_stays(self):
+        self.path = orders_file("CREATE TABLE Orders (ID INTEGER PRIMARY KEY, "
+                                "Product VARCHAR(40) NOT NULL, Quantity REAL CHECK (Quantity >= 0))")
+        a = self.user("a")
+        a.first_order()
+        a.type_quantity("-5")
+        a.save()
+        box = a.wait_box("Orders")
+        self.assertIn("The database refused this order's Quantity: ", box.text)
+        self.assertIn("CHECK constraint failed", box.text)
+        self.assert_centred_over(a, box)
+        box.answer("OK")
+        a.wait_no_box()
+        a.wait_shown(QUANTITY, "-5")
+        self.assertEqual(self.saved_quantity(), "20.0")
+
+    def assert_centred_over(self, user, box):
+        window = e2e.extents(user.form().accessible)
+        inner = e2e.extents(box.accessible)
+        for axis in (0, 1):
+            window_centre = window[axis] + window[axis + 2] / 2
+            box_centre = inner[axis] + inner[axis + 2] / 2
+            self.assertLess(abs(window_centre - box_centre), 40, f"box {inner}, window {window}")
+
+
+class StartTest(e2e.ProgramTest):
+    """What the command line and a database that cannot be opened lead to."""
+
+    caption = "Orders"
+    frame = FRAME
+    form_class = OrdersWindow
+
+    def run_program(self, *arguments):
+        return subprocess.run([e2e.options.program, *arguments], capture_output=True, text=True,
+                              env=dict(os.environ, LC_ALL="C", QT_QPA_PLATFORM="offscreen"),
+                              timeout=30)
+
+    def test_help_prints_the_usage_and_opens_nothing(self):
+        for option in ("--help", "-h"):
+            with self.subTest(option=option):
+                # No display to open: a window would fail the start.
+                done = subprocess.run([e2e.options.program, option], capture_output=True,
+                                      text=True, env=dict(os.environ, DISPLAY="", WAYLAND_DISPLAY="",
+                                                          QT_QPA_PLATFORM="xcb", LC_ALL="C"),
+                                      timeout=30)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                self.assertTrue(done.stdout.startswith("usage: orders-database ["), done.stdout)
+                self.assertIn("SQLite file", done.stdout)
+                self.assertIn("-h, --help", done.stdout)
+                self.assertEqual(done.stderr, "")
+
+    def test_wrong_command_line_exits_2_with_the_usage(self):
+        for arguments, problem in ((["--frobnicate"], "unknown option '--frobnicate'"),
+                                   (["a.sqlite", "b.sqlite"], "too many arguments")):
+            with self.subTest(arguments=arguments):
+                done = self.run_program(*arguments)
+                self.assertEqual(done.returncode, 2)
+                self.assertEqual(done.stderr.splitlines()[0], f"orders-database: {problem}")
+                self.assertIn("usage: orders-database", done.stderr)
+
+    def test_failed_start_exits_1_with_its_reason_on_stderr_and_in_a_box(self):
+        folder = tempfile.mkdtemp(prefix="orders-start-")
+        picture = os.path.join(folder, "picture.png")
+        with open(picture, "wb") as file:
+            file.write(bytes.fromhex("89504e470d0a1a0a0000000d49484452") + bytes(64))
+        # SQLite keeps what it is given: a word in a column of numbers.
+        wrong_type = os.path.join(folder, "wrong-type.sqlite")
+        sqlite(wrong_type, "CREATE TABLE Orders (ID INTEGER PRIMARY KEY, "
+                           "Product VARCHAR(40) NOT NULL, Quantity REAL); "
+                           "INSERT INTO Orders (Product, Quantity) VALUES ('Tea', 'lots')")
+        cases = [
+            ("missing file", os.path.join(folder, "missing.sqlite"), "missing.sqlite"),
+            ("picture", picture, "picture.png"),
+            ("wrong type", wrong_type, "Field 'Quantity' holds 'lots', not a number"),
+        ]
+        for name, database, named in cases:
+            with self.subTest(name):
+                self.program = e2e.Program(e2e.options.program, "C",
+                                           self.artefact(f"-{name.replace(' ', '-')}.log"),
+                                           [database], errors_apart=True)
+                box = self.wait_box("Orders")
+                self.assertIsNone(self.program.form("Orders"), "the window is shown")
+                self.assertIn(named, box.text)
+                errors = self.program.errors()
+                self.assertTrue(errors.startswith("orders-database: "), errors)
+                self.assertIn(named, errors)
+                box.answer("OK")
+                self.assertEqual(self.program.wait_exit(), 1)
+                self.end_program()
 
 
 class GermanNumbersTest(e2e.ProgramTest):

@@ -20,13 +20,8 @@
     </message>
     <message>
         <source>Save conflict</source>
-        <extracomment>The title of the box: another user changed the order since it was read.</extracomment>
+        <extracomment>The title of the box: another user changed or deleted the order since it was read.</extracomment>
         <translation>Speicherkonflikt</translation>
-    </message>
-    <message>
-        <source>This order could not be saved: %1</source>
-        <extracomment>%1 is the database&apos;s reason.</extracomment>
-        <translation>Diese Bestellung konnte nicht gespeichert werden: %1</translation>
     </message>
     <message>
         <source>The order&apos;s values</source>
@@ -78,6 +73,28 @@
         <extracomment>A button: leave the change unsaved, to decide later.</extracomment>
         <translation>Überspringen</translation>
     </message>
+    <message>
+        <source>Remove it</source>
+        <extracomment>A button: drop the user&apos;s change and remove the order, which another user deleted.</extracomment>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>You deleted this order, but another user changed it since you read it. Keep mine deletes it all the same, Take theirs brings it back with their values, and Skip keeps your deletion unsaved, for later.</source>
+        <translation>Sie haben diese Bestellung gelöscht, aber ein anderer Benutzer hat sie geändert, seit Sie sie gelesen haben. „Meine behalten“ löscht sie trotzdem, „Datenbankwerte übernehmen“ holt sie mit seinen Werten zurück, und „Überspringen“ lässt Ihr Löschen ungespeichert, für später.</translation>
+    </message>
+    <message>
+        <source>Another user changed this order since you read it. Keep mine saves your values over theirs, Take theirs drops your change, and Skip keeps it unsaved, for later.</source>
+        <translation>Ein anderer Benutzer hat diese Bestellung geändert, seit Sie sie gelesen haben. „Meine behalten“ speichert Ihre Werte über seine, „Datenbankwerte übernehmen“ verwirft Ihre Änderung, und „Überspringen“ lässt sie ungespeichert, für später.</translation>
+    </message>
+    <message>
+        <source>Another user deleted this order since you read it. Remove it drops your change and removes the order here too, and Skip keeps your change unsaved, for later.</source>
+        <translation>Ein anderer Benutzer hat diese Bestellung gelöscht, seit Sie sie gelesen haben. „Entfernen“ verwirft Ihre Änderung und entfernt die Bestellung auch hier, und „Überspringen“ lässt Ihre Änderung ungespeichert, für später.</translation>
+    </message>
+    <message>
+        <source>Another user may have changed this order since you read it, and it could not be read again: %1. Keep mine saves your change over whatever is there, and Skip keeps it unsaved, for later.</source>
+        <extracomment>%1 is the database&apos;s reason, in its own words.</extracomment>
+        <translation>Ein anderer Benutzer hat diese Bestellung vielleicht geändert, seit Sie sie gelesen haben, und sie konnte nicht erneut gelesen werden: %1. „Meine behalten“ speichert Ihre Änderung über das, was dort steht, und „Überspringen“ lässt sie ungespeichert, für später.</translation>
+    </message>
 </context>
 <context>
     <name>OrdersDatabase</name>
@@ -100,6 +117,27 @@
         <source>Cannot create %1</source>
         <extracomment>%1 is the file.</extracomment>
         <translation>%1 kann nicht erstellt werden</translation>
+    </message>
+</context>
+<context>
+    <name>RefusedChange</name>
+    <message>
+        <source>The database refused this order: %1
+
+Your change stays unsaved; correct it and save again.</source>
+        <extracomment>%1 is the database&apos;s reason, in its own words.</extracomment>
+        <translation>Die Datenbank hat diese Bestellung abgelehnt: %1
+
+Ihre Änderung bleibt ungespeichert; korrigieren Sie sie und speichern Sie erneut.</translation>
+    </message>
+    <message>
+        <source>The database refused this order&apos;s %1: %2
+
+Your change stays unsaved; correct it and save again.</source>
+        <extracomment>%1 is the field, or a list of fields, whose value the database refused; %2 is its reason, in its own words.</extracomment>
+        <translation>Die Datenbank hat den Wert von %1 dieser Bestellung abgelehnt: %2
+
+Ihre Änderung bleibt ungespeichert; korrigieren Sie sie und speichern Sie erneut.</translation>
     </message>
 </context>
 <context>
@@ -134,8 +172,40 @@
     <name>main</name>
     <message>
         <source>usage: orders-database [orders.sqlite | postgresql://user@host:port/name | &apos;host=... dbname=...&apos; | service=name]</source>
-        <extracomment>On the terminal, for more than one argument. What stands in brackets is typed as it is: translate &quot;usage&quot; only.</extracomment>
+        <extracomment>On the terminal, for --help and a wrong command line. What stands in brackets is typed as it is: translate &quot;usage&quot; only.</extracomment>
         <translation>Aufruf: orders-database [orders.sqlite | postgresql://user@host:port/name | &apos;host=... dbname=...&apos; | service=name]</translation>
+    </message>
+    <message>
+        <source>
+Edits the table Orders of a database: an SQLite file, a PostgreSQL server
+given by its URI, or a service of the PostgreSQL service file. Without one,
+orders.sqlite in your data folder, made with a few orders the first time.
+
+  -h, --help  show this help and exit
+
+Exit status: 0 when closed, 1 when the orders could not be opened, 2 for
+a wrong command line.</source>
+        <extracomment>On the terminal, for --help, after the usage line. &quot;Orders&quot;, &quot;-h&quot; and &quot;--help&quot; are typed as they are; keep the lines under 80 characters.</extracomment>
+        <translation>
+Bearbeitet die Tabelle Orders einer Datenbank: einer SQLite-Datei, eines
+PostgreSQL-Servers, angegeben durch seine URI, oder eines Dienstes der
+PostgreSQL-Dienstdatei. Ohne Angabe orders.sqlite in Ihrem Datenordner,
+beim ersten Mal mit einigen Bestellungen angelegt.
+
+  -h, --help  diese Hilfe zeigen und beenden
+
+Exit-Status: 0 nach dem Schließen, 1 wenn die Bestellungen nicht geöffnet
+werden konnten, 2 bei einer falschen Befehlszeile.</translation>
+    </message>
+    <message>
+        <source>too many arguments</source>
+        <extracomment>On the terminal, before the usage line.</extracomment>
+        <translation>zu viele Argumente</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <extracomment>On the terminal, before the usage line; %1 is what was typed.</extracomment>
+        <translation>unbekannte Option „%1“</translation>
     </message>
 </context>
 </TS>

@@ -20,13 +20,8 @@
     </message>
     <message>
         <source>Save conflict</source>
-        <extracomment>The title of the box: another user changed the order since it was read.</extracomment>
+        <extracomment>The title of the box: another user changed or deleted the order since it was read.</extracomment>
         <translation>Tallennusristiriita</translation>
-    </message>
-    <message>
-        <source>This order could not be saved: %1</source>
-        <extracomment>%1 is the database&apos;s reason.</extracomment>
-        <translation>Tätä tilausta ei voitu tallentaa: %1</translation>
     </message>
     <message>
         <source>The order&apos;s values</source>
@@ -78,6 +73,28 @@
         <extracomment>A button: leave the change unsaved, to decide later.</extracomment>
         <translation>Ohita</translation>
     </message>
+    <message>
+        <source>Remove it</source>
+        <extracomment>A button: drop the user&apos;s change and remove the order, which another user deleted.</extracomment>
+        <translation>Poista se</translation>
+    </message>
+    <message>
+        <source>You deleted this order, but another user changed it since you read it. Keep mine deletes it all the same, Take theirs brings it back with their values, and Skip keeps your deletion unsaved, for later.</source>
+        <translation>Poistit tämän tilauksen, mutta toinen käyttäjä on muuttanut sitä sen jälkeen, kun luit sen. ”Pidä omat” poistaa sen silti, ”Ota tietokannan arvot” palauttaa sen hänen arvoillaan, ja ”Ohita” jättää poistosi tallentamatta myöhemmäksi.</translation>
+    </message>
+    <message>
+        <source>Another user changed this order since you read it. Keep mine saves your values over theirs, Take theirs drops your change, and Skip keeps it unsaved, for later.</source>
+        <translation>Toinen käyttäjä on muuttanut tätä tilausta sen jälkeen, kun luit sen. ”Pidä omat” tallentaa arvosi hänen arvojensa päälle, ”Ota tietokannan arvot” hylkää muutoksesi, ja ”Ohita” jättää sen tallentamatta myöhemmäksi.</translation>
+    </message>
+    <message>
+        <source>Another user deleted this order since you read it. Remove it drops your change and removes the order here too, and Skip keeps your change unsaved, for later.</source>
+        <translation>Toinen käyttäjä on poistanut tämän tilauksen sen jälkeen, kun luit sen. ”Poista se” hylkää muutoksesi ja poistaa tilauksen myös täältä, ja ”Ohita” jättää muutoksesi tallentamatta myöhemmäksi.</translation>
+    </message>
+    <message>
+        <source>Another user may have changed this order since you read it, and it could not be read again: %1. Keep mine saves your change over whatever is there, and Skip keeps it unsaved, for later.</source>
+        <extracomment>%1 is the database&apos;s reason, in its own words.</extracomment>
+        <translation>Toinen käyttäjä on ehkä muuttanut tätä tilausta sen jälkeen, kun luit sen, eikä sitä voitu lukea uudelleen: %1. ”Pidä omat” tallentaa muutoksesi sen päälle, mitä siellä on, ja ”Ohita” jättää sen tallentamatta myöhemmäksi.</translation>
+    </message>
 </context>
 <context>
     <name>OrdersDatabase</name>
@@ -100,6 +117,27 @@
         <source>Cannot create %1</source>
         <extracomment>%1 is the file.</extracomment>
         <translation>Tiedostoa %1 ei voi luoda</translation>
+    </message>
+</context>
+<context>
+    <name>RefusedChange</name>
+    <message>
+        <source>The database refused this order: %1
+
+Your change stays unsaved; correct it and save again.</source>
+        <extracomment>%1 is the database&apos;s reason, in its own words.</extracomment>
+        <translation>Tietokanta hylkäsi tämän tilauksen: %1
+
+Muutoksesi jää tallentamatta; korjaa se ja tallenna uudelleen.</translation>
+    </message>
+    <message>
+        <source>The database refused this order&apos;s %1: %2
+
+Your change stays unsaved; correct it and save again.</source>
+        <extracomment>%1 is the field, or a list of fields, whose value the database refused; %2 is its reason, in its own words.</extracomment>
+        <translation>Tietokanta hylkäsi tämän tilauksen kentän %1: %2
+
+Muutoksesi jää tallentamatta; korjaa se ja tallenna uudelleen.</translation>
     </message>
 </context>
 <context>
@@ -134,8 +172,40 @@
     <name>main</name>
     <message>
         <source>usage: orders-database [orders.sqlite | postgresql://user@host:port/name | &apos;host=... dbname=...&apos; | service=name]</source>
-        <extracomment>On the terminal, for more than one argument. What stands in brackets is typed as it is: translate &quot;usage&quot; only.</extracomment>
+        <extracomment>On the terminal, for --help and a wrong command line. What stands in brackets is typed as it is: translate &quot;usage&quot; only.</extracomment>
         <translation>Käyttö: orders-database [orders.sqlite | postgresql://user@host:port/name | &apos;host=... dbname=...&apos; | service=name]</translation>
+    </message>
+    <message>
+        <source>
+Edits the table Orders of a database: an SQLite file, a PostgreSQL server
+given by its URI, or a service of the PostgreSQL service file. Without one,
+orders.sqlite in your data folder, made with a few orders the first time.
+
+  -h, --help  show this help and exit
+
+Exit status: 0 when closed, 1 when the orders could not be opened, 2 for
+a wrong command line.</source>
+        <extracomment>On the terminal, for --help, after the usage line. &quot;Orders&quot;, &quot;-h&quot; and &quot;--help&quot; are typed as they are; keep the lines under 80 characters.</extracomment>
+        <translation>
+Muokkaa tietokannan taulua Orders: SQLite-tiedostoa, URI-osoitteella
+annettua PostgreSQL-palvelinta tai PostgreSQL:n palvelutiedoston palvelua.
+Ilman argumenttia orders.sqlite datakansiossasi, ensimmäisellä kerralla
+muutamalla tilauksella luotuna.
+
+  -h, --help  näytä tämä ohje ja lopeta
+
+Paluuarvo: 0 suljettaessa, 1 kun tilauksia ei voitu avata, 2 virheellisellä
+komentorivillä.</translation>
+    </message>
+    <message>
+        <source>too many arguments</source>
+        <extracomment>On the terminal, before the usage line.</extracomment>
+        <translation>liikaa argumentteja</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <extracomment>On the terminal, before the usage line; %1 is what was typed.</extracomment>
+        <translation>tuntematon valitsin ”%1”</translation>
     </message>
 </context>
 </TS>

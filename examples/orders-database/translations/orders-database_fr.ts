@@ -20,13 +20,8 @@
     </message>
     <message>
         <source>Save conflict</source>
-        <extracomment>The title of the box: another user changed the order since it was read.</extracomment>
+        <extracomment>The title of the box: another user changed or deleted the order since it was read.</extracomment>
         <translation>Conflit d&apos;enregistrement</translation>
-    </message>
-    <message>
-        <source>This order could not be saved: %1</source>
-        <extracomment>%1 is the database&apos;s reason.</extracomment>
-        <translation>Cette commande n&apos;a pas pu être enregistrée&#xa0;: %1</translation>
     </message>
     <message>
         <source>The order&apos;s values</source>
@@ -78,6 +73,28 @@
         <extracomment>A button: leave the change unsaved, to decide later.</extracomment>
         <translation>Passer</translation>
     </message>
+    <message>
+        <source>Remove it</source>
+        <extracomment>A button: drop the user&apos;s change and remove the order, which another user deleted.</extracomment>
+        <translation>La retirer</translation>
+    </message>
+    <message>
+        <source>You deleted this order, but another user changed it since you read it. Keep mine deletes it all the same, Take theirs brings it back with their values, and Skip keeps your deletion unsaved, for later.</source>
+        <translation>Vous avez supprimé cette commande, mais un autre utilisateur l&apos;a modifiée depuis que vous l&apos;avez lue. «&#xa0;Garder les miennes&#xa0;» la supprime quand même, «&#xa0;Prendre les leurs&#xa0;» la rétablit avec ses valeurs, et «&#xa0;Passer&#xa0;» laisse votre suppression non enregistrée, pour plus tard.</translation>
+    </message>
+    <message>
+        <source>Another user changed this order since you read it. Keep mine saves your values over theirs, Take theirs drops your change, and Skip keeps it unsaved, for later.</source>
+        <translation>Un autre utilisateur a modifié cette commande depuis que vous l&apos;avez lue. «&#xa0;Garder les miennes&#xa0;» enregistre vos valeurs à la place des siennes, «&#xa0;Prendre les leurs&#xa0;» abandonne votre modification, et «&#xa0;Passer&#xa0;» la laisse non enregistrée, pour plus tard.</translation>
+    </message>
+    <message>
+        <source>Another user deleted this order since you read it. Remove it drops your change and removes the order here too, and Skip keeps your change unsaved, for later.</source>
+        <translation>Un autre utilisateur a supprimé cette commande depuis que vous l&apos;avez lue. «&#xa0;La retirer&#xa0;» abandonne votre modification et retire aussi la commande ici, et «&#xa0;Passer&#xa0;» laisse votre modification non enregistrée, pour plus tard.</translation>
+    </message>
+    <message>
+        <source>Another user may have changed this order since you read it, and it could not be read again: %1. Keep mine saves your change over whatever is there, and Skip keeps it unsaved, for later.</source>
+        <extracomment>%1 is the database&apos;s reason, in its own words.</extracomment>
+        <translation>Un autre utilisateur a peut-être modifié cette commande depuis que vous l&apos;avez lue, et elle n&apos;a pas pu être relue&#xa0;: %1. «&#xa0;Garder les miennes&#xa0;» enregistre votre modification à la place de ce qui s&apos;y trouve, et «&#xa0;Passer&#xa0;» la laisse non enregistrée, pour plus tard.</translation>
+    </message>
 </context>
 <context>
     <name>OrdersDatabase</name>
@@ -100,6 +117,27 @@
         <source>Cannot create %1</source>
         <extracomment>%1 is the file.</extracomment>
         <translation>Impossible de créer %1</translation>
+    </message>
+</context>
+<context>
+    <name>RefusedChange</name>
+    <message>
+        <source>The database refused this order: %1
+
+Your change stays unsaved; correct it and save again.</source>
+        <extracomment>%1 is the database&apos;s reason, in its own words.</extracomment>
+        <translation>La base de données a refusé cette commande&#xa0;: %1
+
+Votre modification reste non enregistrée&#xa0;; corrigez-la et enregistrez de nouveau.</translation>
+    </message>
+    <message>
+        <source>The database refused this order&apos;s %1: %2
+
+Your change stays unsaved; correct it and save again.</source>
+        <extracomment>%1 is the field, or a list of fields, whose value the database refused; %2 is its reason, in its own words.</extracomment>
+        <translation>La base de données a refusé la valeur de %1 de cette commande&#xa0;: %2
+
+Votre modification reste non enregistrée&#xa0;; corrigez-la et enregistrez de nouveau.</translation>
     </message>
 </context>
 <context>
@@ -134,8 +172,40 @@
     <name>main</name>
     <message>
         <source>usage: orders-database [orders.sqlite | postgresql://user@host:port/name | &apos;host=... dbname=...&apos; | service=name]</source>
-        <extracomment>On the terminal, for more than one argument. What stands in brackets is typed as it is: translate &quot;usage&quot; only.</extracomment>
+        <extracomment>On the terminal, for --help and a wrong command line. What stands in brackets is typed as it is: translate &quot;usage&quot; only.</extracomment>
         <translation>Utilisation&#xa0;: orders-database [orders.sqlite | postgresql://user@host:port/name | &apos;host=... dbname=...&apos; | service=name]</translation>
+    </message>
+    <message>
+        <source>
+Edits the table Orders of a database: an SQLite file, a PostgreSQL server
+given by its URI, or a service of the PostgreSQL service file. Without one,
+orders.sqlite in your data folder, made with a few orders the first time.
+
+  -h, --help  show this help and exit
+
+Exit status: 0 when closed, 1 when the orders could not be opened, 2 for
+a wrong command line.</source>
+        <extracomment>On the terminal, for --help, after the usage line. &quot;Orders&quot;, &quot;-h&quot; and &quot;--help&quot; are typed as they are; keep the lines under 80 characters.</extracomment>
+        <translation>
+Modifie la table Orders d&apos;une base de données&#xa0;: un fichier SQLite, un serveur
+PostgreSQL donné par son URI, ou un service du fichier de services de
+PostgreSQL. Sans argument, orders.sqlite dans votre dossier de données, créé
+avec quelques commandes la première fois.
+
+  -h, --help  afficher cette aide et quitter
+
+Code de sortie&#xa0;: 0 après la fermeture, 1 si les commandes n&apos;ont pas pu être
+ouvertes, 2 pour une ligne de commande erronée.</translation>
+    </message>
+    <message>
+        <source>too many arguments</source>
+        <extracomment>On the terminal, before the usage line.</extracomment>
+        <translation>trop d&apos;arguments</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <extracomment>On the terminal, before the usage line; %1 is what was typed.</extracomment>
+        <translation>option inconnue «&#xa0;%1&#xa0;»</translation>
     </message>
 </context>
 </TS>

@@ -20,13 +20,8 @@
     </message>
     <message>
         <source>Save conflict</source>
-        <extracomment>The title of the box: another user changed the order since it was read.</extracomment>
+        <extracomment>The title of the box: another user changed or deleted the order since it was read.</extracomment>
         <translation>保存の競合</translation>
-    </message>
-    <message>
-        <source>This order could not be saved: %1</source>
-        <extracomment>%1 is the database&apos;s reason.</extracomment>
-        <translation>この注文を保存できませんでした: %1</translation>
     </message>
     <message>
         <source>The order&apos;s values</source>
@@ -78,6 +73,28 @@
         <extracomment>A button: leave the change unsaved, to decide later.</extracomment>
         <translation>スキップ</translation>
     </message>
+    <message>
+        <source>Remove it</source>
+        <extracomment>A button: drop the user&apos;s change and remove the order, which another user deleted.</extracomment>
+        <translation>削除する</translation>
+    </message>
+    <message>
+        <source>You deleted this order, but another user changed it since you read it. Keep mine deletes it all the same, Take theirs brings it back with their values, and Skip keeps your deletion unsaved, for later.</source>
+        <translation>この注文を削除しましたが、読み込んだ後に別のユーザーが変更しました。「自分の値を保持」はそれでも削除し、「相手の値を使用」は相手の値で元に戻し、「スキップ」は削除を保存せずに後で決められるよう残します。</translation>
+    </message>
+    <message>
+        <source>Another user changed this order since you read it. Keep mine saves your values over theirs, Take theirs drops your change, and Skip keeps it unsaved, for later.</source>
+        <translation>読み込んだ後に別のユーザーがこの注文を変更しました。「自分の値を保持」はあなたの値で上書き保存し、「相手の値を使用」はあなたの変更を破棄し、「スキップ」は変更を保存せずに後で決められるよう残します。</translation>
+    </message>
+    <message>
+        <source>Another user deleted this order since you read it. Remove it drops your change and removes the order here too, and Skip keeps your change unsaved, for later.</source>
+        <translation>読み込んだ後に別のユーザーがこの注文を削除しました。「削除する」はあなたの変更を破棄してこちらでも注文を削除し、「スキップ」は変更を保存せずに後で決められるよう残します。</translation>
+    </message>
+    <message>
+        <source>Another user may have changed this order since you read it, and it could not be read again: %1. Keep mine saves your change over whatever is there, and Skip keeps it unsaved, for later.</source>
+        <extracomment>%1 is the database&apos;s reason, in its own words.</extracomment>
+        <translation>読み込んだ後に別のユーザーがこの注文を変更した可能性がありますが、再読み込みできませんでした: %1。「自分の値を保持」はそこにある内容をあなたの変更で上書き保存し、「スキップ」は変更を保存せずに後で決められるよう残します。</translation>
+    </message>
 </context>
 <context>
     <name>OrdersDatabase</name>
@@ -100,6 +117,27 @@
         <source>Cannot create %1</source>
         <extracomment>%1 is the file.</extracomment>
         <translation>%1 を作成できません</translation>
+    </message>
+</context>
+<context>
+    <name>RefusedChange</name>
+    <message>
+        <source>The database refused this order: %1
+
+Your change stays unsaved; correct it and save again.</source>
+        <extracomment>%1 is the database&apos;s reason, in its own words.</extracomment>
+        <translation>データベースがこの注文を拒否しました: %1
+
+変更は保存されずに残っています。修正してもう一度保存してください。</translation>
+    </message>
+    <message>
+        <source>The database refused this order&apos;s %1: %2
+
+Your change stays unsaved; correct it and save again.</source>
+        <extracomment>%1 is the field, or a list of fields, whose value the database refused; %2 is its reason, in its own words.</extracomment>
+        <translation>データベースがこの注文の %1 を拒否しました: %2
+
+変更は保存されずに残っています。修正してもう一度保存してください。</translation>
     </message>
 </context>
 <context>
@@ -134,8 +172,40 @@
     <name>main</name>
     <message>
         <source>usage: orders-database [orders.sqlite | postgresql://user@host:port/name | &apos;host=... dbname=...&apos; | service=name]</source>
-        <extracomment>On the terminal, for more than one argument. What stands in brackets is typed as it is: translate &quot;usage&quot; only.</extracomment>
+        <extracomment>On the terminal, for --help and a wrong command line. What stands in brackets is typed as it is: translate &quot;usage&quot; only.</extracomment>
         <translation>使い方: orders-database [orders.sqlite | postgresql://user@host:port/name | &apos;host=... dbname=...&apos; | service=name]</translation>
+    </message>
+    <message>
+        <source>
+Edits the table Orders of a database: an SQLite file, a PostgreSQL server
+given by its URI, or a service of the PostgreSQL service file. Without one,
+orders.sqlite in your data folder, made with a few orders the first time.
+
+  -h, --help  show this help and exit
+
+Exit status: 0 when closed, 1 when the orders could not be opened, 2 for
+a wrong command line.</source>
+        <extracomment>On the terminal, for --help, after the usage line. &quot;Orders&quot;, &quot;-h&quot; and &quot;--help&quot; are typed as they are; keep the lines under 80 characters.</extracomment>
+        <translation>
+データベースのテーブル Orders を編集します: SQLite ファイル、URI で指定する
+PostgreSQL サーバー、または PostgreSQL のサービスファイルのサービス。
+指定しない場合はデータフォルダーの orders.sqlite で、初回はいくつかの注文
+とともに作成されます。
+
+  -h, --help  このヘルプを表示して終了
+
+終了ステータス: 閉じたとき 0、注文を開けなかったとき 1、コマンドラインが
+誤っているとき 2。</translation>
+    </message>
+    <message>
+        <source>too many arguments</source>
+        <extracomment>On the terminal, before the usage line.</extracomment>
+        <translation>引数が多すぎます</translation>
+    </message>
+    <message>
+        <source>unknown option &apos;%1&apos;</source>
+        <extracomment>On the terminal, before the usage line; %1 is what was typed.</extracomment>
+        <translation>不明なオプション「%1」</translation>
     </message>
 </context>
 </TS>
