@@ -159,7 +159,7 @@ void TDataSet::BindFields(const TFieldDefs& columns)
                 + "' matches several columns that differ only in case; write it as the "
                   "database spells it");
         if (!found.Index)
-            DatabaseError("Field '" + field->FieldName() + "' not found");
+            DatabaseError(FieldNotFound(field->FieldName()));
         bind(*field, *found.Index);
     }
 }
@@ -193,8 +193,16 @@ TField& TDataSet::FieldByName(std::string_view fieldName) const
 {
     auto* field = FindField(fieldName);
     if (!field)
-        DatabaseError("Field '" + std::string(fieldName) + "' not found");
+        DatabaseError(FieldNotFound(fieldName));
     return *field;
+}
+
+std::string TDataSet::FieldNotFound(std::string_view fieldName) const
+{
+    std::string message = "Field '" + std::string(fieldName) + "' not found";
+    if (auto why = WhyNoField(fieldName); !why.empty())
+        message += ": " + why;
+    return message;
 }
 
 void TDataSet::First()

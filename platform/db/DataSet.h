@@ -65,6 +65,9 @@ public:
     TField* FindField(std::string_view fieldName) const;
     /// As FindField, but raises "Field 'X' not found" when there is none.
     TField& FieldByName(std::string_view fieldName) const;
+    /// "Field 'X' not found", with why where the table knows it (its source
+    /// has such a column, but of a type no field kind holds).
+    std::string FieldNotFound(std::string_view fieldName) const;
 
     /// Moves to the first record.
     void First();
@@ -119,6 +122,9 @@ public:
     /// empty where it takes them or gives no reason, and the error then says
     /// "Cannot modify a read-only dataset".
     virtual std::string ReadOnlyReason() const { return {}; }
+    /// Why the table has no field of this name though its source has such a
+    /// column; empty, the default, where it gives no reason.
+    virtual std::string WhyNoField([[maybe_unused]] std::string_view fieldName) const { return {}; }
 
     /// The changes not yet applied to where the rows came from; 0 for a table
     /// that keeps no record of them.

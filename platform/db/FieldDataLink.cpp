@@ -78,7 +78,7 @@ void TFieldDataLink::UpdateField()
         field = DataSet()->FindField(m_fieldName);
         if (!field)
             throw EDatabaseError(
-                m_control ? m_control->Name() : "", "Field '" + m_fieldName + "' not found");
+                m_control ? m_control->Name() : "", DataSet()->FieldNotFound(m_fieldName));
     } catch (...) {
         // The control stops showing the old field before the failure is raised.
         SetField(nullptr);

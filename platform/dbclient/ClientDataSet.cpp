@@ -9,6 +9,7 @@
 #include "dbclient/ChangeLog.h"
 #include "dbclient/RowStore.h"
 #include "dbclient/TablePacket.h"
+#include "rtl/MatchName.h"
 #include "rtl/SameText.h"
 #include "rtl/WaitHook.h"
 
@@ -188,6 +189,7 @@ std::unique_ptr<TRowStore> TClientDataSet::FetchRows(TProvider& provider, TField
     if (!rows)
         DatabaseError("The provider gave no columns");
     m_readOnlyReason = provider.ReadOnlyReason();
+    m_leftOut = provider.LeftOutColumns();
     return rows;
 }
 
@@ -203,6 +205,7 @@ TFieldDefs TClientDataSet::InternalOpen()
     if (!m_packetColumns)
         DatabaseError("Missing data provider or data packet");
     m_readOnlyReason.clear();
+    m_leftOut.clear();
     std::vector<TFieldType> types;
     for (auto& column : *m_packetColumns)
         types.push_back(column.DataType);
@@ -216,7 +219,14 @@ void TClientDataSet::InternalClose()
 {
     m_rows.reset();
     m_readOnlyReason.clear();
+    m_leftOut.clear();
     m_changes->Clear();
+}
+
+std::string TClientDataSet::WhyNoField(std::string_view fieldName) const
+{
+    auto found = MatchName(m_leftOut, fieldName, &TLeftOutColumn::Name);
+    return found.Index && !found.Ambiguous ? m_leftOut[*found.Index].Reason : std::string();
 }
 
 std::size_t TClientDataSet::InternalRecordCount() const

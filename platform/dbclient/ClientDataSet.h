@@ -57,6 +57,9 @@ public:
     /// (TProvider::ReadOnlyReason); true otherwise.
     bool CanModify() const override { return m_readOnlyReason.empty(); }
     std::string ReadOnlyReason() const override { return m_readOnlyReason; }
+    /// Why the provider's rows leave out a column of this name
+    /// (TProvider::LeftOutColumns); empty otherwise.
+    std::string WhyNoField(std::string_view fieldName) const override;
 
     /// The name of the provider, among the owner's components, that the table
     /// fetches its rows from and applies its changes to; empty by default.
@@ -137,5 +140,6 @@ private:
     std::string m_providerName;
     // Why the rows last fetched take no changes; empty where they take them.
     std::string m_readOnlyReason;
+    std::vector<TLeftOutColumn> m_leftOut;
     bool m_storeDefs { false };
 };

@@ -16,6 +16,14 @@
 #include <string>
 #include <vector>
 
+/// A column of a table that a fetch leaves out, and why, naming it.
+struct TLeftOutColumn {
+    /// The column's name, as the database spells it.
+    std::string Name;
+    /// Why no field holds it, as a sentence that names the column.
+    std::string Reason;
+};
+
 /// How a record differs from the row the provider last gave.
 enum class TUpdateKind { ukModify, ukInsert, ukDelete };
 
@@ -94,6 +102,10 @@ public:
     /// table raises when asked to change one, naming the table; empty, the
     /// default, where they take them. Asked after every fetch, as rights can change.
     virtual std::string ReadOnlyReason() { return {}; }
+    /// The columns of the table that the rows just fetched leave out, each
+    /// with why (a type no field kind holds), as the sentence a table adds
+    /// when a field of that name is not found; none, the default, otherwise.
+    virtual std::vector<TLeftOutColumn> LeftOutColumns() const { return {}; }
 
     /// Starts the one transaction that an apply runs in, where a change that
     /// fails is undone alone or ends the apply.

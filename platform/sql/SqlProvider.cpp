@@ -92,6 +92,7 @@ void TSqlProvider::Forget()
     m_catalogTable.reset();
     m_fields.clear();
     m_key.clear();
+    m_leftOut.clear();
     m_rowid.clear();
     m_keyIsRowid = false;
 }

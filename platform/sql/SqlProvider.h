@@ -119,6 +119,7 @@ public:
     /// or not writable; a PostgreSQL role without all of the INSERT, UPDATE
     /// and DELETE rights on it, a read-only session or a standby server).
     std::string ReadOnlyReason() override;
+    std::vector<TLeftOutColumn> LeftOutColumns() const override { return m_leftOut; }
     using TProvider::BeginApply;
     void BeginApply(TFailedChange failed) override;
     void ApplyUpdate(const TRecordUpdate& update, bool keyOnly) override;
@@ -198,11 +199,7 @@ private:
     std::vector<std::size_t> m_key;
     // The columns of a type no kind holds, left out of the fetch and of every
     // change, with why, for whatever needs one of them.
-    struct TUnusableColumn {
-        std::string Name;
-        std::string Fault;
-    };
-    std::vector<TUnusableColumn> m_unusable;
+    std::vector<TLeftOutColumn> m_leftOut;
     // How an SQLite table's rowid is named where no column takes the name;
     // empty for a table without one.
     std::string m_rowid;

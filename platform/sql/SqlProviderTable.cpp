@@ -113,7 +113,7 @@ TSqlSession& TSqlProvider::Resolve()
     std::vector<TSqlField> fields;
     // The column of each field; a column no kind holds has none.
     std::vector<std::size_t> columnOf;
-    std::vector<TUnusableColumn> unusable;
+    std::vector<TLeftOutColumn> unusable;
     for (std::size_t c = 0; c < columns.size(); ++c) {
         const TSqlColumn& column = columns[c];
         const TColumnKind* kind = FindColumnKind(session.Dialect(), column.TypeName);
@@ -124,7 +124,7 @@ TSqlSession& TSqlProvider::Resolve()
                                                : " has type " + column.TypeText)
                     + ", which no field kind holds" });
             if (column.KeyPosition > 0 && TrimBlanks(m_keyFields).empty())
-                throw EDatabaseError(Name(), unusable.back().Fault);
+                throw EDatabaseError(Name(), unusable.back().Reason);
             continue;
         }
         TSqlField field;
@@ -179,7 +179,7 @@ TSqlSession& TSqlProvider::Resolve()
                 for (const auto& column : unusable)
                     leftOut.push_back(column.Name);
                 if (auto left = FindName(leftOut, name, Name(), "KeyFields name"))
-                    throw EDatabaseError(Name(), unusable[*left].Fault);
+                    throw EDatabaseError(Name(), unusable[*left].Reason);
                 throw EDatabaseError(Name(),
                     "KeyFields names " + std::string(name) + ", which is no column of table "
                         + shownTable);
@@ -208,7 +208,7 @@ TSqlSession& TSqlProvider::Resolve()
     }
     m_keyIsRowid = !m_rowid.empty() && key.size() == 1 && columns[columnOf[key[0]]].Rowid;
     m_fields = std::move(fields);
-    m_unusable = std::move(unusable);
+    m_leftOut = std::move(unusable);
     m_key = std::move(key);
     m_resolved = true;
     return session;

@@ -3,6 +3,7 @@
 
 #include "../CaseName.h"
 #include "../ErrorOf.h"
+#include "ProvidedTable.h"
 #include "SqlFixture.h"
 
 #include "db/FieldType.h"
@@ -126,6 +127,18 @@ TEST_P(UnusableColumnTest, IsLeftOutWhileTheRestOpensAndSaves)
     Fetch();
     EXPECT_EQ(Rows, (std::vector<TRow> { { 1, "green tea" }, { 2, "coffee" } }));
     EXPECT_EQ(Db.Scalar("SELECT count(*) FROM \"Goods\" WHERE \"Picture\" IS NULL"), "2");
+}
+
+// Code or a control that asks for the column's field hears why there is none.
+TEST_P(UnusableColumnTest, IsNamedWhenItsFieldIsAskedFor)
+{
+    TProvidedTable goods("Goods");
+    Db.Configure(*goods.Connection);
+    goods.Table->Open();
+    EXPECT_EQ(ErrorOf([&] { goods.Table->FieldByName("picture"); }),
+        "Field 'picture' not found: column Picture of table Goods " + GetParam().Shown
+            + ", which no field kind holds");
+    EXPECT_EQ(ErrorOf([&] { goods.Table->FieldByName("colour"); }), "Field 'colour' not found");
 }
 
 TEST_P(UnusableColumnTest, IsRefusedWhereTheKeyNeedsIt)
