@@ -26,8 +26,8 @@ QMessageBox::Icon IconOf(TMessageKind kind)
     return QMessageBox::NoIcon;
 }
 
-// A message box centred on the screen once it has laid out its text, which
-// sets its size only as it is shown.
+// A message box centred over its window, or on the screen without one, once
+// it has laid out its text, which sets its size only as it is shown.
 class TCentredMessageBox : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -36,35 +36,40 @@ protected:
     void showEvent(QShowEvent* event) override
     {
         QMessageBox::showEvent(event);
-        if (auto* screen = QGuiApplication::primaryScreen()) {
-            QRect frame(QPoint(), size());
+        QRect frame(QPoint(), size());
+        if (auto* window = parentWidget())
+            frame.moveCenter(window->window()->frameGeometry().center());
+        else if (auto* screen = QGuiApplication::primaryScreen())
             frame.moveCenter(screen->availableGeometry().center());
-            move(frame.topLeft());
-        }
+        else
+            return;
+        move(frame.topLeft());
     }
 };
 
 class TQtMessageBoxes : public TMessageBoxes {
 public:
-    bool Show(const TMessage& message) override
-    {
-        TCentredMessageBox box(IconOf(message.Kind), QString::fromStdString(message.Caption),
-            QString::fromStdString(message.Text));
-        if (message.Kind == TMessageKind::Confirmation) {
-            box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-            box.setDefaultButton(QMessageBox::Ok);
-        } else {
-            box.setStandardButtons(QMessageBox::Ok);
-        }
-        // A box without a parent window blocks the program only when told to.
-        box.setWindowModality(Qt::ApplicationModal);
-        return box.exec() == QMessageBox::Ok;
-    }
+    bool Show(const TMessage& message) override { return ShowQtMessageBox(message, nullptr); }
 };
 
 TMessageBoxes* g_installed = nullptr;
 
 } // namespace
+
+bool ShowQtMessageBox(const TMessage& message, QWidget* window)
+{
+    TCentredMessageBox box(IconOf(message.Kind), QString::fromStdString(message.Caption),
+        QString::fromStdString(message.Text), QMessageBox::NoButton, window);
+    if (message.Kind == TMessageKind::Confirmation) {
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+        box.setDefaultButton(QMessageBox::Ok);
+    } else {
+        box.setStandardButtons(QMessageBox::Ok);
+    }
+    // A box without a parent window blocks the program only when told to.
+    box.setWindowModality(Qt::ApplicationModal);
+    return box.exec() == QMessageBox::Ok;
+}
 
 TMessageBoxes& MessageBoxes()
 {

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+class QWidget;
+
 /// The kinds of box the platform shows; each has its own icon and buttons.
 enum class TMessageKind {
     /// The program's own messages: text and OK.
@@ -42,6 +44,9 @@ public:
 
 /// The installed boxes; by default modal Qt message boxes centred on the screen.
 TMessageBoxes& MessageBoxes();
+/// Shows message as the default boxes do, but centred over window (on the
+/// screen for null), for boxes of a program's own; true for OK.
+bool ShowQtMessageBox(const TMessage& message, QWidget* window);
 /// Installs boxes, or the default again for null. The caller keeps ownership.
 void SetMessageBoxes(TMessageBoxes* boxes);
 
