@@ -177,7 +177,9 @@ private:
     {
         if (text.size() <= ShortTextBytes) {
             m_payload.Short.Size = static_cast<unsigned char>(text.size());
-            std::memcpy(m_payload.Short.Bytes, text.data(), text.size());
+            // An empty view may have no bytes at all, as an empty blob has.
+            if (!text.empty())
+                std::memcpy(m_payload.Short.Bytes, text.data(), text.size());
             m_kind = TKind::ShortText;
         } else {
             m_payload.Long.Bytes = new char[text.size()];
