@@ -119,6 +119,8 @@ private:
     std::unique_ptr<TRowStore> FetchRows(TProvider& provider, TFieldDefs& columns);
     std::vector<TFieldValue> RowValues(std::size_t record) const;
     std::vector<TPending> PendingRecords() const;
+    TRecordUpdate ReadUpdate(const TPending& record, std::span<TFieldValue> original,
+        std::span<TFieldValue> current) const;
     std::size_t ApplyRun(TProvider& provider, std::span<TPending> records, TRun& run);
     bool SendRound(TProvider& provider, std::vector<TPending>& pending, int maxErrors, int errors,
         std::vector<TFailure>& failures);

@@ -138,6 +138,24 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
     return errors;
 }
 
+// The record's change as the provider takes it, its values read into
+// original and current, one value per column each; a value it has none of
+// (an insert's original, a delete's current) is left empty.
+TRecordUpdate TClientDataSet::ReadUpdate(
+    const TPending& record, std::span<TFieldValue> original, std::span<TFieldValue> current) const
+{
+    TRecordUpdate update { record.Kind(), {}, {} };
+    if (record.Logged) {
+        m_changes->ReadOriginal(*record.Logged, original);
+        update.Original = original;
+    }
+    if (record.Record) {
+        m_rows->ReadRow(*record.Record, current);
+        update.Current = current;
+    }
+    return update;
+}
+
 // Sends the records marked Send in one transaction and ends it: committed,
 // unless the failures, with errors counted before, are more than maxErrors
 // lets. Returns whether it committed; after a rollback, the records that
@@ -210,21 +228,12 @@ void TClientDataSet::SendAlone(TProvider& provider, std::vector<TPending>& pendi
     std::size_t index, TRecordBuffers& buffers, std::vector<TFailure>& failures)
 {
     TPending& record = pending[index];
-    std::span<const TFieldValue> original;
-    if (record.Logged) {
-        m_changes->ReadOriginal(*record.Logged, buffers.Original);
-        original = buffers.Original;
-    }
-    std::span<TFieldValue> values;
-    if (record.Record) {
-        m_rows->ReadRow(*record.Record, buffers.Current);
-        values = buffers.Current;
-    }
+    auto update = ReadUpdate(record, buffers.Original, buffers.Current);
     // What the row holds, to tell what the provider wrote back.
-    std::ranges::copy(values, buffers.Sent.begin());
+    std::ranges::copy(update.Current, buffers.Sent.begin());
     try {
-        provider.ApplyUpdate({ record.Kind(), original, values }, record.KeyOnly);
-        SettleApplied(record, values, std::span(buffers.Sent).first(values.size()));
+        provider.ApplyUpdate(update, record.KeyOnly);
+        SettleApplied(record, update.Current, std::span(buffers.Sent).first(update.Current.size()));
     } catch (const EApplyEnded&) {
         throw;
     } catch (const EDatabaseError& failure) {
@@ -245,16 +254,7 @@ TClientDataSet::TReconciled TClientDataSet::Reconcile(TProvider& provider,
     std::size_t retries = 0;
     for (std::size_t i = 0; i < failures.size(); ++i) {
         TPending& record = pending[failures[i].Index];
-        std::span<const TFieldValue> original;
-        if (record.Logged) {
-            m_changes->ReadOriginal(*record.Logged, buffers.Original);
-            original = buffers.Original;
-        }
-        std::span<const TFieldValue> values;
-        if (record.Record) {
-            m_rows->ReadRow(*record.Record, buffers.Current);
-            values = buffers.Current;
-        }
+        const auto update = ReadUpdate(record, buffers.Original, buffers.Current);
         std::optional<std::vector<TFieldValue>> now;
         std::string message = failures[i].Message;
         bool nowKnown = true;
@@ -263,14 +263,15 @@ TClientDataSet::TReconciled TClientDataSet::Reconcile(TProvider& provider,
             // read it must not hide the failure itself, nor pass for a
             // record that has gone.
             try {
-                now = provider.CurrentRow(original);
+                now = provider.CurrentRow(update.Original);
             } catch (const EDatabaseError& unread) {
                 message += "; its record in the database could not be read: " + unread.Message();
                 nowKnown = false;
             }
         }
         EReconcileError error(std::move(message), failures[i].Conflict, m_fieldDefs,
-            { original.begin(), original.end() }, { values.begin(), values.end() }, now, nowKnown);
+            { update.Original.begin(), update.Original.end() },
+            { update.Current.begin(), update.Current.end() }, now, nowKnown);
         auto action = TReconcileAction::raSkip;
         OnReconcileError(*this, error, record.Kind(), action);
         switch (action) {
@@ -323,18 +324,8 @@ std::size_t TClientDataSet::ApplyRun(TProvider& provider, std::span<TPending> re
     run.Values.resize(count * width);
     run.Updates.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        const TPending& record = records[i];
-        std::span<TFieldValue> original;
-        if (record.Logged) {
-            original = std::span(run.Originals).subspan(i * width, width);
-            m_changes->ReadOriginal(*record.Logged, original);
-        }
-        std::span<TFieldValue> values;
-        if (record.Record) {
-            values = std::span(run.Values).subspan(i * width, width);
-            m_rows->ReadRow(*record.Record, values);
-        }
-        run.Updates[i] = { record.Kind(), original, values };
+        run.Updates[i] = ReadUpdate(records[i], std::span(run.Originals).subspan(i * width, width),
+            std::span(run.Values).subspan(i * width, width));
     }
     run.Sent = run.Values;
     const std::size_t sent = std::min(provider.ApplyRun(run.Updates), count);
