@@ -119,8 +119,9 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
             std::vector<TFailure> failures;
             const bool committed = SendRound(provider, pending, maxErrors, errors, failures);
             const auto [retries, aborted] = Reconcile(provider, pending, failures, errors);
-            const bool rest = !committed && !aborted && (maxErrors < 0 || errors <= maxErrors);
-            if (retries == 0 || aborted || (!committed && !rest) || round == MostRounds) {
+            // A round rolled back goes again only while the failures are within maxErrors.
+            const bool tooMany = maxErrors >= 0 && errors > maxErrors;
+            if (retries == 0 || aborted || (!committed && tooMany) || round == MostRounds) {
                 errors += static_cast<int>(retries);
                 break;
             }
