@@ -114,6 +114,12 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
     // A handler that corrects a record into another failure each time must
     // not keep the apply going for ever.
     constexpr int MostRounds = 9;
+    // What the rounds committed stands, whatever ends the apply.
+    auto settle = [&] {
+        SettleApplied(pending);
+        ForgetSettled(pending);
+        Resync();
+    };
     try {
         for (int round = 1;; ++round) {
             std::vector<TFailure> failures;
@@ -127,15 +133,10 @@ int TClientDataSet::ApplyUpdates(int maxErrors)
             }
         }
     } catch (...) {
-        // What the rounds before committed stands, whatever ends the apply.
-        SettleApplied(pending);
-        ForgetSettled(pending);
-        Resync();
+        settle();
         throw;
     }
-    SettleApplied(pending);
-    ForgetSettled(pending);
-    Resync();
+    settle();
     return errors;
 }
 
