@@ -43,6 +43,24 @@ std::string FloatText(double value)
     return FloatToStr(value, 15, TDigitGrouping::Ungrouped, PlainSettings());
 }
 
+// A whole number's own text: grouped for display, not for editing.
+std::string WholeNumberText(double value, bool displayText, const TFormatSettings& settings)
+{
+    return IntToStr(static_cast<std::int64_t>(value),
+        displayText ? TDigitGrouping::Grouped : TDigitGrouping::Ungrouped, settings);
+}
+
+// The number that all of plain is, as std::from_chars reads it; none when
+// it is not one.
+template <class T> std::optional<T> ReadPlain(std::string_view plain)
+{
+    T value {};
+    auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    if (error != std::errc() || end != plain.data() + plain.size())
+        return std::nullopt;
+    return value;
+}
+
 // Kept out of the check, which every value written goes through, so that the
 // check sets up nothing for the message.
 [[noreturn, gnu::cold, gnu::noinline]] void RaiseOutOfRange(
@@ -198,17 +216,15 @@ const TClassInfo& TIntegerField::StaticClassInfo()
 std::string TIntegerField::DefaultText(
     double value, bool displayText, const TFormatSettings& settings) const
 {
-    return IntToStr(static_cast<std::int64_t>(value),
-        displayText ? TDigitGrouping::Grouped : TDigitGrouping::Ungrouped, settings);
+    return WholeNumberText(value, displayText, settings);
 }
 
 void TIntegerField::SetPlainNumber(std::string_view typed, std::string_view plain)
 {
-    long long value = 0;
-    auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-    if (error != std::errc() || end != plain.data() + plain.size())
+    auto value = ReadPlain<long long>(plain);
+    if (!value)
         NotANumber(typed);
-    SetValue(static_cast<double>(value));
+    SetValue(static_cast<double>(*value));
 }
 
 double TIntegerField::CheckKindNumber(double value) const
@@ -249,8 +265,7 @@ void TLargeintField::SetPlainNumber(std::string_view typed, std::string_view pla
 std::string TLargeintField::DefaultText(
     double value, bool displayText, const TFormatSettings& settings) const
 {
-    return IntToStr(static_cast<std::int64_t>(value),
-        displayText ? TDigitGrouping::Grouped : TDigitGrouping::Ungrouped, settings);
+    return WholeNumberText(value, displayText, settings);
 }
 
 double TLargeintField::CheckKindNumber(double value) const
@@ -300,9 +315,8 @@ std::string TFloatField::DefaultText(
 
 void TFloatField::SetPlainNumber(std::string_view typed, std::string_view plain)
 {
-    double value = 0;
-    auto [end, error] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
-    if (error != std::errc() || end != plain.data() + plain.size())
+    auto value = ReadPlain<double>(plain);
+    if (!value)
         NotANumber(typed);
-    SetValue(value);
+    SetValue(*value);
 }
