@@ -201,11 +201,7 @@ std::string Write(const TSection& section, const TLaidOut& laidOut, bool negativ
                 text += '-';
             else if (section.ExponentSign)
                 text += '+';
-            auto digits = std::to_string(std::abs(laidOut.Exponent));
-            if (static_cast<int>(digits.size()) < section.ExponentDigits)
-                digits.insert(
-                    0, static_cast<std::size_t>(section.ExponentDigits) - digits.size(), '0');
-            AppendDigits(text, digits, settings);
+            AppendPaddedNumber(text, std::abs(laidOut.Exponent), section.ExponentDigits, settings);
         }
     }
     AppendPieces(text, section.Suffix, settings);

@@ -19,6 +19,15 @@ void AppendDigits(std::string& text, std::string_view digits, const TFormatSetti
         AppendUtf8(text, zero + static_cast<char32_t>(digit - '0'));
 }
 
+void AppendPaddedNumber(
+    std::string& text, int number, int minDigits, const TFormatSettings& settings)
+{
+    auto digits = std::to_string(number);
+    if (static_cast<int>(digits.size()) < minDigits)
+        digits.insert(0, static_cast<std::size_t>(minDigits) - digits.size(), '0');
+    AppendDigits(text, digits, settings);
+}
+
 void AppendWholeDigits(
     std::string& text, std::string_view digits, bool grouped, const TFormatSettings& settings)
 {

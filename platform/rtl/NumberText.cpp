@@ -15,10 +15,7 @@ namespace {
 void AppendExponent(std::string& text, int exponent, const TFormatSettings& settings)
 {
     text += exponent < 0 ? "e-" : "e+";
-    auto digits = std::to_string(std::abs(exponent));
-    if (digits.size() < 2)
-        digits.insert(digits.begin(), '0');
-    AppendDigits(text, digits, settings);
+    AppendPaddedNumber(text, std::abs(exponent), 2, settings);
 }
 
 } // namespace
