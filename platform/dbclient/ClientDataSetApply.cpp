@@ -314,11 +314,12 @@ TClientDataSet::TReconciled TClientDataSet::Reconcile(TProvider& provider,
     return { retries, false };
 }
 
-// Hands the provider the run of changes that records start with, for it to
-// send as many at once as it can; returns how many it sent.
+// Hands the provider records, a run of changes no longer than it takes at
+// once (SendRound cuts it so), for it to send as many as it can; returns how
+// many it sent.
 std::size_t TClientDataSet::ApplyRun(TProvider& provider, std::span<TPending> records, TRun& run)
 {
-    const std::size_t count = std::min(records.size(), provider.MostInRun());
+    const std::size_t count = records.size();
     if (count == 0)
         return 0;
     const std::size_t width = m_rows->ColumnCount();
