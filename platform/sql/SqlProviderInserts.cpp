@@ -63,15 +63,14 @@ std::size_t TSqlProvider::SendInsertsAtOnce(std::span<const TRecordUpdate> inser
     const std::size_t rows = taken < 2 ? 0 : std::bit_floor(taken);
     if (rows == 0)
         return 0;
-    // Only a failure needs the words.
-    auto doing = [&] { return "inserting into table " + m_shownTable; };
     long long inserted = 0;
     try {
         inserted = session.Run(InsertsAtOnce(session, shape, rows),
             std::span(shapes.AtOnceParams).first(rows * width), {});
     } catch (const ESqlError& e) {
         if (!session.InTransactionOf(this))
-            Fail(session, false, false, EDatabaseError(Name(), doing() + ": " + e.Message()));
+            Fail(session, false, false,
+                EDatabaseError(Name(), Doing(TUpdateKind::ukInsert) + ": " + e.Message()));
         for (std::size_t i = 0; i < rows; ++i) {
             if (!SendAlone(inserts[i])) {
                 stopped = true;
@@ -83,7 +82,7 @@ std::size_t TSqlProvider::SendInsertsAtOnce(std::span<const TRecordUpdate> inser
     if (inserted != static_cast<long long>(rows))
         Fail(session, false, true,
             EDatabaseError(Name(),
-                doing() + ": " + std::to_string(inserted) + " rows of " + std::to_string(rows)
-                    + " went in"));
+                Doing(TUpdateKind::ukInsert) + ": " + std::to_string(inserted) + " rows of "
+                    + std::to_string(rows) + " went in"));
     return rows;
 }
