@@ -138,6 +138,8 @@ private:
     // The session of the apply open here; raises where there is none.
     TSqlSession& ApplyingSession();
     std::string Doing(TUpdateKind kind) const;
+    // Whether the change gives a value for every column, in what it has.
+    bool GivesEveryColumn(const TRecordUpdate& update) const;
     // Reads the table's columns and key from the catalog, once.
     TSqlSession& Resolve();
     void Forget();

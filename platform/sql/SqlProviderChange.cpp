@@ -12,6 +12,13 @@
 
 #include <algorithm>
 
+bool TSqlProvider::GivesEveryColumn(const TRecordUpdate& update) const
+{
+    const std::size_t count = m_fields.size();
+    return (update.Kind == TUpdateKind::ukInsert || update.Original.size() == count)
+        && (update.Kind == TUpdateKind::ukDelete || update.Current.size() == count);
+}
+
 // Sets params to the values the change's statement takes, in its order.
 void TSqlProvider::BindValues(const TSqlSession& session, const TRecordUpdate& update,
     const TChangeShape& shape, std::span<TSqlParam> params) const
@@ -32,13 +39,11 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
 {
     TSqlSession& session = ApplyingSession();
     const std::size_t count = m_fields.size();
-    const bool hasOriginal = update.Kind != TUpdateKind::ukInsert;
-    const bool hasCurrent = update.Kind != TUpdateKind::ukDelete;
-    if ((hasOriginal && update.Original.size() != count)
-        || (hasCurrent && update.Current.size() != count))
+    if (!GivesEveryColumn(update))
         throw EDatabaseError(Name(),
             "a change to table " + m_shownTable + " gives "
-                + std::to_string(hasCurrent ? update.Current.size() : update.Original.size())
+                + std::to_string(update.Kind != TUpdateKind::ukDelete ? update.Current.size()
+                                                                      : update.Original.size())
                 + " values for its " + std::to_string(count) + " columns");
 
     const std::string& owner = Name();

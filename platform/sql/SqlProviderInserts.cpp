@@ -27,7 +27,7 @@ std::size_t TSqlProvider::SendInsertsAtOnce(std::span<const TRecordUpdate> inser
     TSqlSession& session = Session();
     const std::size_t count = m_fields.size();
     if (inserts.size() < 2 || !session.StatementsUndoThemselves() || !session.RowsHoldWhatIsSent()
-        || inserts[0].Kind != TUpdateKind::ukInsert || inserts[0].Current.size() != count)
+        || inserts[0].Kind != TUpdateKind::ukInsert || !GivesEveryColumn(inserts[0]))
         return 0;
     TChangeShapes& shapes = Shapes();
     ShapeKey(inserts[0], false, shapes.Key);
@@ -43,7 +43,7 @@ std::size_t TSqlProvider::SendInsertsAtOnce(std::span<const TRecordUpdate> inser
     for (; taken < most; ++taken) {
         const TRecordUpdate& insert = inserts[taken];
         if (taken > 0) {
-            if (insert.Kind != TUpdateKind::ukInsert || insert.Current.size() != count)
+            if (insert.Kind != TUpdateKind::ukInsert || !GivesEveryColumn(insert))
                 break;
             ShapeKey(insert, false, shapes.OtherKey);
             if (shapes.OtherKey != shapes.Key)

@@ -36,10 +36,7 @@ std::size_t TSqlProvider::SendPipelined(
     changes.clear();
     params.clear();
     for (const TRecordUpdate& update : updates.first(std::min(updates.size(), MostInRun()))) {
-        const bool hasOriginal = update.Kind != TUpdateKind::ukInsert;
-        const bool hasCurrent = update.Kind != TUpdateKind::ukDelete;
-        if ((hasOriginal && update.Original.size() != count)
-            || (hasCurrent && update.Current.size() != count))
+        if (!GivesEveryColumn(update))
             break;
         TChangeShapes::TPipelined change;
         try {
