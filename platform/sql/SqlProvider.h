@@ -193,9 +193,8 @@ private:
     // The table as the catalog names it, quoted, and as messages name it.
     std::string m_table;
     std::string m_shownTable;
-    // And as the catalog spells it, unquoted.
-    std::string m_catalogName;
-    // And as the catalog lists it, for reading the user's rights on it.
+    // And as the catalog lists it, unquoted, for reading the user's rights on
+    // it and naming it to the apply's transaction.
     std::unique_ptr<TSqlTable> m_catalogTable;
     std::vector<TSqlField> m_fields;
     std::vector<std::size_t> m_key;
