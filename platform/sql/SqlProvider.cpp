@@ -96,9 +96,14 @@ void TSqlProvider::Forget()
     m_keyIsRowid = false;
 }
 
+EDatabaseError TSqlProvider::Failure(const std::string& doing, const EDatabaseError& failure) const
+{
+    return EDatabaseError(Name(), doing + ": " + failure.Message());
+}
+
 void TSqlProvider::Raise(const std::string& doing, const EDatabaseError& failure) const
 {
-    throw EDatabaseError(Name(), doing + ": " + failure.Message());
+    throw Failure(doing, failure);
 }
 
 TSqlSession& TSqlProvider::Session() const

@@ -153,6 +153,8 @@ private:
     std::string FetchOrder() const;
     std::string RecordNamed(
         const TSqlSession& session, std::span<const TSqlCell> cells, long long place) const;
+    // What failed while doing what, as this provider's failure.
+    EDatabaseError Failure(const std::string& doing, const EDatabaseError& failure) const;
     [[noreturn]] void Raise(const std::string& doing, const EDatabaseError& failure) const;
     void Undo(TSqlSession& session, bool guarded, bool wentThrough) noexcept;
     // Undoes a change that failed and raises failure, of its own class, or

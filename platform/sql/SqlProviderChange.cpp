@@ -68,7 +68,7 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
         try {
             session.Savepoint();
         } catch (const ESqlError& e) {
-            Fail(session, false, false, EDatabaseError(Name(), doing() + ": " + e.Message()));
+            Fail(session, false, false, Failure(doing(), e));
         }
     }
     struct TReading {
@@ -124,7 +124,7 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
         if (guarded)
             session.ReleaseSavepoint();
     } catch (const ESqlError& e) {
-        Fail(session, guarded, wentThrough(), EDatabaseError(Name(), doing() + ": " + e.Message()));
+        Fail(session, guarded, wentThrough(), Failure(doing(), e));
     } catch (const EDatabaseError&) {
         Fail(session, guarded, wentThrough(), std::current_exception());
     } catch (...) {

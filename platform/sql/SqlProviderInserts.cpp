@@ -69,8 +69,7 @@ std::size_t TSqlProvider::SendInsertsAtOnce(std::span<const TRecordUpdate> inser
             std::span(shapes.AtOnceParams).first(rows * width), {});
     } catch (const ESqlError& e) {
         if (!session.InTransactionOf(this))
-            Fail(session, false, false,
-                EDatabaseError(Name(), Doing(TUpdateKind::ukInsert) + ": " + e.Message()));
+            Fail(session, false, false, Failure(Doing(TUpdateKind::ukInsert), e));
         for (std::size_t i = 0; i < rows; ++i) {
             if (!SendAlone(inserts[i])) {
                 stopped = true;

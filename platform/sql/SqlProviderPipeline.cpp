@@ -115,8 +115,7 @@ std::size_t TSqlProvider::SendPipelined(
     try {
         answered = session.RunPipeline(queue, onRow);
     } catch (const ESqlError& e) {
-        Fail(session, false, false,
-            EDatabaseError(Name(), Doing(updates[*firstSent].Kind) + ": " + e.Message()));
+        Fail(session, false, false, Failure(Doing(updates[*firstSent].Kind), e));
     }
 
     // The first statement whose changes did not all go through as they
@@ -148,9 +147,7 @@ std::size_t TSqlProvider::SendPipelined(
         if (guarded)
             session.Execute("RELEASE " + savepoints[*firstSent]);
     } catch (const ESqlError& e) {
-        Fail(session, false, false,
-            EDatabaseError(
-                Name(), Doing(updates[failure ? failed : *firstSent].Kind) + ": " + e.Message()));
+        Fail(session, false, false, Failure(Doing(updates[failure ? failed : *firstSent].Kind), e));
     }
     for (std::size_t i = 0; i < failed; ++i) {
         if (changes[i].Shape && updates[i].Kind != TUpdateKind::ukDelete)
