@@ -151,6 +151,9 @@ private:
     void CheckNotApplying(std::string_view property) const;
     std::string SelectList(const TSqlSession& session) const;
     std::string FetchOrder() const;
+    // Reads a result's row into row, a value for each field.
+    void ReadRow(const TSqlSession& session, std::span<const TSqlCell> cells,
+        std::span<TFieldValue> row, std::string_view owner) const;
     std::string RecordNamed(
         const TSqlSession& session, std::span<const TSqlCell> cells, long long place) const;
     // What failed while doing what, as this provider's failure.

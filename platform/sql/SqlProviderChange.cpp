@@ -84,9 +84,7 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
         readRow = [&reading](std::span<const TSqlCell> cells) {
             if (++reading.Rows > 1)
                 return;
-            for (std::size_t i = 0; i < reading.Row.size(); ++i)
-                ReadCell(reading.Session, reading.Provider.m_fields[i], cells[i], reading.Row[i],
-                    reading.Owner);
+            reading.Provider.ReadRow(reading.Session, cells, reading.Row, reading.Owner);
         };
     long long changedRows = 0;
     // A row changed, or one read back, means the change's statement went through.

@@ -8,7 +8,6 @@
 #include "sql/ChangeShape.h"
 #include "sql/PgSession.h"
 #include "sql/SqlField.h"
-#include "sql/SqlValues.h"
 
 #include <algorithm>
 #include <bit>
@@ -104,9 +103,7 @@ std::size_t TSqlProvider::SendPipelined(
         if (++change.Rows > 1 || change.ReadFailure)
             return;
         try {
-            for (std::size_t column = 0; column < count; ++column)
-                ReadCell(
-                    session, m_fields[column], cells[column], readBack[i * count + column], owner);
+            ReadRow(session, cells, std::span(readBack).subspan(i * count, count), owner);
         } catch (const EDatabaseError& e) {
             change.ReadFailure = e;
         }
