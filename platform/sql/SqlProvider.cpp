@@ -88,7 +88,6 @@ void TSqlProvider::Forget()
     m_resolved = false;
     m_table.clear();
     m_shownTable.clear();
-    m_catalogName.clear();
     m_catalogTable.reset();
     m_fields.clear();
     m_key.clear();
@@ -97,9 +96,14 @@ void TSqlProvider::Forget()
     m_keyIsRowid = false;
 }
 
+EDatabaseError TSqlProvider::Failure(const std::string& doing, const EDatabaseError& failure) const
+{
+    return EDatabaseError(Name(), doing + ": " + failure.Message());
+}
+
 void TSqlProvider::Raise(const std::string& doing, const EDatabaseError& failure) const
 {
-    throw EDatabaseError(Name(), doing + ": " + failure.Message());
+    throw Failure(doing, failure);
 }
 
 TSqlSession& TSqlProvider::Session() const
@@ -122,7 +126,7 @@ void TSqlProvider::BeginApply(TFailedChange failed)
             session.InTransactionOf(this) ? "an apply is already open"
                                           : "the connection already has an apply open");
     try {
-        session.Begin(this, m_catalogName);
+        session.Begin(this, m_catalogTable->Name);
     } catch (const ESqlLockTimeout&) {
         // Only a lock on the table, or SQLite's on the whole file, keeps an apply from starting.
         Raise("starting an apply to table " + m_shownTable, ESqlLockTimeout("table"));

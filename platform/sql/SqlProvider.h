@@ -138,6 +138,8 @@ private:
     // The session of the apply open here; raises where there is none.
     TSqlSession& ApplyingSession();
     std::string Doing(TUpdateKind kind) const;
+    // Whether the change gives a value for every column, in what it has.
+    bool GivesEveryColumn(const TRecordUpdate& update) const;
     // Reads the table's columns and key from the catalog, once.
     TSqlSession& Resolve();
     void Forget();
@@ -149,8 +151,13 @@ private:
     void CheckNotApplying(std::string_view property) const;
     std::string SelectList(const TSqlSession& session) const;
     std::string FetchOrder() const;
+    // Reads a result's row into row, a value for each field.
+    void ReadRow(const TSqlSession& session, std::span<const TSqlCell> cells,
+        std::span<TFieldValue> row, std::string_view owner) const;
     std::string RecordNamed(
         const TSqlSession& session, std::span<const TSqlCell> cells, long long place) const;
+    // What failed while doing what, as this provider's failure.
+    EDatabaseError Failure(const std::string& doing, const EDatabaseError& failure) const;
     [[noreturn]] void Raise(const std::string& doing, const EDatabaseError& failure) const;
     void Undo(TSqlSession& session, bool guarded, bool wentThrough) noexcept;
     // Undoes a change that failed and raises failure, of its own class, or
@@ -191,9 +198,8 @@ private:
     // The table as the catalog names it, quoted, and as messages name it.
     std::string m_table;
     std::string m_shownTable;
-    // And as the catalog spells it, unquoted.
-    std::string m_catalogName;
-    // And as the catalog lists it, for reading the user's rights on it.
+    // And as the catalog lists it, unquoted, for reading the user's rights on
+    // it and naming it to the apply's transaction.
     std::unique_ptr<TSqlTable> m_catalogTable;
     std::vector<TSqlField> m_fields;
     std::vector<std::size_t> m_key;

@@ -12,6 +12,13 @@
 
 #include <algorithm>
 
+bool TSqlProvider::GivesEveryColumn(const TRecordUpdate& update) const
+{
+    const std::size_t count = m_fields.size();
+    return (update.Kind == TUpdateKind::ukInsert || update.Original.size() == count)
+        && (update.Kind == TUpdateKind::ukDelete || update.Current.size() == count);
+}
+
 // Sets params to the values the change's statement takes, in its order.
 void TSqlProvider::BindValues(const TSqlSession& session, const TRecordUpdate& update,
     const TChangeShape& shape, std::span<TSqlParam> params) const
@@ -32,13 +39,11 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
 {
     TSqlSession& session = ApplyingSession();
     const std::size_t count = m_fields.size();
-    const bool hasOriginal = update.Kind != TUpdateKind::ukInsert;
-    const bool hasCurrent = update.Kind != TUpdateKind::ukDelete;
-    if ((hasOriginal && update.Original.size() != count)
-        || (hasCurrent && update.Current.size() != count))
+    if (!GivesEveryColumn(update))
         throw EDatabaseError(Name(),
             "a change to table " + m_shownTable + " gives "
-                + std::to_string(hasCurrent ? update.Current.size() : update.Original.size())
+                + std::to_string(update.Kind != TUpdateKind::ukDelete ? update.Current.size()
+                                                                      : update.Original.size())
                 + " values for its " + std::to_string(count) + " columns");
 
     const std::string& owner = Name();
@@ -63,7 +68,7 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
         try {
             session.Savepoint();
         } catch (const ESqlError& e) {
-            Fail(session, false, false, EDatabaseError(Name(), doing() + ": " + e.Message()));
+            Fail(session, false, false, Failure(doing(), e));
         }
     }
     struct TReading {
@@ -79,9 +84,7 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
         readRow = [&reading](std::span<const TSqlCell> cells) {
             if (++reading.Rows > 1)
                 return;
-            for (std::size_t i = 0; i < reading.Row.size(); ++i)
-                ReadCell(reading.Session, reading.Provider.m_fields[i], cells[i], reading.Row[i],
-                    reading.Owner);
+            reading.Provider.ReadRow(reading.Session, cells, reading.Row, reading.Owner);
         };
     long long changedRows = 0;
     // A row changed, or one read back, means the change's statement went through.
@@ -119,7 +122,7 @@ void TSqlProvider::ApplyUpdate(const TRecordUpdate& update, bool keyOnly)
         if (guarded)
             session.ReleaseSavepoint();
     } catch (const ESqlError& e) {
-        Fail(session, guarded, wentThrough(), EDatabaseError(Name(), doing() + ": " + e.Message()));
+        Fail(session, guarded, wentThrough(), Failure(doing(), e));
     } catch (const EDatabaseError&) {
         Fail(session, guarded, wentThrough(), std::current_exception());
     } catch (...) {

@@ -27,7 +27,7 @@ std::size_t TSqlProvider::SendInsertsAtOnce(std::span<const TRecordUpdate> inser
     TSqlSession& session = Session();
     const std::size_t count = m_fields.size();
     if (inserts.size() < 2 || !session.StatementsUndoThemselves() || !session.RowsHoldWhatIsSent()
-        || inserts[0].Kind != TUpdateKind::ukInsert || inserts[0].Current.size() != count)
+        || inserts[0].Kind != TUpdateKind::ukInsert || !GivesEveryColumn(inserts[0]))
         return 0;
     TChangeShapes& shapes = Shapes();
     ShapeKey(inserts[0], false, shapes.Key);
@@ -43,7 +43,7 @@ std::size_t TSqlProvider::SendInsertsAtOnce(std::span<const TRecordUpdate> inser
     for (; taken < most; ++taken) {
         const TRecordUpdate& insert = inserts[taken];
         if (taken > 0) {
-            if (insert.Kind != TUpdateKind::ukInsert || insert.Current.size() != count)
+            if (insert.Kind != TUpdateKind::ukInsert || !GivesEveryColumn(insert))
                 break;
             ShapeKey(insert, false, shapes.OtherKey);
             if (shapes.OtherKey != shapes.Key)
@@ -63,15 +63,13 @@ std::size_t TSqlProvider::SendInsertsAtOnce(std::span<const TRecordUpdate> inser
     const std::size_t rows = taken < 2 ? 0 : std::bit_floor(taken);
     if (rows == 0)
         return 0;
-    // Only a failure needs the words.
-    auto doing = [&] { return "inserting into table " + m_shownTable; };
     long long inserted = 0;
     try {
         inserted = session.Run(InsertsAtOnce(session, shape, rows),
             std::span(shapes.AtOnceParams).first(rows * width), {});
     } catch (const ESqlError& e) {
         if (!session.InTransactionOf(this))
-            Fail(session, false, false, EDatabaseError(Name(), doing() + ": " + e.Message()));
+            Fail(session, false, false, Failure(Doing(TUpdateKind::ukInsert), e));
         for (std::size_t i = 0; i < rows; ++i) {
             if (!SendAlone(inserts[i])) {
                 stopped = true;
@@ -83,7 +81,7 @@ std::size_t TSqlProvider::SendInsertsAtOnce(std::span<const TRecordUpdate> inser
     if (inserted != static_cast<long long>(rows))
         Fail(session, false, true,
             EDatabaseError(Name(),
-                doing() + ": " + std::to_string(inserted) + " rows of " + std::to_string(rows)
-                    + " went in"));
+                Doing(TUpdateKind::ukInsert) + ": " + std::to_string(inserted) + " rows of "
+                    + std::to_string(rows) + " went in"));
     return rows;
 }

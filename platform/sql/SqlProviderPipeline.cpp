@@ -8,7 +8,6 @@
 #include "sql/ChangeShape.h"
 #include "sql/PgSession.h"
 #include "sql/SqlField.h"
-#include "sql/SqlValues.h"
 
 #include <algorithm>
 #include <bit>
@@ -36,10 +35,7 @@ std::size_t TSqlProvider::SendPipelined(
     changes.clear();
     params.clear();
     for (const TRecordUpdate& update : updates.first(std::min(updates.size(), MostInRun()))) {
-        const bool hasOriginal = update.Kind != TUpdateKind::ukInsert;
-        const bool hasCurrent = update.Kind != TUpdateKind::ukDelete;
-        if ((hasOriginal && update.Original.size() != count)
-            || (hasCurrent && update.Current.size() != count))
+        if (!GivesEveryColumn(update))
             break;
         TChangeShapes::TPipelined change;
         try {
@@ -107,9 +103,7 @@ std::size_t TSqlProvider::SendPipelined(
         if (++change.Rows > 1 || change.ReadFailure)
             return;
         try {
-            for (std::size_t column = 0; column < count; ++column)
-                ReadCell(
-                    session, m_fields[column], cells[column], readBack[i * count + column], owner);
+            ReadRow(session, cells, std::span(readBack).subspan(i * count, count), owner);
         } catch (const EDatabaseError& e) {
             change.ReadFailure = e;
         }
@@ -118,8 +112,7 @@ std::size_t TSqlProvider::SendPipelined(
     try {
         answered = session.RunPipeline(queue, onRow);
     } catch (const ESqlError& e) {
-        Fail(session, false, false,
-            EDatabaseError(Name(), Doing(updates[*firstSent].Kind) + ": " + e.Message()));
+        Fail(session, false, false, Failure(Doing(updates[*firstSent].Kind), e));
     }
 
     // The first statement whose changes did not all go through as they
@@ -151,9 +144,7 @@ std::size_t TSqlProvider::SendPipelined(
         if (guarded)
             session.Execute("RELEASE " + savepoints[*firstSent]);
     } catch (const ESqlError& e) {
-        Fail(session, false, false,
-            EDatabaseError(
-                Name(), Doing(updates[failure ? failed : *firstSent].Kind) + ": " + e.Message()));
+        Fail(session, false, false, Failure(Doing(updates[failure ? failed : *firstSent].Kind), e));
     }
     for (std::size_t i = 0; i < failed; ++i) {
         if (changes[i].Shape && updates[i].Kind != TUpdateKind::ukDelete)

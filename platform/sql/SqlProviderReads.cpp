@@ -38,6 +38,13 @@ std::string TSqlProvider::FetchOrder() const
     return order.empty() ? "" : " ORDER BY " + Joined(order, ", ");
 }
 
+void TSqlProvider::ReadRow(const TSqlSession& session, std::span<const TSqlCell> cells,
+    std::span<TFieldValue> row, std::string_view owner) const
+{
+    for (std::size_t i = 0; i < row.size(); ++i)
+        ReadCell(session, m_fields[i], cells[i], row[i], owner);
+}
+
 // A record whose value cannot be read is named by its key's values as the
 // database holds them, or else by its place in the fetch.
 std::string TSqlProvider::RecordNamed(
@@ -135,8 +142,7 @@ std::optional<std::vector<TFieldValue>> TSqlProvider::CurrentRow(
             params, [&](std::span<const TSqlCell> cells) {
                 if (++rows > 1)
                     return;
-                for (std::size_t i = 0; i < row.size(); ++i)
-                    ReadCell(session, m_fields[i], cells[i], row[i], owner);
+                ReadRow(session, cells, row, owner);
             });
     } catch (const ESqlError& e) {
         Raise("reading a record of table " + m_shownTable, e);

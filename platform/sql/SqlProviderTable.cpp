@@ -195,7 +195,6 @@ TSqlSession& TSqlProvider::Resolve()
 
     m_table = session.TableName(table);
     m_shownTable = shownTable;
-    m_catalogName = table.Name;
     m_catalogTable = std::make_unique<TSqlTable>(table);
     m_rowid.clear();
     if (table.Rowid) {

@@ -103,9 +103,10 @@ struct UnusableColumnTest : testing::TestWithParam<TUnusableCase>, TSqlFixture {
         Db.Exec("INSERT INTO \"Goods\" (id, name) VALUES (1, 'tea')");
         Provider->SetTableName("Goods");
     }
-    std::string Refusal() const
+    // Why the column of the table has no field.
+    static std::string Reason(const std::string& table)
     {
-        return "SqlProvider1: column Picture of table Goods " + GetParam().Shown
+        return "column Picture of table " + table + " " + GetParam().Shown
             + ", which no field kind holds";
     }
 };
@@ -136,15 +137,14 @@ TEST_P(UnusableColumnTest, IsNamedWhenItsFieldIsAskedFor)
     Db.Configure(*goods.Connection);
     goods.Table->Open();
     EXPECT_EQ(ErrorOf([&] { goods.Table->FieldByName("picture"); }),
-        "Field 'picture' not found: column Picture of table Goods " + GetParam().Shown
-            + ", which no field kind holds");
+        "Field 'picture' not found: " + Reason("Goods"));
     EXPECT_EQ(ErrorOf([&] { goods.Table->FieldByName("colour"); }), "Field 'colour' not found");
 }
 
 TEST_P(UnusableColumnTest, IsRefusedWhereTheKeyNeedsIt)
 {
     Provider->SetKeyFields("id;picture");
-    EXPECT_EQ(ErrorOf([&] { Fetch(); }), Refusal());
+    EXPECT_EQ(ErrorOf([&] { Fetch(); }), "SqlProvider1: " + Reason("Goods"));
     EXPECT_TRUE(Rows.empty());
 }
 
@@ -153,9 +153,7 @@ TEST_P(UnusableColumnTest, IsRefusedAsThePrimaryKey)
     Db.Exec("CREATE TABLE \"Keyed\" (\"Picture\" " + GetParam().Declared
         + " PRIMARY KEY, name varchar(20))");
     Provider->SetTableName("Keyed");
-    EXPECT_EQ(ErrorOf([&] { Fetch(); }),
-        "SqlProvider1: column Picture of table Keyed " + GetParam().Shown
-            + ", which no field kind holds");
+    EXPECT_EQ(ErrorOf([&] { Fetch(); }), "SqlProvider1: " + Reason("Keyed"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, UnusableColumnTest,
