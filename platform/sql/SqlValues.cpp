@@ -217,8 +217,9 @@ std::string KindWord(TFieldType kind)
 void BindWholeNumber(const TSqlField& field, double number, std::string_view owner, TSqlParam& out)
 {
     const bool narrow = field.Kind == TFieldType::ftInteger;
-    const double highest = narrow ? 2147483647.0 : 9007199254740992.0;
-    const double lowest = narrow ? -2147483648.0 : -highest;
+    const double highest
+        = narrow ? std::numeric_limits<std::int32_t>::max() : static_cast<double>(ExactLimit);
+    const double lowest = narrow ? std::numeric_limits<std::int32_t>::min() : -highest;
     if (!(number >= lowest && number <= highest) || std::trunc(number) != number)
         RefuseValue(
             owner, field, "is given " + NumberText(number) + ", which its column cannot hold");
