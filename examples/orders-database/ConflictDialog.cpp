@@ -90,11 +90,9 @@ QString Shown(const TFieldDef& column, const TFieldValue& value)
         return QString::fromUtf8(value.Text().data(), static_cast<qsizetype>(value.Text().size()));
     switch (column.DataType) {
     case TFieldType::ftBoolean:
-        if (value.Number() != 0)
-            //: The value of a yes-or-no field that is set.
-            return ConflictDialog::tr("True");
-        //: The value of a yes-or-no field that is not set.
-        return ConflictDialog::tr("False");
+        // A yes-or-no field's own words, in the user's language.
+        return QString::fromStdString(
+            value.Number() != 0 ? FormatSettings().TrueText : FormatSettings().FalseText);
     case TFieldType::ftDateTime:
         // The date as the user's locale writes it, as the form's edits show it.
         return QString::fromStdString(

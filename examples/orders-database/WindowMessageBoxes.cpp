@@ -8,7 +8,7 @@
 
 #include <QWidget>
 
-TWindowMessageBoxes::TWindowMessageBoxes(QString caption)
+TWindowMessageBoxes::TWindowMessageBoxes(std::string caption)
     : m_caption(std::move(caption))
 {
     SetMessageBoxes(this);
@@ -23,6 +23,6 @@ bool TWindowMessageBoxes::Show(const TMessage& message)
 {
     auto* form = Application->MainForm();
     QWidget* window = form && form->Widget()->isVisible() ? form->Widget() : nullptr;
-    QString caption = form ? QString::fromStdString(form->Caption()) : m_caption;
-    return ShowQtMessageBox({ message.Kind, caption.toStdString(), message.Text }, window);
+    return ShowQtMessageBox(
+        { message.Kind, form ? form->Caption() : m_caption, message.Text }, window);
 }

@@ -5,7 +5,7 @@
 
 #include "ui/MessageBox.h"
 
-#include <QString>
+#include <string>
 
 // The program's message boxes, installed while alive: each is titled with the
 // main window's caption and centred over the window while it is shown. Before
@@ -13,7 +13,7 @@
 // in the middle of the screen, titled with the caption the window would have.
 class TWindowMessageBoxes : public TMessageBoxes {
 public:
-    explicit TWindowMessageBoxes(QString caption);
+    explicit TWindowMessageBoxes(std::string caption);
     ~TWindowMessageBoxes() override;
     TWindowMessageBoxes(const TWindowMessageBoxes&) = delete;
     TWindowMessageBoxes& operator=(const TWindowMessageBoxes&) = delete;
@@ -21,5 +21,5 @@ public:
     bool Show(const TMessage& message) override;
 
 private:
-    QString m_caption;
+    std::string m_caption;
 };

@@ -112,7 +112,7 @@ int main(int argc, char** argv)
             Translated(QT_TRANSLATE_NOOP("main", "unknown option '%1'")).arg(database));
     Application->Initialize();
     // The window's caption, for a box shown before the window could be made.
-    TWindowMessageBoxes boxes(QCoreApplication::translate("TOrdersForm", "Orders"));
+    TWindowMessageBoxes boxes(QCoreApplication::translate("TOrdersForm", "Orders").toStdString());
     try {
         Application->CreateForm(OrdersForm);
         OrdersForm->OpenOrders(database);

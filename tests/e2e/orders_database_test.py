@@ -60,9 +60,8 @@ def stop_server():
 class User:
     """One copy of the example and the window it shows."""
 
-    def __init__(self, test, name, database=None):
+    def __init__(self, test, name, database):
         self.test = test
-        database = database or f"postgresql:///{server.database}?host={server.socket}"
         self.program = e2e.Program(e2e.options.program, "C", test.artefact(f"-{name}.log"),
                                    [database])
 
@@ -132,11 +131,34 @@ def conflict_cells(box):
     return [tuple(cells[i:i + 3]) for i in range(0, len(cells), 3)]
 
 
-class TwoUsersTest(e2e.ProgramTest):
+class OrdersTest(e2e.ProgramTest):
+    """The example's window, as the tests below find it."""
+
     caption = "Orders"
     frame = FRAME
     form_class = OrdersWindow
 
+
+class UsersTest(OrdersTest):
+    """Copies of the example on the database that database() names, each a user."""
+
+    def setUp(self):
+        super().setUp()
+        self.users = []
+
+    def tearDown(self):
+        for user in self.users:
+            user.program.stop()
+        super().tearDown()
+
+    def user(self, name):
+        user = User(self, name, self.database())
+        self.users.append(user)
+        user.wait_shown(PRODUCT, ORDERS[0][0])
+        return user
+
+
+class TwoUsersTest(UsersTest):
     @classmethod
     def setUpClass(cls):
         start_server()
@@ -149,18 +171,9 @@ class TwoUsersTest(e2e.ProgramTest):
              '"Product" varchar(40) NOT NULL, "Quantity" double precision)')
         for product, quantity in ORDERS:
             psql(f'''INSERT INTO "Orders" ("Product", "Quantity") VALUES ('{product}', {quantity})''')
-        self.users = []
 
-    def tearDown(self):
-        for user in self.users:
-            user.program.stop()
-        super().tearDown()
-
-    def user(self, name):
-        user = User(self, name)
-        self.users.append(user)
-        user.wait_shown(PRODUCT, ORDERS[0][0])
-        return user
+    def database(self):
+        return f"postgresql:///{server.database}?host={server.socket}"
 
     def saved_quantity(self):
         return psql('SELECT "Quantity" FROM "Orders" WHERE "ID" = 1')
@@ -262,28 +275,15 @@ def orders_file(sql="CREATE TABLE Orders (ID INTEGER PRIMARY KEY, "
     return path
 
 
-class TwoUsersOnAFileTest(e2e.ProgramTest):
+class TwoUsersOnAFileTest(UsersTest):
     """Two copies on one SQLite file: the keys of the conflict box write over nobody."""
-
-    caption = "Orders"
-    frame = FRAME
-    form_class = OrdersWindow
 
     def setUp(self):
         super().setUp()
         self.path = orders_file()
-        self.users = []
 
-    def tearDown(self):
-        for user in self.users:
-            user.program.stop()
-        super().tearDown()
-
-    def user(self, name):
-        user = User(self, name, self.path)
-        self.users.append(user)
-        user.wait_shown(PRODUCT, ORDERS[0][0])
-        return user
+    def database(self):
+        return self.path
 
     def saved_quantity(self):
         return sqlite(self.path, "SELECT Quantity FROM Orders WHERE ID = 1")
@@ -354,12 +354,8 @@ class TwoUsersOnAFileTest(e2e.ProgramTest):
             self.assertLess(abs(window_centre - box_centre), 40, f"box {inner}, window {window}")
 
 
-class StartTest(e2e.ProgramTest):
+class StartTest(OrdersTest):
     """What the command line and a database that cannot be opened lead to."""
-
-    caption = "Orders"
-    frame = FRAME
-    form_class = OrdersWindow
 
     def run_program(self, *arguments):
         return subprocess.run([e2e.options.program, *arguments], capture_output=True, text=True,
@@ -420,20 +416,16 @@ class StartTest(e2e.ProgramTest):
                 self.end_program()
 
 
-class GermanNumbersTest(e2e.ProgramTest):
+class GermanNumbersTest(OrdersTest):
     """The example in German on an SQLite file: quantities as Germans write
     them, and edits that their labels name and give the focus to."""
 
     caption = "Bestellungen"
-    frame = FRAME
-    form_class = OrdersWindow
     locale = "de_DE.UTF-8"
 
     def saved_quantity(self):
-        # Read as another user would, waiting out the lock of a save in progress.
-        return subprocess.run(["sqlite3", "-cmd", ".timeout 5000", self.path,
-                               "SELECT Quantity FROM Orders WHERE ID = 1"],
-                              check=True, capture_output=True, text=True).stdout.strip()
+        # Read as another user would.
+        return sqlite(self.path, "SELECT Quantity FROM Orders WHERE ID = 1")
 
     def test_quantities_read_and_save_as_german_numbers(self):
         self.path = os.path.join(tempfile.mkdtemp(prefix="orders-de-"), "orders.sqlite")

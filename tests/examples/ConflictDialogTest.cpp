@@ -3,6 +3,8 @@
 
 #include "ConflictDialog.h"
 
+#include "rtl/FormatSettings.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -207,6 +209,22 @@ TEST(ConflictDialog, ShowsADeletedRecordAsDeleted)
 {
     TShownDialog shown(TTheirs::Deleted);
     EXPECT_EQ(shown.Dialog.findChild<QTableWidget*>()->item(2, 2)->text(), "(deleted)");
+}
+
+// A yes-or-no value reads as the user's language says it, as on the form.
+TEST(ConflictDialog, ShowsYesOrNoInTheWordsOfTheFields)
+{
+    auto saved = FormatSettings();
+    FormatSettings().TrueText = "Wahr";
+    FormatSettings().FalseText = "Falsch";
+    EReconcileError error("Record changed by another user", true,
+        { { "Paid", TFieldType::ftBoolean } }, { false }, { true },
+        std::vector<TFieldValue> { true }, true);
+    TConflictDialog dialog(error, TUpdateKind::ukModify, nullptr);
+    auto* table = dialog.findChild<QTableWidget*>();
+    FormatSettings() = saved;
+    EXPECT_EQ(table->item(0, 0)->text(), "Wahr");
+    EXPECT_EQ(table->item(0, 1)->text(), "Falsch");
 }
 
 } // namespace

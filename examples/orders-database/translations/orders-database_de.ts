@@ -9,16 +9,6 @@
         <translation>(leer)</translation>
     </message>
     <message>
-        <source>True</source>
-        <extracomment>The value of a yes-or-no field that is set.</extracomment>
-        <translation>Wahr</translation>
-    </message>
-    <message>
-        <source>False</source>
-        <extracomment>The value of a yes-or-no field that is not set.</extracomment>
-        <translation>Falsch</translation>
-    </message>
-    <message>
         <source>Save conflict</source>
         <extracomment>The title of the box: another user changed or deleted the order since it was read.</extracomment>
         <translation>Speicherkonflikt</translation>
