@@ -4,6 +4,7 @@
 #include "classes/LayoutParser.h"
 
 #include "classes/Errors.h"
+#include "rtl/HexDigit.h"
 #include "rtl/SameText.h"
 
 #include <charconv>
@@ -32,17 +33,6 @@ bool IsDigit(char c)
 bool IsBlank(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
-int HexDigit(char c)
-{
-    if (IsDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 std::string Quoted(std::string_view text)

@@ -25,15 +25,6 @@ std::string Quoted(std::string_view value)
     return quoted + "'";
 }
 
-// The keywords of ConnectOptions as the driver hands them to libpq, each ';'
-// a blank; none when libpq cannot read them, which it says at the connect.
-std::vector<TPgKeyword> OptionsKeywords(std::string_view options)
-{
-    std::string conninfo(options);
-    std::ranges::replace(conninfo, ';', ' ');
-    return PgKeywords(conninfo).value_or(std::vector<TPgKeyword> {});
-}
-
 struct TProperty {
     std::string_view Name;
     std::string_view Keyword;
@@ -58,7 +49,9 @@ TPgAddress PgAddress(const TPgConnectSettings& settings)
         TProperty { "Port", "port", settings.Port != 0 },
         TProperty { "UserName", "user", !settings.UserName.empty() },
     };
-    const std::vector<TPgKeyword> options = OptionsKeywords(settings.ConnectOptions);
+    // None when libpq cannot read the options, which it says at the connect.
+    const std::vector<TPgKeyword> options
+        = PgKeywords(PgDriverOptions(settings.ConnectOptions)).value_or(std::vector<TPgKeyword> {});
     std::string conninfo;
     for (const auto& [keyword, value] : *keywords) {
         for (const auto& property : properties) {

@@ -83,13 +83,11 @@ TPasswordRisk RiskOf(std::string_view text, bool isDatabase, int depth)
     return TPasswordRisk::None;
 }
 
-// ConnectOptions as Qt's PostgreSQL driver hands them to libpq, each ';' made
-// a blank, and each option on its own, as other drivers read them.
+// ConnectOptions as Qt's PostgreSQL driver hands them to libpq, and each
+// option on its own, as other drivers read them.
 TPasswordRisk OptionsRisk(std::string_view options)
 {
-    std::string conninfo(options);
-    std::ranges::replace(conninfo, ';', ' ');
-    if (auto risk = RiskOf(conninfo, false, 0); risk != TPasswordRisk::None)
+    if (auto risk = RiskOf(PgDriverOptions(options), false, 0); risk != TPasswordRisk::None)
         return risk;
     return RiskOfParts(options, ";", 0);
 }
@@ -112,6 +110,13 @@ bool IsPgConnectionString(std::string_view text)
 {
     return text.starts_with("postgresql://") || text.starts_with("postgres://")
         || text.find('=') != std::string_view::npos;
+}
+
+std::string PgDriverOptions(std::string_view options)
+{
+    std::string conninfo(options);
+    std::ranges::replace(conninfo, ';', ' ');
+    return conninfo;
 }
 
 std::optional<std::vector<TPgKeyword>> PgKeywords(std::string_view text)

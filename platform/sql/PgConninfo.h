@@ -24,6 +24,9 @@ bool IsPgConnectionString(std::string_view text);
 // percent-encoding and quotes undone; none when libpq cannot read it.
 std::optional<std::vector<TPgKeyword>> PgKeywords(std::string_view text);
 
+// ConnectOptions as Qt's PostgreSQL driver hands them to libpq: each ';' a blank.
+std::string PgDriverOptions(std::string_view options);
+
 // Why ConnectOptions may not be given, read as Qt hands them to libpq (each
 // ';' a blank), naming the property and never what it holds; empty where
 // they may.

@@ -477,8 +477,10 @@ std::vector<TSqlColumn> TPgSession::Columns(const TSqlTable& table)
 TPgPipelined TPgSession::RunPipeline(
     std::span<const TPgQueued> statements, const TPgPipelineRowSink& onRow)
 {
-    // Every statement is prepared before the pipeline starts, and the cache
-    // is emptied first where it could not keep them all meanwhile.
+    // Every kept statement is prepared before the pipeline starts, the cache
+    // emptied first where it could not keep them all meanwhile; those it has
+    // no room for even then go with their text, as a savepoint does, since a
+    // Prepare would empty it of the names already taken.
     std::size_t unprepared = 0;
     for (const auto& statement : statements)
         unprepared += statement.Kept && !m_statements.contains(*statement.Sql);
@@ -490,8 +492,10 @@ TPgPipelined TPgSession::RunPipeline(
     std::vector<const char*> names(statements.size(), nullptr);
     std::size_t valueCount = 0;
     for (std::size_t i = 0; i < statements.size(); ++i) {
-        if (statements[i].Kept)
-            names[i] = Prepare(*statements[i].Sql).c_str();
+        const std::string& sql = *statements[i].Sql;
+        if (statements[i].Kept
+            && (m_statements.size() < MaxStatements || m_statements.contains(sql)))
+            names[i] = Prepare(sql).c_str();
         valueCount += statements[i].Params.size();
     }
     std::vector<std::string> numbers(valueCount);
@@ -508,10 +512,11 @@ TPgPipelined TPgSession::RunPipeline(
     for (std::size_t at = 0; queued < statements.size(); at += statements[queued++].Params.size()) {
         const TPgQueued& statement = statements[queued];
         const int count = static_cast<int>(statement.Params.size());
-        const bool sent = statement.Kept ? PQsendQueryPrepared(m_connection, names[queued], count,
-                              values.data() + at, nullptr, nullptr, 0)
-                                         : PQsendQueryParams(m_connection, statement.Sql->c_str(),
-                                             0, nullptr, nullptr, nullptr, nullptr, 0);
+        const bool sent = names[queued]
+            ? PQsendQueryPrepared(
+                m_connection, names[queued], count, values.data() + at, nullptr, nullptr, 0)
+            : PQsendQueryParams(m_connection, statement.Sql->c_str(), count, nullptr,
+                values.data() + at, nullptr, nullptr, 0);
         if (!sent)
             break;
     }

@@ -13,7 +13,8 @@ struct pg_conn;
 struct pg_result;
 
 // A statement of a pipeline: prepared once and kept, as Run's statements
-// are, or sent as it is (a savepoint's).
+// are, or sent as it is (a savepoint's, or a kept one that the cache has no
+// room for).
 struct TPgQueued {
     const std::string* Sql;
     std::span<const TSqlParam> Params;

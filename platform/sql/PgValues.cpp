@@ -5,6 +5,7 @@
 // in schemas, every value given as its text, yes/no as t and f, date-times
 // to the microsecond, and texts that cannot hold a zero byte.
 
+#include "rtl/HexDigit.h"
 #include "sql/PgSession.h"
 #include "sql/SqlDateTime.h"
 #include "sql/SqlValues.h"
@@ -47,20 +48,11 @@ std::optional<std::string_view> TPgSession::CellBytes(
     const std::string_view text = cell.Text;
     scratch.clear();
     if (text.starts_with("\\x")) {
-        auto digit = [](char c) -> int {
-            if (c >= '0' && c <= '9')
-                return c - '0';
-            if (c >= 'a' && c <= 'f')
-                return c - 'a' + 10;
-            if (c >= 'A' && c <= 'F')
-                return c - 'A' + 10;
-            return -1;
-        };
         if (text.size() % 2 != 0)
             return std::nullopt;
         for (std::size_t at = 2; at < text.size(); at += 2) {
-            const int high = digit(text[at]);
-            const int low = digit(text[at + 1]);
+            const int high = HexDigit(text[at]);
+            const int low = HexDigit(text[at + 1]);
             if (high < 0 || low < 0)
                 return std::nullopt;
             scratch += static_cast<char>(high << 4 | low);

@@ -29,11 +29,13 @@ QString ToQt(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-bool HasOption(std::string_view options, std::string_view option)
+// Whether an option of options, split at ';' and trimmed as Qt's QSQLITE
+// reads them, is one that matches.
+template <class Matches> bool AnyOption(std::string_view options, Matches matches)
 {
     while (!options.empty()) {
         auto end = options.find(';');
-        if (TrimBlanks(options.substr(0, end)) == option)
+        if (matches(TrimBlanks(options.substr(0, end))))
             return true;
         if (end == std::string_view::npos)
             break;
@@ -42,18 +44,15 @@ bool HasOption(std::string_view options, std::string_view option)
     return false;
 }
 
-// Whether an option of options starts with key, as Qt's QSQLITE reads them.
+bool HasOption(std::string_view options, std::string_view option)
+{
+    return AnyOption(options, [&](std::string_view given) { return given == option; });
+}
+
+// Whether an option starts with key, as Qt reads one that takes a value.
 bool HasOptionKey(std::string_view options, std::string_view key)
 {
-    while (!options.empty()) {
-        auto end = options.find(';');
-        if (TrimBlanks(options.substr(0, end)).starts_with(key))
-            return true;
-        if (end == std::string_view::npos)
-            break;
-        options.remove_prefix(end + 1);
-    }
-    return false;
+    return AnyOption(options, [&](std::string_view given) { return given.starts_with(key); });
 }
 
 // What a driver's message says, on one line.

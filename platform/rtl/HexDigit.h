@@ -1,0 +1,16 @@
+// SPDX-FileCopyrightText: 2026 The dbprogress developers
+// SPDX-License-Identifier: MIT
+
+#pragma once
+
+// The value of a hex digit in either case, or -1 for any other character.
+inline int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
