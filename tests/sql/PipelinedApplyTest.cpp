@@ -162,4 +162,48 @@ TEST(PipelinedApplyPostgresTest, InsertsManyAtOnceEachReadingBackItsOwnRow)
     EXPECT_EQ(matching, Orders - 1);
 }
 
+// More kept statements than the session's cache holds (128) in one
+// pipeline: 250 inserts, each setting other columns, are 250 statements.
+TEST(PipelinedApplyPostgresTest, SendsMoreShapesThanTheStatementCacheHolds)
+{
+    TScratchDatabase db { TBackend::Postgres };
+    db.Exec("CREATE TABLE shapes (id serial PRIMARY KEY, c0 int, c1 int, c2 int, c3 int, "
+            "c4 int, c5 int, c6 int, c7 int, CHECK (c7 <> 300))");
+    TProvidedTable provided { "shapes" };
+    db.Configure(*provided.Connection);
+    TClientDataSet& table = *provided.Table;
+    int asked = 0;
+    table.OnReconcileError
+        = [&](TClientDataSet&, EReconcileError&, TUpdateKind, TReconcileAction& action) {
+              ++asked;
+              action = TReconcileAction::raSkip;
+          };
+    table.Open();
+    for (int i = 1; i <= 250; ++i) {
+        table.Append();
+        for (int bit = 0; bit < 8; ++bit) {
+            if (i & (1 << bit))
+                table.FieldByName("c" + std::to_string(bit)).SetAsInteger(i);
+        }
+        table.Post();
+    }
+    EXPECT_EQ(ErrorOf([&] { EXPECT_EQ(table.ApplyUpdates(-1), 0); }), "");
+    EXPECT_EQ(db.Scalar("SELECT count(*) FROM shapes"), "250");
+    EXPECT_EQ(db.Scalar("SELECT sum(c0) FROM shapes"), "15625");
+    // Again with the cache full of the inserts' statements, each in a
+    // savepoint of its own, the orders with c7 set failing alone.
+    for (table.First(); !table.Eof(); table.Next()) {
+        table.Edit();
+        for (int bit = 0; bit < 8; ++bit) {
+            auto& field = table.FieldByName("c" + std::to_string(bit));
+            if (!field.IsNull())
+                field.SetAsInteger(300);
+        }
+        table.Post();
+    }
+    EXPECT_EQ(table.ApplyUpdates(-1), 123);
+    EXPECT_EQ(asked, 123);
+    EXPECT_EQ(db.Scalar("SELECT count(*) FROM shapes WHERE c0 = 300"), "64");
+}
+
 } // namespace
