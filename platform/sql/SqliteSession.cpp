@@ -5,6 +5,7 @@
 
 #include "rtl/LowerAscii.h"
 #include "rtl/TrimBlanks.h"
+#include "sql/SqliteStorage.h"
 
 #include <sqlite3.h>
 
@@ -40,18 +41,13 @@ private:
     sqlite3_stmt* m_statement;
 };
 
-bool IsSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
-
 // Words separated by one space, as the kind table writes a type's name.
 std::string OneSpaced(std::string_view text)
 {
     std::string spaced;
     bool blank = false;
     for (char c : text) {
-        if (IsSpace(c)) {
+        if (IsSqliteSpace(c)) {
             blank = true;
             continue;
         }
@@ -186,7 +182,7 @@ sqlite3_stmt* TSqliteSession::Prepare(const std::string& sql)
         Raise();
     if (!statement)
         throw ESqlError("the statement is empty");
-    if (tail && !std::all_of(tail, sql.c_str() + sql.size(), IsSpace)) {
+    if (tail && !std::all_of(tail, sql.c_str() + sql.size(), IsSqliteSpace)) {
         sqlite3_finalize(statement);
         throw ESqlError("only one statement runs at a time");
     }

@@ -7,12 +7,12 @@
 
 #include <cmath>
 
-namespace {
-
 bool IsSqliteSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
+
+namespace {
 
 bool IsDigit(char c)
 {

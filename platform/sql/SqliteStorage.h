@@ -12,6 +12,9 @@
 
 enum class TSqliteAffinity : unsigned char { Text, Numeric, Integer, Real, Blob };
 
+// The characters SQLite takes for white space, in SQL text and around a number.
+bool IsSqliteSpace(char c);
+
 // The affinity of a column of that declared type, by SQLite's rules.
 TSqliteAffinity SqliteAffinity(std::string_view declared);
 
