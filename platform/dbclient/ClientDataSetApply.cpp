@@ -189,12 +189,15 @@ bool TClientDataSet::SendRound(TProvider& provider, std::vector<TPending>& pendi
                 ++at;
                 continue;
             }
+            const std::size_t start = at;
             std::size_t end = at;
             while (end < pending.size() && end - at < mostInRun && pending[end].Send
                 && !pending[end].KeyOnly)
                 ++end;
             at += ApplyRun(provider, std::span(pending).subspan(at, end - at), run);
-            if (at < pending.size() && pending[at].Send) {
+            // The change a run stopped before, or one no run takes, goes alone;
+            // after a whole run, the next run goes on from there.
+            if (at < end || at == start) {
                 SendAlone(provider, pending, at, buffers, failures);
                 ++at;
             }
