@@ -156,11 +156,8 @@ void TDBGrid::RebuildColumns()
     if (m_columns.empty()) {
         if (table) {
             for (auto* field : table->Fields()) {
-                if (!field->Visible())
-                    continue;
-                TColumn column;
-                column.FieldName = field->FieldName();
-                add(field, std::move(column), -1);
+                if (field->Visible())
+                    add(field, TColumn { .FieldName = field->FieldName() }, -1);
             }
         }
     } else {

@@ -26,9 +26,9 @@ enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 /// grid's columns as `Columns = < item FieldName = 'Product' Width = 160 end >`.
 struct TColumn {
     /// The field shown, by name.
-    std::string FieldName;
+    std::string FieldName {};
     /// The column's caption; empty, the default, shows the field's DisplayLabel.
-    std::string Title;
+    std::string Title {};
     /// In 96-dpi pixels; 0, the default, fits the field's width in the grid's font.
     int Width { 0 };
     /// True by default.
@@ -36,7 +36,7 @@ struct TColumn {
     /// The column takes no typing, whatever its field does; false by default.
     bool ReadOnly { false };
     /// None, the default, places numbers right and everything else left.
-    std::optional<TAlignment> Alignment;
+    std::optional<TAlignment> Alignment {};
 };
 
 /// What a grid shows and lets the user do.

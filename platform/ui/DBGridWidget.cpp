@@ -803,36 +803,34 @@ bool TDBGridWidget::event(QEvent* event)
 
 void TDBGridWidget::keyPressEvent(QKeyEvent* event)
 {
-    bool handled = false;
+    // A key whose work failed was the grid's all the same: the failure is shown.
+    bool handled = true;
     Guarded([&] { handled = HandleKey(event); });
     if (!handled)
         event->ignore();
 }
 
-bool TDBGridWidget::EditorKey(QKeyEvent* event)
+void TDBGridWidget::EditorKey(QKeyEvent* event)
 {
     if (IsEnter(event)) {
         Guarded([&] {
             WriteCell();
             CloseEditor();
         });
-        return true;
+        return;
     }
     if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
-        bool moved = false;
+        bool forward = event->key() == Qt::Key_Tab;
         Guarded([&] {
-            moved = m_grid.m_options.contains(TDBGridOption::dgTabs)
-                && Tab(event->key() == Qt::Key_Tab);
+            if (m_grid.m_options.contains(TDBGridOption::dgTabs) && Tab(forward))
+                return;
+            WriteCell();
+            focusNextPrevChild(forward);
         });
-        if (!moved)
-            Guarded([&] {
-                WriteCell();
-                focusNextPrevChild(event->key() == Qt::Key_Tab);
-            });
-        return true;
+        return;
     }
-    keyPressEvent(event);
-    return true;
+    Guarded([&] { HandleKey(event); });
+    event->accept();
 }
 
 // --- Editing ---------------------------------------------------------------

@@ -50,7 +50,7 @@ public:
     QRect TitleRect(int column) const override;
 
     // The editor's keys that belong to the grid.
-    bool EditorKey(QKeyEvent* event);
+    void EditorKey(QKeyEvent* event);
     void EditorTyped();
     void EditorLostFocus(Qt::FocusReason reason);
 
