@@ -7,7 +7,9 @@
 #include "../ErrorOf.h"
 #include "RecordingMessageBoxes.h"
 
+#include "classes/Errors.h"
 #include "classes/LayoutReader.h"
+#include "classes/Published.h"
 #include "db/DataSource.h"
 #include "db/Field.h"
 #include "dbclient/ClientDataSet.h"
@@ -318,5 +320,206 @@ INSTANTIATE_TEST_SUITE_P(Errors, DBGridBadTextTest,
         TBadTextCase { { "TooLongForTheProduct" }, 1, "A much longer product",
             "Field 'Product' takes at most 12 characters; 'A much longer produc…' has 21." }),
     CaseName());
+
+} // namespace
+
+namespace {
+
+TEST(DBGridTest, TheTablesOwnMovesScrollTheGridToShowTheRecord)
+{
+    TOrders orders(1000);
+    TGridForm f(orders);
+    EXPECT_TRUE(f.Cells().CellRect(999, 1).isEmpty());
+    orders.Table->Last();
+    EXPECT_FALSE(f.Cells().CellRect(999, 1).isEmpty());
+    EXPECT_EQ(f.Cells().CurrentRow(), 999);
+    orders.Table->MoveBy(-500);
+    EXPECT_FALSE(f.Cells().CellRect(499, 1).isEmpty());
+    f.Key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(orders.Table->RecNo(), 1);
+    EXPECT_FALSE(f.Cells().CellRect(0, 1).isEmpty());
+}
+
+TEST(DBGridTest, AClickMovesTheTableToTheRowAndTheColumn)
+{
+    TOrders orders;
+    TGridForm f(orders);
+    auto cell = f.Cells().CellRect(2, 1);
+    auto* viewport = static_cast<QAbstractScrollArea*>(f.Grid->Widget())->viewport();
+    QTest::mouseClick(
+        viewport, Qt::LeftButton, {}, viewport->mapFrom(f.Grid->Widget(), cell.center()));
+    EXPECT_EQ(orders.Table->RecNo(), 3);
+    EXPECT_EQ(f.Grid->SelectedField(), &orders.Field("Product"));
+    // A click on a yes/no cell's box toggles it.
+    auto paid = f.Cells().CellRect(0, 4);
+    QTest::mouseClick(
+        viewport, Qt::LeftButton, {}, viewport->mapFrom(f.Grid->Widget(), paid.center()));
+    EXPECT_EQ(orders.Table->RecNo(), 1);
+    EXPECT_EQ(orders.Table->State(), TDataSetState::dsEdit);
+    EXPECT_TRUE(orders.Field("Paid").AsBoolean());
+}
+
+TEST(DBGridTest, ANewRecordLeftUntouchedIsDroppedWhenTheFocusLeaves)
+{
+    TOrders orders;
+    TGridForm f(orders);
+    f.Key(Qt::Key_Insert);
+    ASSERT_EQ(orders.Table->State(), TDataSetState::dsInsert);
+    f.Button->SetFocus();
+    EXPECT_EQ(orders.Table->State(), TDataSetState::dsBrowse);
+    EXPECT_EQ(f.Cells().RowCount(), 3);
+
+    f.Grid->SetOptions({ TDBGridOption::dgEditing });
+    f.Grid->SetFocus();
+    f.Key(Qt::Key_Insert);
+    f.Button->SetFocus();
+    EXPECT_EQ(orders.Table->State(), TDataSetState::dsInsert);
+}
+
+TEST(DBGridTest, TypedTextGoesIntoTheFieldWhenTheFocusLeaves)
+{
+    TOrders orders;
+    TGridForm f(orders);
+    f.Grid->SetSelectedIndex(1);
+    f.Type("Tea");
+    f.Button->SetFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(f.Editor(), nullptr);
+    EXPECT_EQ(orders.Field("Product").AsString(), "Tea");
+    EXPECT_TRUE(f.Boxes.Shown.empty());
+}
+
+TEST(DBGridTest, ShowsNothingWithoutAnOpenTable)
+{
+    TOrders orders;
+    TGridForm f(orders);
+    auto paintsAndIgnoresKeys = [&] {
+        f.Grid->Widget()->grab();
+        for (auto key : { Qt::Key_Down, Qt::Key_Insert, Qt::Key_F2, Qt::Key_A })
+            f.Key(key);
+        EXPECT_EQ(f.Cells().RowCount(), 0);
+        EXPECT_EQ(f.Cells().CurrentRow(), -1);
+        EXPECT_TRUE(f.Boxes.Shown.empty());
+    };
+    orders.Table->Close();
+    EXPECT_EQ(f.Cells().ColumnCount(), 0);
+    paintsAndIgnoresKeys();
+    orders.Table->Open();
+    EXPECT_EQ(f.Cells().ColumnCount(), 5);
+    f.Grid->SetDataSource(nullptr);
+    EXPECT_EQ(f.Cells().ColumnCount(), 0);
+    paintsAndIgnoresKeys();
+}
+
+TEST(DBGridTest, DefaultColumnsFollowTheFields)
+{
+    TOrders orders;
+    TGridForm f(orders);
+    orders.Field("Quantity").SetVisible(false);
+    orders.Field("Product").SetDisplayLabel("Goods");
+    ASSERT_EQ(f.Cells().ColumnCount(), 4);
+    EXPECT_EQ(f.Cells().ColumnTitle(1).toStdString(), "Goods");
+    EXPECT_EQ(f.Cells().ColumnTitle(2).toStdString(), "Ordered");
+}
+
+TEST(DBGridTest, ColumnsOfItsOwnNameTheirFields)
+{
+    TOrders orders;
+    TGridForm f(orders);
+    f.Grid->SetColumns({ TColumn { .FieldName = "Quantity", .Title = "How many", .Width = 50 },
+        TColumn { .FieldName = "Id", .Visible = false }, TColumn { .FieldName = "Product" } });
+    ASSERT_EQ(f.Cells().ColumnCount(), 2);
+    EXPECT_EQ(f.Cells().ColumnTitle(0).toStdString(), "How many");
+    EXPECT_EQ(f.Cells().CellRect(0, 0).width(), 50);
+    EXPECT_EQ(f.Cell(0, 1), "Product 1");
+    EXPECT_EQ(
+        ErrorOf<EDatabaseError>([&] { f.Grid->SetColumns({ TColumn { .FieldName = "Nope" } }); }),
+        "DBGrid1: Field 'Nope' not found");
+    ASSERT_EQ(f.Cells().ColumnCount(), 1);
+    EXPECT_EQ(f.Cell(0, 0), "");
+    EXPECT_FALSE(f.Cells().CellEditable(0, 0));
+}
+
+TEST(DBGridTest, AFailingTextHandlerIsShownOnceNotAtEveryPaint)
+{
+    TOrders orders;
+    TGridForm f(orders);
+    orders.Field("Product").SetOnGetText(
+        [](const TField*, std::string&, bool) { throw EDatabaseError("no text today"); });
+    for (int i = 0; i < 3; ++i) {
+        f.Grid->Widget()->repaint();
+        QCoreApplication::processEvents();
+    }
+    ASSERT_EQ(f.Boxes.Shown.size(), 1u);
+    EXPECT_EQ(f.Boxes.Shown[0].Text, "no text today.");
+}
+
+class TGridLayoutForm : public TForm {
+public:
+    using TForm::TForm;
+
+    static const TClassInfo& StaticClassInfo()
+    {
+        static const TClassInfo info
+            = MakeClassInfo<TGridLayoutForm, TForm>("TGridLayoutForm")
+                  .AddField(PublishedField("DBGrid1", &TGridLayoutForm::DBGrid1));
+        return info;
+    }
+    const TClassInfo& ClassInfo() const override { return StaticClassInfo(); }
+
+    TDBGrid* DBGrid1 { nullptr };
+};
+
+TEST(DBGridTest, ALayoutStoresItsColumnsAndOptions)
+{
+    TGridLayoutForm form(nullptr);
+    ReadComponentLayout(form, R"(object Form1: TGridLayoutForm
+  object DBGrid1: TDBGrid
+    Options = [dgTitles, dgRowSelect]
+    ReadOnly = True
+    Columns = <
+      item
+        FieldName = 'Product'
+        Title = 'Goods'
+        Width = 160
+        Alignment = taCenter
+      end
+      item
+        FieldName = 'Quantity'
+        ReadOnly = True
+        Visible = False
+      end>
+  end
+end)");
+    auto& grid = *form.DBGrid1;
+    EXPECT_EQ(
+        grid.Options(), (TDBGridOptions { TDBGridOption::dgTitles, TDBGridOption::dgRowSelect }));
+    EXPECT_TRUE(grid.ReadOnly());
+    ASSERT_EQ(grid.Columns().size(), 2u);
+    EXPECT_EQ(grid.Columns()[0].FieldName, "Product");
+    EXPECT_EQ(grid.Columns()[0].Title, "Goods");
+    EXPECT_EQ(grid.Columns()[0].Width, 160);
+    EXPECT_EQ(grid.Columns()[0].Alignment, TAlignment::taCenter);
+    EXPECT_TRUE(grid.Columns()[1].ReadOnly);
+    EXPECT_FALSE(grid.Columns()[1].Visible);
+}
+
+TEST(DBGridTest, ALayoutsFaultyColumnIsRefusedByName)
+{
+    for (auto [column, message] : {
+             std::pair { "Colour = clRed", "a grid column has no property Colour" },
+             std::pair { "Width = -3", "a column's Width cannot be negative" },
+             std::pair { "Alignment = taLeft",
+                 "expected taLeftJustify, taRightJustify or taCenter as Alignment" },
+         }) {
+        TGridLayoutForm form(nullptr);
+        auto text = std::string("object Form1: TGridLayoutForm\n object DBGrid1: TDBGrid\n  "
+                                "Columns = <\n   item\n    ")
+            + column + "\n   end>\n end\nend";
+        auto error = ErrorOf<EReadError>([&] { ReadComponentLayout(form, text); });
+        EXPECT_NE(error.find(message), std::string::npos) << error;
+        EXPECT_EQ(form.DBGrid1, nullptr);
+    }
+}
 
 } // namespace
