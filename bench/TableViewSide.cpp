@@ -53,6 +53,13 @@ struct TModelView {
     QTableView View;
 };
 
+// The view followed its current index: the current row is on screen.
+void ExpectCurrentShown(const TModelView& shown, const char* what)
+{
+    const QRect current = shown.View.visualRect(shown.View.currentIndex());
+    Expect(current.intersects(shown.View.viewport()->rect()), what);
+}
+
 std::unique_ptr<TModelView> FirstScreens(const QSqlDatabase& db, QWidget& window, TBest& best)
 {
     std::unique_ptr<TModelView> shown;
@@ -104,6 +111,7 @@ TToLastRow ToLastRow(TModelView& shown, int rows)
     if (peakReset)
         reached.AddedPeak = after.Peak - before.Resident;
     Expect(!shown.Model.canFetchMore() && shown.Model.rowCount() == rows, "QTableView's last row");
+    ExpectCurrentShown(shown, "QTableView's scroll to the last row");
     return reached;
 }
 
@@ -115,6 +123,7 @@ double ScrollRepaints(TModelView& shown, int rows)
         shown.View.setCurrentIndex(shown.Model.index(ScrollRow(position, rows), 0));
         RepaintNow(shown.View, "QTableView's repaint after a move");
         repaints.push_back(SecondsSince(start));
+        ExpectCurrentShown(shown, "QTableView's scroll to the current row");
     }
     const TSpread spread = SpreadOf(repaints);
     std::printf("  %s scroll repaint at %d positions: median %.2f ms, p95 %.2f ms\n",
