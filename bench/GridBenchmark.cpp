@@ -77,8 +77,11 @@ int main(int argc, char** argv)
     std::printf("grid of orders (integer key, 20-character text, float, date-time, yes/no), %d x "
                 "%d on the %s platform\n",
         GridWidth, GridHeight, qgetenv("QT_QPA_PLATFORM").constData());
-    const double theirs
-        = RunSide(BenchTableView, "the QTableView side", folder.path().toStdString(), argc, argv);
-    std::printf("QTableView's scroll repaint median: %.2f ms\n", Millis(theirs));
+    const std::string path = folder.path().toStdString();
+    const double ours = RunSide(BenchOurGrid, "the TDBGrid side", path, argc, argv);
+    const double theirs = RunSide(BenchTableView, "the QTableView side", path, argc, argv);
+    std::printf("scroll repaint median: TDBGrid %.2f ms, QTableView %.2f ms, %.2fx Qt's (goal "
+                "below 1x)\n",
+        Millis(ours), Millis(theirs), ours / theirs);
     return 0;
 }

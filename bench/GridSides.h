@@ -46,4 +46,5 @@ inline double Millis(double seconds)
     return seconds * 1e3;
 }
 
+double BenchOurGrid(const std::string& folder);
 double BenchTableView(const std::string& folder);
