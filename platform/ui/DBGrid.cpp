@@ -63,8 +63,10 @@ TDBGrid::TDBGrid(TComponent* owner)
 
 TDBGrid::~TDBGrid()
 {
-    // Nothing reaches the widget through the link while the grid goes.
+    // Nothing reaches the widget through the link while the grid goes, nor
+    // the grid through the widget, which outlives it.
     m_link.reset();
+    m_view->Detach();
 }
 
 const TClassInfo& TDBGrid::StaticClassInfo()

@@ -946,7 +946,7 @@ void TDBGridWidget::DeleteRecord()
 
 void TDBGridWidget::EditorLostFocus(Qt::FocusReason reason)
 {
-    if (!m_editor->isVisible() || reason == Qt::ActiveWindowFocusReason
+    if (m_detached || !m_editor->isVisible() || reason == Qt::ActiveWindowFocusReason
         || reason == Qt::PopupFocusReason || QApplication::focusWidget() == this)
         return;
     try {
@@ -984,6 +984,8 @@ void TDBGridWidget::focusOutEvent(QFocusEvent* event)
 
 void TDBGridWidget::FocusLeft(Qt::FocusReason reason)
 {
+    if (m_detached)
+        return;
     auto* now = QApplication::focusWidget();
     if (now == this || now == m_editor || reason == Qt::ActiveWindowFocusReason
         || reason == Qt::PopupFocusReason

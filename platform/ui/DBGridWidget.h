@@ -21,6 +21,10 @@ public:
     explicit TDBGridWidget(TDBGrid& grid);
     ~TDBGridWidget() override;
 
+    // The grid is going: what Qt sends the widget from now on (the focus
+    // leaving as it is taken from its window) reaches the grid no more.
+    void Detach() { m_detached = true; }
+
     // What the grid's link hears, turned into what must be painted again.
     void RowsChanged();
     void CurrentRowMoved();
@@ -119,4 +123,5 @@ private:
     int m_resizeWidth { 0 };
     // A paint failure (an OnGetText that raises) is shown once, not at every paint.
     mutable std::string m_paintFailure;
+    bool m_detached { false };
 };

@@ -5,6 +5,7 @@
 
 #include "classes/Published.h"
 #include "ui/DBGrid.h"
+#include "ui/LayoutText.h"
 
 #include <string>
 #include <utility>
@@ -68,10 +69,14 @@ TPropertyInfo GridColumnsProperty()
         [](TPersistent& instance, const TStoredValue& value, TLoadContext& context) {
             if (value.Kind != TStoredValue::TKind::Items)
                 throw EReadError("expected a list of columns");
+            auto& grid = dynamic_cast<TDBGrid&>(instance);
             std::vector<TColumn> columns;
-            for (auto& item : value.Items)
+            for (auto& item : value.Items) {
                 columns.push_back(ReadColumn(item, context));
-            dynamic_cast<TDBGrid&>(instance).SetColumns(std::move(columns));
+                // A title is in the user's language, as a caption is.
+                columns.back().Title = LayoutText(grid, columns.back().Title);
+            }
+            grid.SetColumns(std::move(columns));
         },
         {} };
 }

@@ -523,3 +523,22 @@ TEST(DBGridTest, ALayoutsFaultyColumnIsRefusedByName)
 }
 
 } // namespace
+
+namespace {
+
+TEST(DBGridTest, AGridDestroyedWithTheFocusLeavesTheTableAsItWas)
+{
+    TOrders orders;
+    TGridForm f(orders);
+    f.Grid->SetSelectedIndex(1);
+    f.Type("Tea");
+    ASSERT_NE(f.Editor(), nullptr);
+    delete f.Grid;
+    f.Grid = nullptr;
+    QCoreApplication::processEvents();
+    EXPECT_EQ(orders.Table->State(), TDataSetState::dsEdit);
+    EXPECT_EQ(orders.Field("Product").AsString(), "Product 1");
+    EXPECT_TRUE(f.Boxes.Shown.empty());
+}
+
+} // namespace
