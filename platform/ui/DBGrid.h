@@ -113,6 +113,7 @@ public:
     /// Makes that shown column current; out of range is ignored.
     void SetSelectedIndex(int index);
 
+protected:
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
