@@ -43,13 +43,6 @@ struct TShownTable {
         Form->Show();
         ShowActive(*Form->Widget());
     }
-    // A grid destroyed while it has the focus hears the focus leave after
-    // its options are gone, so the focus leaves first.
-    ~TShownTable()
-    {
-        if (QWidget* focused = QApplication::focusWidget())
-            focused->clearFocus();
-    }
     TShownTable(const TShownTable&) = delete;
     TShownTable& operator=(const TShownTable&) = delete;
 
