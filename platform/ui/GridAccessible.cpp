@@ -607,7 +607,7 @@ void InstallGridAccessible()
 
 void GridCurrentCellChanged(QWidget* grid)
 {
-    if (!grid || !grid->hasFocus())
+    if (!QAccessible::isActive() || !grid || !grid->hasFocus())
         return;
     auto* table = TableOf(grid);
     auto* cell = table ? table->CurrentCell() : nullptr;
@@ -619,6 +619,8 @@ void GridCurrentCellChanged(QWidget* grid)
 
 void GridCellsReset(QWidget* grid)
 {
+    if (!QAccessible::isActive())
+        return;
     auto* table = TableOf(grid);
     if (!table)
         return;
@@ -629,6 +631,8 @@ void GridCellsReset(QWidget* grid)
 
 void GridCellChanged(QWidget* grid, int row, int column)
 {
+    if (!QAccessible::isActive())
+        return;
     auto* table = TableOf(grid);
     // A cell no screen reader has asked for is read as it is when one does.
     auto* cell = table ? table->MadeCell(row, column) : nullptr;

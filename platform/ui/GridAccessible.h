@@ -19,6 +19,9 @@ constexpr int GridCellsKept = 512;
 // constructor calls it; the first call alone does anything.
 void InstallGridAccessible();
 
+// The three below do nothing while no assistive technology listens: Qt would
+// send their events to no one.
+
 // The current cell moved or the grid took the focus: while the grid has the
 // focus, the screen reader hears of the cell, and so tells its column's title
 // and its text.

@@ -6,6 +6,7 @@
 // never left behind.
 
 #include "../CaseName.h"
+#include "AccessibleEvents.h"
 #include "FakeGrid.h"
 
 #include <QAccessible>
@@ -19,40 +20,6 @@
 #include <vector>
 
 namespace {
-
-struct TSeenEvent {
-    QAccessible::Event Type;
-    QAccessibleInterface* Interface;
-    std::optional<QAccessibleTableModelChangeEvent::ModelChangeType> Change;
-    bool CheckedChanged;
-};
-
-std::vector<TSeenEvent>& Seen()
-{
-    static std::vector<TSeenEvent> seen;
-    return seen;
-}
-
-void Record(QAccessibleEvent* event)
-{
-    TSeenEvent seen { event->type(), event->accessibleInterface(), std::nullopt, false };
-    if (event->type() == QAccessible::TableModelChanged)
-        seen.Change = static_cast<QAccessibleTableModelChangeEvent*>(event)->modelChangeType();
-    if (event->type() == QAccessible::StateChanged)
-        seen.CheckedChanged
-            = static_cast<QAccessibleStateChangeEvent*>(event)->changedStates().checked;
-    Seen().push_back(seen);
-}
-
-std::vector<TSeenEvent> SeenOf(QAccessible::Event type)
-{
-    std::vector<TSeenEvent> of;
-    for (const auto& seen : Seen()) {
-        if (seen.Type == type)
-            of.push_back(seen);
-    }
-    return of;
-}
 
 // Reads every object under the interface as an AT-SPI client walking the
 // tree does, and counts them.
@@ -81,13 +48,6 @@ bool Alive(QAccessible::Id id)
 
 class GridAccessibleTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        Seen().clear();
-        m_handler = QAccessible::installUpdateHandler(Record);
-    }
-    void TearDown() override { QAccessible::installUpdateHandler(m_handler); }
-
     void Focus()
     {
         Grid.show();
@@ -99,12 +59,10 @@ protected:
     // A move asked for through the table happens once Qt is back in its loop.
     static void RunPosted() { QCoreApplication::processEvents(); }
 
+    TAccessibleEvents Events;
     TFakeGrid Grid;
     QAccessibleInterface* Accessible = QAccessible::queryAccessibleInterface(&Grid);
     QAccessibleTableInterface* Table = Accessible->tableInterface();
-
-private:
-    QAccessible::UpdateHandler m_handler = nullptr;
 };
 
 TEST_F(GridAccessibleTest, IsATableOfEveryRecord)
@@ -228,7 +186,7 @@ TEST_F(GridAccessibleTest, AResetDropsTheCellsAndTellsTheReader)
     GridCellsReset(&Grid);
     EXPECT_FALSE(Alive(cell));
     EXPECT_FALSE(Alive(header));
-    const auto resets = SeenOf(QAccessible::TableModelChanged);
+    const auto resets = Events.Of(QAccessible::TableModelChanged);
     ASSERT_EQ(resets.size(), 1u);
     EXPECT_EQ(resets[0].Interface, Accessible);
     EXPECT_EQ(resets[0].Change, QAccessibleTableModelChangeEvent::ModelReset);
@@ -266,10 +224,10 @@ TEST(GridAccessibleEndTest, TheGridGoneTakesEveryInterfaceWithIt)
 TEST_F(GridAccessibleTest, TheCurrentCellHasTheFocus)
 {
     Focus();
-    Seen().clear();
+    Events.Clear();
     Grid.MakeCurrent(5, 1);
     auto* current = Table->cellAt(5, 1);
-    const auto focus = SeenOf(QAccessible::Focus);
+    const auto focus = Events.Of(QAccessible::Focus);
     ASSERT_EQ(focus.size(), 1u);
     EXPECT_EQ(focus[0].Interface, current);
     EXPECT_TRUE(current->state().focused);
@@ -281,7 +239,7 @@ TEST_F(GridAccessibleTest, TheCurrentCellHasTheFocus)
 TEST_F(GridAccessibleTest, NoFocusEventWhileTheGridHasNoFocus)
 {
     Grid.MakeCurrent(5, 1);
-    EXPECT_TRUE(SeenOf(QAccessible::Focus).empty());
+    EXPECT_TRUE(Events.Of(QAccessible::Focus).empty());
     EXPECT_FALSE(Table->cellAt(5, 1)->state().focused);
     EXPECT_EQ(Accessible->focusChild(), Table->cellAt(5, 1));
 }
@@ -290,17 +248,18 @@ TEST_F(GridAccessibleTest, AChangedCellThatWasReadIsToldOfAgain)
 {
     auto* box = Table->cellAt(5, 2);
     GridCellChanged(&Grid, 5, 2);
-    const auto named = SeenOf(QAccessible::NameChanged);
+    const auto named = Events.Of(QAccessible::NameChanged);
     ASSERT_EQ(named.size(), 1u);
     EXPECT_EQ(named[0].Interface, box);
-    const auto toggled = SeenOf(QAccessible::StateChanged);
+    const auto toggled = Events.Of(QAccessible::StateChanged);
     ASSERT_EQ(toggled.size(), 1u);
     EXPECT_EQ(toggled[0].Interface, box);
     EXPECT_TRUE(toggled[0].CheckedChanged);
 
-    Seen().clear();
+    Events.Clear();
     GridCellChanged(&Grid, 6, 0);
-    EXPECT_TRUE(Seen().empty()) << "a cell no reader has asked for is read fresh when one does";
+    EXPECT_TRUE(Events.All().empty())
+        << "a cell no reader has asked for is read fresh when one does";
 }
 
 TEST_F(GridAccessibleTest, TheSelectionIsTheCurrentCell)
