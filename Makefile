@@ -75,11 +75,12 @@ fuzz: build-fuzz/build.ninja
 	cmake --build build-fuzz -j $(JOBS)
 	$(foreach t,$(FUZZ_TARGETS),$(call run_fuzzer,$(t),$(FUZZ_SECONDS)))
 
-# Speed and memory figures of the table, then the program's start-up against a
-# bare Qt window, printed; nothing here fails on a timing.
+# Speed and memory figures of the table and of a grid showing it, then the
+# program's start-up against a bare Qt window, printed; nothing here fails on
+# a timing.
 bench: build/build.ninja
 	cmake --build build -j $(JOBS) --target table_bench pending_bench sql_bench table_sql_bench \
-		table_pg_bench scale_bench table_memory_bench startup_bench
+		table_pg_bench scale_bench table_memory_bench grid_bench startup_bench
 	build/bench/table_bench
 	build/bench/pending_bench
 	build/bench/sql_bench
@@ -87,6 +88,7 @@ bench: build/build.ninja
 	build/bench/table_pg_bench
 	build/bench/scale_bench
 	build/bench/table_memory_bench
+	build/bench/grid_bench
 	build/bench/startup/startup_bench
 
 format:

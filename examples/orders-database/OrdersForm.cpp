@@ -31,6 +31,23 @@ namespace {
     QT_TRANSLATE_NOOP("TOrdersForm", "&Quantity"),
 };
 
+// The grid's titles of the columns the orders have, by column name.
+struct TFieldTitle {
+    const char* FieldName;
+    const char* Title;
+};
+
+constexpr TFieldTitle FieldTitles[] = {
+    //: The grid's title of the column of order numbers.
+    { "ID", QT_TRANSLATE_NOOP("TOrdersForm", "Order") },
+    //: The grid's title of the column of products.
+    { "Product", QT_TRANSLATE_NOOP("TOrdersForm", "Product") },
+    //: The grid's title of the column of quantities.
+    { "Quantity", QT_TRANSLATE_NOOP("TOrdersForm", "Quantity") },
+    //: The grid's title of the column of the days orders were placed, where a table has one.
+    { "Ordered", QT_TRANSLATE_NOOP("TOrdersForm", "Ordered") },
+};
+
 } // namespace
 
 const TClassInfo& TOrdersForm::StaticClassInfo()
@@ -42,6 +59,7 @@ const TClassInfo& TOrdersForm::StaticClassInfo()
               .AddField(PublishedField("OrdersTable", &TOrdersForm::OrdersTable))
               .AddField(PublishedField("OrdersSource", &TOrdersForm::OrdersSource))
               .AddField(PublishedField("OrdersNavigator", &TOrdersForm::OrdersNavigator))
+              .AddField(PublishedField("OrdersGrid", &TOrdersForm::OrdersGrid))
               .AddField(PublishedField("ProductLabel", &TOrdersForm::ProductLabel))
               .AddField(PublishedField("ProductEdit", &TOrdersForm::ProductEdit))
               .AddField(PublishedField("QuantityLabel", &TOrdersForm::QuantityLabel))
@@ -58,10 +76,28 @@ void TOrdersForm::OpenOrders(const QString& database)
 {
     ConnectToOrders(*OrdersConnection, database);
     OrdersTable->Open();
+    NameTheFields();
+}
+
+// The table's fields are made as it opens, one per column, each named for
+// people, and so in the grid's titles, in the user's language.
+void TOrdersForm::NameTheFields()
+{
+    for (auto* field : OrdersTable->Fields()) {
+        for (const auto& known : FieldTitles) {
+            if (QString::fromStdString(field->FieldName())
+                    .compare(known.FieldName, Qt::CaseInsensitive)
+                == 0)
+                field->SetDisplayLabel(
+                    QCoreApplication::translate("TOrdersForm", known.Title).toStdString());
+        }
+    }
 }
 
 void TOrdersForm::FormCreate(TObject*)
 {
+    OrdersGrid->SetAccessibleName(
+        QCoreApplication::translate("TOrdersForm", "Orders").toStdString());
     OrdersTable->OnReconcileError
         = [this](TClientDataSet&, EReconcileError& error, TUpdateKind kind,
               TReconcileAction& action) { action = ReconcileOrder(error, kind); };

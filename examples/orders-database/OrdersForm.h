@@ -9,6 +9,7 @@
 #include "sql/SqlProvider.h"
 #include "ui/Button.h"
 #include "ui/DBEdit.h"
+#include "ui/DBGrid.h"
 #include "ui/DBNavigator.h"
 #include "ui/Form.h"
 #include "ui/Label.h"
@@ -18,7 +19,8 @@
 #include <QString>
 
 // The orders of a database table: the navigator moves through them, the
-// labelled edits change the current one, its quantity written as numbers
+// grid shows them all and edits them in place, its titles in the user's
+// language, the labelled edits change the current one, its quantity written as numbers
 // are in the user's locale, the bar shows its quantity out of 100, and
 // the navigator's apply button (Ctrl+S) saves the changes. A change that
 // meets another user's asks what to do (ConflictDialog.h); one the database
@@ -37,6 +39,7 @@ public:
     TClientDataSet* OrdersTable { nullptr };
     TDataSource* OrdersSource { nullptr };
     TDBNavigator* OrdersNavigator { nullptr };
+    TDBGrid* OrdersGrid { nullptr };
     TLabel* ProductLabel { nullptr };
     TDBEdit* ProductEdit { nullptr };
     TLabel* QuantityLabel { nullptr };
@@ -53,6 +56,7 @@ public:
     void CloseButtonClick(TObject* Sender);
 
 private:
+    void NameTheFields();
     TReconcileAction ReconcileOrder(const EReconcileError& error, TUpdateKind kind);
 };
 

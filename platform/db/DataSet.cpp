@@ -255,6 +255,24 @@ int TDataSet::RecordCount() const
     return Active() ? static_cast<int>(InternalRecordCount()) : 0;
 }
 
+int TDataSet::ShownRecordCount() const
+{
+    return RecordCount() + (m_state == TDataSetState::dsInsert ? 1 : 0);
+}
+
+TRecordScope::TRecordScope(TDataSet& dataSet, int row)
+    : m_dataSet(dataSet)
+    , m_outerRow(dataSet.m_scopedRow)
+{
+    dataSet.CheckActive();
+    if (row < 0 || row >= dataSet.ShownRecordCount())
+        dataSet.DatabaseError("There is no record " + std::to_string(row + 1)
+            + " to read: the "
+              "dataset shows "
+            + std::to_string(dataSet.ShownRecordCount()));
+    dataSet.m_scopedRow = row;
+}
+
 void TDataSet::Insert()
 {
     CheckBrowseMode();
@@ -510,6 +528,8 @@ void TDataSet::DataEvent(TDataEvent event, TField* field, int distance)
 
 TFieldValue TDataSet::FieldValue(const TField& field) const
 {
+    if (m_scopedRow >= 0)
+        return ShownRowValue(m_scopedRow, field.m_column);
     if (IsEditingState(m_state))
         return m_buffer[field.m_column];
     if (!Active() || IsEmpty())
@@ -517,8 +537,24 @@ TFieldValue TDataSet::FieldValue(const TField& field) const
     return InternalValue(m_current, field.m_column);
 }
 
+TFieldValue TDataSet::ShownRowValue(int row, std::size_t column) const
+{
+    // A handler may have closed the table or deleted rows while a scope lives.
+    if (row >= ShownRecordCount())
+        return {};
+    if (row == RecNo() - 1 && IsEditingState(m_state))
+        return m_buffer[column];
+    auto record = static_cast<std::size_t>(row);
+    if (m_state == TDataSetState::dsInsert && record > m_insertAt)
+        --record;
+    return InternalValue(record, column);
+}
+
 void TDataSet::SetFieldValue(TField& field, TFieldValue&& value)
 {
+    if (m_scopedRow >= 0 && m_scopedRow != RecNo() - 1)
+        DatabaseError("Field '" + field.FieldName()
+            + "' can be written in the current record only, not while another is read");
     CheckEditing();
     if (field.ReadOnly())
         DatabaseError(CannotModify(field));

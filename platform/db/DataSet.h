@@ -90,6 +90,9 @@ public:
     bool Eof() const { return m_eof; }
     /// True when the table holds no posted record.
     bool IsEmpty() const { return RecordCount() == 0; }
+    /// The rows a grid shows: the posted records and, while inserting, the
+    /// new one, which stands at row RecNo() - 1 among them.
+    int ShownRecordCount() const;
 
     /// A new, empty record before the current one.
     void Insert();
@@ -176,6 +179,7 @@ protected:
 private:
     friend class TDataSource;
     friend class TField;
+    friend class TRecordScope;
 
     void OpenCursor();
     void CloseCursor();
@@ -195,6 +199,7 @@ private:
     void SetEmptyFlags();
 
     TFieldValue FieldValue(const TField& field) const;
+    TFieldValue ShownRowValue(int row, std::size_t column) const;
     void SetFieldValue(TField& field, TFieldValue&& value);
     void AttachField(TField* field);
     void DetachField(TField* field);
@@ -215,5 +220,27 @@ private:
     bool m_activeWhenLoaded { false };
     bool m_closing { false };
     int m_disableCount { 0 };
+    // The shown row that TRecordScope has the fields read, or -1 for the current record.
+    int m_scopedRow { -1 };
     TAliveFlag m_alive;
+};
+
+/// While it lives, the table's fields read the shown row it names (counted
+/// from 0, as ShownRecordCount counts them) instead of the current record:
+/// their values and texts, through OnGetText and DisplayFormat as ever. The
+/// cursor stays where it is and no data event is sent, so a grid paints the
+/// rows on screen with it. The current record's row shows the edit buffer
+/// while editing or inserting. A field cannot be written in another row.
+/// Scopes nest; the innermost holds.
+class TRecordScope {
+public:
+    /// Raises when the table is closed or has no such row.
+    TRecordScope(TDataSet& dataSet, int row);
+    ~TRecordScope() { m_dataSet.m_scopedRow = m_outerRow; }
+    TRecordScope(const TRecordScope&) = delete;
+    TRecordScope& operator=(const TRecordScope&) = delete;
+
+private:
+    TDataSet& m_dataSet;
+    int m_outerRow;
 };

@@ -32,6 +32,7 @@ const TClassInfo& TField::StaticClassInfo()
               .AddProperty(PublishedProperty("FieldName", &TField::SetFieldName))
               .AddProperty(PublishedProperty("Required", &TField::SetRequired))
               .AddProperty(PublishedProperty("ReadOnly", &TField::SetReadOnly))
+              .AddProperty(PublishedProperty("Visible", &TField::SetVisible))
               .AddProperty(PublishedProperty("OnGetText", &TField::SetOnGetText));
     return info;
 }
@@ -82,6 +83,14 @@ int TField::Index() const
         return -1;
     auto& fields = m_dataSet->Fields();
     return static_cast<int>(std::ranges::find(fields, this) - fields.begin());
+}
+
+void TField::SetVisible(bool visible)
+{
+    if (m_visible == visible)
+        return;
+    m_visible = visible;
+    PropertyChanged();
 }
 
 void TField::SetReadOnly(bool readOnly)

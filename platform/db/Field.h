@@ -71,6 +71,10 @@ public:
     bool ReadOnly() const { return m_readOnly || m_columnReadOnly; }
     /// Sets ReadOnly; the controls show the change.
     void SetReadOnly(bool readOnly);
+    /// True by default; a grid without columns of its own shows the visible fields.
+    bool Visible() const { return m_visible; }
+    /// Sets Visible; the controls show the change.
+    void SetVisible(bool visible);
     /// Not read-only, and bound to a table that can be modified.
     bool CanModify() const;
 
@@ -161,6 +165,7 @@ private:
     std::size_t m_column { 0 };
     bool m_required { false };
     bool m_readOnly { false };
+    bool m_visible { true };
     // The bound column is read-only (TFieldDef::ReadOnly).
     bool m_columnReadOnly { false };
     // The bound column is required (TFieldDef::Required).

@@ -348,12 +348,15 @@ class Program:
     # Every instance started, so that none outlives the tests however they end.
     started = []
 
-    def __init__(self, executable, locale, log_path, arguments=(), errors_apart=False):
-        """errors_apart keeps standard error out of the log, for errors() to read."""
+    def __init__(self, executable, locale, log_path, arguments=(), errors_apart=False,
+                 environment=None):
+        """errors_apart keeps standard error out of the log, for errors() to read;
+        environment adds to the program's environment."""
         env = {k: v for k, v in os.environ.items()
                if not k.startswith("LC_") and k not in ("LANG", "LANGUAGE")}
         env.update(LANG=locale, LC_ALL=locale, QT_QPA_PLATFORM="xcb",
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        env.update(environment or {})
         self.log_path = log_path
         self.errors_path = log_path + ".stderr" if errors_apart else None
         os.makedirs(os.path.dirname(log_path), exist_ok=True)

@@ -27,7 +27,7 @@ from dbprogress_demo_test import press, type_text
 TITLE = "orders-database"
 PRODUCT = "Product"
 QUANTITY = "Quantity"
-FRAME = (200, 120, 340, 190)
+FRAME = (200, 120, 480, 406)
 ORDERS = [("Green tea", 20), ("Espresso beans", 45), ("Cocoa powder", 70)]
 
 server = argparse.Namespace()
@@ -60,10 +60,10 @@ def stop_server():
 class User:
     """One copy of the example and the window it shows."""
 
-    def __init__(self, test, name, database):
+    def __init__(self, test, name, database, environment=None):
         self.test = test
         self.program = e2e.Program(e2e.options.program, "C", test.artefact(f"-{name}.log"),
-                                   [database])
+                                   [database], environment=environment)
 
     def form(self):
         def probe():
@@ -151,8 +151,8 @@ class UsersTest(OrdersTest):
             user.program.stop()
         super().tearDown()
 
-    def user(self, name):
-        user = User(self, name, self.database())
+    def user(self, name, environment=None):
+        user = User(self, name, self.database(), environment)
         self.users.append(user)
         user.wait_shown(PRODUCT, ORDERS[0][0])
         return user
@@ -352,6 +352,133 @@ class TwoUsersOnAFileTest(UsersTest):
             window_centre = window[axis] + window[axis + 2] / 2
             box_centre = inner[axis] + inner[axis + 2] / 2
             self.assertLess(abs(window_centre - box_centre), 40, f"box {inner}, window {window}")
+
+
+class OrdersGrid(UsersTest):
+    """The grid of the orders through AT-SPI, on an SQLite file whose orders
+    also say when they were placed."""
+
+    TITLES = ["Order", "Product", "Quantity", "Ordered"]
+    # Orders after the first three, for moves that go far.
+    more_orders = 0
+
+    def setUp(self):
+        super().setUp()
+        self.path = orders_file("CREATE TABLE Orders (ID INTEGER PRIMARY KEY, "
+                                "Product VARCHAR(40) NOT NULL, Quantity REAL, "
+                                "Ordered DATETIME DEFAULT '2026-12-01 09:30:00')")
+        if self.more_orders:
+            rows = ", ".join(f"('Order {i}', {i % 100})"
+                             for i in range(len(ORDERS) + 1, len(ORDERS) + 1 + self.more_orders))
+            sqlite(self.path, f"INSERT INTO Orders (Product, Quantity) VALUES {rows}")
+        self.ann = self.user("ann")
+        self.ann.activate()
+
+    def database(self):
+        return self.path
+
+    def table(self):
+        def probe():
+            tables = [d for d in e2e.descendants(self.ann.form().accessible)
+                      if d.get_role() == pyatspi.ROLE_TABLE]
+            return tables[0] if tables else None
+
+        return e2e.wait_for("the grid", probe, lambda: self.ann.form().summary())
+
+    def cell(self, row, column):
+        return self.table().queryTable().getAccessibleAt(row, column)
+
+    def focused_text(self):
+        focused = [d for d in e2e.descendants(self.ann.form().accessible)
+                   if e2e.has_state(d, pyatspi.STATE_FOCUSED)]
+        return [(d.get_role_name(), e2e.text_of(d) if d.get_role() == pyatspi.ROLE_TEXT
+                 else d.name) for d in focused]
+
+
+class GridTest(OrdersGrid):
+    """What a user does in the grid, read and checked through AT-SPI."""
+
+    def test_the_grid_is_a_table_of_every_order(self):
+        table = self.table().queryTable()
+        self.assertEqual((table.nRows, table.nColumns), (len(ORDERS), len(self.TITLES)))
+        self.assertEqual([table.getColumnHeader(c).name for c in range(table.nColumns)],
+                         self.TITLES)
+        self.assertEqual([table.getAccessibleAt(r, 1).name for r in range(table.nRows)],
+                         [product for product, _ in ORDERS])
+        self.assertEqual(self.table().name, "Orders")
+
+    def test_a_click_on_a_row_moves_the_edits_to_its_order(self):
+        e2e.click(self.cell(2, 1))
+        self.ann.wait_shown(PRODUCT, ORDERS[2][0])
+        self.ann.wait_shown(QUANTITY, str(ORDERS[2][1]))
+
+    def test_a_cell_typed_and_saved_reaches_the_file(self):
+        e2e.click(self.cell(1, 2))
+        type_text("33")
+        press("Return")
+        self.ann.wait_shown(QUANTITY, "33")
+        press("ctrl+s")
+        e2e.wait_for("33 in the file",
+                     lambda: sqlite(self.path, "SELECT Quantity FROM Orders WHERE ID = 2") == "33.0",
+                     lambda: sqlite(self.path, "SELECT Quantity FROM Orders WHERE ID = 2"))
+
+    def test_a_bad_date_keeps_the_text_and_the_focus(self):
+        e2e.click(self.cell(0, 3))
+        type_text("next week")
+        press("Return")
+        box = self.ann.wait_box("Orders")
+        self.assertIn("'next week' is not a valid date and time", box.text)
+        box.answer("OK")
+        self.ann.wait_no_box()
+        e2e.wait_for("the typed date in the focused editor",
+                     lambda: ("text", "next week") in self.focused_text(), self.focused_text)
+        self.assertEqual(sqlite(self.path, "SELECT Ordered FROM Orders WHERE ID = 1"),
+                         "2026-12-01 09:30:00")
+
+
+class GridAtTwiceTheScaleTest(UsersTest):
+    """The window on a display of twice the density: everything twice as large."""
+
+    def database(self):
+        return orders_file()
+
+    def test_screenshot_at_twice_the_scale(self):
+        ann = self.user("ann", {"QT_SCALE_FACTOR": "2"})
+        ann.activate()
+        client = e2e.wait_for("the X window", lambda: e2e.x_windows(ann.program.pid, "Orders"))[0]
+        frame = e2e.frame_window(client)
+        _, _, width, height = e2e.wait_for(
+            "the window at twice its size",
+            lambda: (lambda g: g if g[2] >= 2 * FRAME[2] - 40 else None)(e2e.x_geometry(client)),
+            lambda: f"client {e2e.x_geometry(client)}")
+        self.assertGreaterEqual(height, 2 * FRAME[3] - 120)
+        e2e.screenshot(self.artefact(".png"), frame)
+
+
+class GridScreenReaderTest(e2e.OrcaTest, OrdersGrid):
+    """Orca in the grid, through many moves and edits."""
+
+    more_orders = 197
+
+    def test_orca_reads_the_cells_through_a_thousand_moves_and_edits(self):
+        e2e.click(self.cell(0, 0))
+        self.start_orca()
+        self.wait_spoken("Screen reader on")
+        moves = ["Down", "Down", "Right", "Down", "Next", "Up", "Right", "Prior", "Left",
+                 "Tab", "shift+Tab", "End", "Home", "ctrl+End", "ctrl+Home"]
+        for round_ in range(62):
+            keys = moves + (["Right", "Right", "F2", "BackSpace", "7", "Return", "Escape",
+                             "Escape", "Home"] if round_ % 6 == 0 else [])
+            press(*keys)
+            self.assertTrue(self.ann.program.running(), "the program ended")
+        e2e.wait_for("the grid to settle on the first row",
+                     lambda: self.ann.shown(PRODUCT) == ORDERS[0][0],
+                     lambda: repr(self.ann.shown(PRODUCT)))
+        said = len(self.spoken())
+        press("Right")
+        self.wait_spoken("Product", after=said)
+        self.wait_spoken(ORDERS[0][0], after=said)
+        self.assertTrue(self.ann.program.running(), "the program ended")
 
 
 class StartTest(OrdersTest):

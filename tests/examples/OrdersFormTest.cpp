@@ -9,6 +9,7 @@
 #include "RecordingMessageBoxes.h"
 
 #include "ui/Application.h"
+#include "ui/GridCells.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -22,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -105,9 +108,10 @@ protected:
 
     TRecordingMessageBoxes m_boxes;
 
+    QString m_path;
+
 private:
     QTemporaryDir m_folder;
-    QString m_path;
     std::unique_ptr<TOtherUser> m_other;
 };
 
@@ -171,6 +175,35 @@ TEST_F(OrdersFormTest, RefusedNewOrderStaysInTheTable)
     EXPECT_EQ(Table().RecordCount(), 2);
     EXPECT_EQ(Table().ChangeCount(), 1);
     EXPECT_EQ(Other().Read("SELECT count(*) FROM Orders").toInt(), 1);
+}
+
+} // namespace
+
+namespace {
+
+std::vector<std::string> GridTitles()
+{
+    auto& cells = *dynamic_cast<TGridCells*>(OrdersForm->OrdersGrid->Widget());
+    std::vector<std::string> titles;
+    for (int column = 0; column < cells.ColumnCount(); ++column)
+        titles.push_back(cells.ColumnTitle(column).toStdString());
+    return titles;
+}
+
+TEST_F(OrdersFormTest, TheGridShowsTheOrdersUnderTitlesOfTheirOwn)
+{
+    EXPECT_EQ(GridTitles(), (std::vector<std::string> { "Order", "Product", "Quantity" }));
+    auto& cells = *dynamic_cast<TGridCells*>(OrdersForm->OrdersGrid->Widget());
+    EXPECT_EQ(cells.RowCount(), 1);
+    EXPECT_EQ(cells.CellText(0, 1).toStdString(), "Green tea");
+    // A table with more columns shows them too, a column it knows by its title.
+    delete OrdersForm;
+    Other().Run("ALTER TABLE Orders ADD COLUMN Ordered DATETIME");
+    Other().Run("ALTER TABLE Orders ADD COLUMN Note TEXT");
+    Application->CreateForm(OrdersForm);
+    OrdersForm->OpenOrders(m_path);
+    EXPECT_EQ(GridTitles(),
+        (std::vector<std::string> { "Order", "Product", "Quantity", "Ordered", "Note" }));
 }
 
 } // namespace

@@ -153,6 +153,26 @@ Ihre Änderung bleibt ungespeichert; korrigieren Sie sie und speichern Sie erneu
         <translation>&amp;Menge</translation>
     </message>
     <message>
+        <source>Order</source>
+        <extracomment>The grid&apos;s title of the column of order numbers.</extracomment>
+        <translation>Bestellung</translation>
+    </message>
+    <message>
+        <source>Product</source>
+        <extracomment>The grid&apos;s title of the column of products.</extracomment>
+        <translation>Produkt</translation>
+    </message>
+    <message>
+        <source>Quantity</source>
+        <extracomment>The grid&apos;s title of the column of quantities.</extracomment>
+        <translation>Menge</translation>
+    </message>
+    <message>
+        <source>Ordered</source>
+        <extracomment>The grid&apos;s title of the column of the days orders were placed, where a table has one.</extracomment>
+        <translation>Bestellt am</translation>
+    </message>
+    <message>
         <source>Save the changes to the orders before closing?</source>
         <extracomment>Asked on closing the window; the buttons are Qt&apos;s Save, Discard and Cancel.</extracomment>
         <translation>Änderungen an den Bestellungen vor dem Schließen speichern?</translation>

@@ -153,6 +153,26 @@ Muutoksesi jää tallentamatta; korjaa se ja tallenna uudelleen.</translation>
         <translation>&amp;Määrä</translation>
     </message>
     <message>
+        <source>Order</source>
+        <extracomment>The grid&apos;s title of the column of order numbers.</extracomment>
+        <translation>Tilaus</translation>
+    </message>
+    <message>
+        <source>Product</source>
+        <extracomment>The grid&apos;s title of the column of products.</extracomment>
+        <translation>Tuote</translation>
+    </message>
+    <message>
+        <source>Quantity</source>
+        <extracomment>The grid&apos;s title of the column of quantities.</extracomment>
+        <translation>Määrä</translation>
+    </message>
+    <message>
+        <source>Ordered</source>
+        <extracomment>The grid&apos;s title of the column of the days orders were placed, where a table has one.</extracomment>
+        <translation>Tilattu</translation>
+    </message>
+    <message>
         <source>Save the changes to the orders before closing?</source>
         <extracomment>Asked on closing the window; the buttons are Qt&apos;s Save, Discard and Cancel.</extracomment>
         <translation>Tallennetaanko tilauksiin tehdyt muutokset ennen sulkemista?</translation>

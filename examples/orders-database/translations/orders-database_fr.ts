@@ -153,6 +153,26 @@ Votre modification reste non enregistrée&#xa0;; corrigez-la et enregistrez de n
         <translation>&amp;Quantité</translation>
     </message>
     <message>
+        <source>Order</source>
+        <extracomment>The grid&apos;s title of the column of order numbers.</extracomment>
+        <translation>Commande</translation>
+    </message>
+    <message>
+        <source>Product</source>
+        <extracomment>The grid&apos;s title of the column of products.</extracomment>
+        <translation>Produit</translation>
+    </message>
+    <message>
+        <source>Quantity</source>
+        <extracomment>The grid&apos;s title of the column of quantities.</extracomment>
+        <translation>Quantité</translation>
+    </message>
+    <message>
+        <source>Ordered</source>
+        <extracomment>The grid&apos;s title of the column of the days orders were placed, where a table has one.</extracomment>
+        <translation>Commandé le</translation>
+    </message>
+    <message>
         <source>Save the changes to the orders before closing?</source>
         <extracomment>Asked on closing the window; the buttons are Qt&apos;s Save, Discard and Cancel.</extracomment>
         <translation>Enregistrer les modifications des commandes avant de fermer&#xa0;?</translation>

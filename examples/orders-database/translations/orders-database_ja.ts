@@ -153,6 +153,26 @@ Your change stays unsaved; correct it and save again.</source>
         <translation>数量(&amp;Q)</translation>
     </message>
     <message>
+        <source>Order</source>
+        <extracomment>The grid&apos;s title of the column of order numbers.</extracomment>
+        <translation>注文番号</translation>
+    </message>
+    <message>
+        <source>Product</source>
+        <extracomment>The grid&apos;s title of the column of products.</extracomment>
+        <translation>製品</translation>
+    </message>
+    <message>
+        <source>Quantity</source>
+        <extracomment>The grid&apos;s title of the column of quantities.</extracomment>
+        <translation>数量</translation>
+    </message>
+    <message>
+        <source>Ordered</source>
+        <extracomment>The grid&apos;s title of the column of the days orders were placed, where a table has one.</extracomment>
+        <translation>注文日</translation>
+    </message>
+    <message>
         <source>Save the changes to the orders before closing?</source>
         <extracomment>Asked on closing the window; the buttons are Qt&apos;s Save, Discard and Cancel.</extracomment>
         <translation>閉じる前に注文の変更を保存しますか？</translation>
