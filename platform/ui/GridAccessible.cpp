@@ -6,6 +6,7 @@
 #include "ui/GridCells.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QTimer>
 #include <QWidget>
 
@@ -140,7 +141,9 @@ struct TRows {
 // hang the program. A screen reader reaches the other cells through the
 // table (cellAt, by row and column), and each cell tells its own row and
 // column, so nothing needs a cell's index among the children. The children
-// are the column titles, then the rows on screen, a row's cells side by side.
+// are the column titles, then the rows on screen, a row's cells side by side,
+// then the grid's child widgets, so that the in-place editor, a child of one,
+// is reached from the table as it reaches the table through its parents.
 class TGridTable : public QAccessibleWidget, public QAccessibleTableInterface {
 public:
     explicit TGridTable(QWidget* grid)
@@ -206,6 +209,9 @@ private:
         return std::uint64_t(std::uint32_t(row)) << 32 | std::uint32_t(column);
     }
     TRows RowsOnScreen(const TGridCells& cells) const;
+    // The titles and the cells on screen; the grid's own child widgets (an
+    // editor's parent, the scroll bars) follow them.
+    int PartCount(const TGridCells& cells) const;
     void KeepFewCells(const TGridCell* asked) const;
 
     mutable std::unordered_map<std::uint64_t, TMade<TGridCell>> m_cells;
@@ -461,8 +467,13 @@ void* TGridTable::interface_cast(QAccessible::InterfaceType type)
     return QAccessibleWidget::interface_cast(type);
 }
 
+// While a child widget of the grid has the focus (the in-place editor), it is
+// what the reader is in; else the current cell is.
 QAccessibleInterface* TGridTable::focusChild() const
 {
+    auto* focused = QApplication::focusWidget();
+    if (focused && focused != Grid() && Grid()->isAncestorOf(focused))
+        return QAccessible::queryAccessibleInterface(focused);
     return CurrentCell();
 }
 
@@ -484,38 +495,47 @@ QAccessibleInterface* TGridTable::childAt(int x, int y) const
                 return Cell(row, column);
         }
     }
-    return nullptr;
+    return QAccessibleWidget::childAt(x, y);
+}
+
+int TGridTable::PartCount(const TGridCells& cells) const
+{
+    const int columns = std::max(cells.ColumnCount(), 0);
+    return columns + RowsOnScreen(cells).Count * columns;
 }
 
 QAccessibleInterface* TGridTable::child(int index) const
 {
     auto* cells = Cells();
-    const int columns = cells ? cells->ColumnCount() : 0;
-    if (index < 0 || columns <= 0)
+    if (!cells || index < 0)
         return nullptr;
+    const int parts = PartCount(*cells);
+    if (index >= parts)
+        return QAccessibleWidget::child(index - parts);
+    const int columns = cells->ColumnCount();
     if (index < columns)
         return Header(index);
     const int onScreen = index - columns;
-    const TRows screen = RowsOnScreen(*cells);
-    if (onScreen / columns >= screen.Count)
-        return nullptr;
-    return Cell(screen.First + onScreen / columns, onScreen % columns);
+    return Cell(RowsOnScreen(*cells).First + onScreen / columns, onScreen % columns);
 }
 
 int TGridTable::childCount() const
 {
     auto* cells = Cells();
-    if (!cells)
-        return 0;
-    const int columns = std::max(cells->ColumnCount(), 0);
-    return columns + RowsOnScreen(*cells).Count * columns;
+    return cells ? PartCount(*cells) + QAccessibleWidget::childCount() : 0;
 }
 
 int TGridTable::indexOfChild(const QAccessibleInterface* child) const
 {
     auto* cells = Cells();
+    if (!cells || !child)
+        return -1;
     auto* part = dynamic_cast<const TGridPart*>(child);
-    if (!cells || !part || part->Table() != this || !part->isValid())
+    if (!part) {
+        const int widget = QAccessibleWidget::indexOfChild(child);
+        return widget < 0 ? -1 : PartCount(*cells) + widget;
+    }
+    if (part->Table() != this || !part->isValid())
         return -1;
     const int columns = cells->ColumnCount();
     auto* cell = dynamic_cast<const TGridCell*>(part);
