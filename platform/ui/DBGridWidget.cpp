@@ -8,6 +8,7 @@
 #include "db/StringField.h"
 #include "ui/DBGrid.h"
 #include "ui/EventGuard.h"
+#include "ui/GridAccessible.h"
 #include "ui/MessageBox.h"
 
 #include <QApplication>
@@ -168,6 +169,7 @@ TDBGridWidget::TDBGridWidget(TDBGrid& grid)
     : m_grid(grid)
     , m_editor(new TGridEditor(*this))
 {
+    InstallGridAccessible();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled);
     viewport()->setMouseTracking(true);
@@ -177,17 +179,25 @@ TDBGridWidget::TDBGridWidget(TDBGrid& grid)
 
 TDBGridWidget::~TDBGridWidget() = default;
 
+void TDBGridWidget::Detach()
+{
+    m_detached = true;
+    GridCellsReset(this);
+}
+
 // --- What the table shows --------------------------------------------------
 
 int TDBGridWidget::RowCount() const
 {
+    if (m_detached)
+        return 0;
     auto* table = m_grid.ActiveTable();
     return table ? table->ShownRecordCount() : 0;
 }
 
 int TDBGridWidget::ColumnCount() const
 {
-    return static_cast<int>(m_grid.m_shown.size());
+    return m_detached ? 0 : static_cast<int>(m_grid.m_shown.size());
 }
 
 QString TDBGridWidget::ColumnTitle(int column) const
@@ -239,6 +249,8 @@ bool TDBGridWidget::CellEditable(int row, int column) const
 
 int TDBGridWidget::CurrentRow() const
 {
+    if (m_detached)
+        return -1;
     auto* table = m_grid.ActiveTable();
     return table && table->ShownRecordCount() > 0 ? table->RecNo() - 1 : -1;
 }
@@ -250,6 +262,8 @@ TField* TDBGridWidget::CurrentField() const
 
 void TDBGridWidget::MakeCurrent(int row, int column)
 {
+    if (m_detached)
+        return;
     Guarded([&] {
         MoveToRow(row);
         SetCurrentColumn(column);
@@ -336,6 +350,8 @@ QRect TDBGridWidget::CellRect(int row, int column) const
         || row >= RowCount())
         return {};
     QRect cell(ColumnLeft(column), RowTop(row), ColumnWidth(column), RowHeight());
+    if (cell.right() < IndicatorWidth() || cell.left() >= viewport()->width())
+        return {};
     return cell.translated(viewport()->geometry().topLeft());
 }
 
@@ -345,6 +361,18 @@ QRect TDBGridWidget::TitleRect(int column) const
         return {};
     QRect title(ColumnLeft(column), 0, ColumnWidth(column), TitleHeight());
     return title.translated(viewport()->geometry().topLeft());
+}
+
+int TDBGridWidget::TopRow() const
+{
+    return RowCount() > 0 ? verticalScrollBar()->value() : -1;
+}
+
+// As many as are painted: the whole rows and the one cut at the bottom.
+int TDBGridWidget::VisibleRowCount() const
+{
+    int top = TopRow();
+    return top < 0 ? 0 : std::clamp(RowCount() - top, 0, WholeRowsShown() + 1);
 }
 
 int TDBGridWidget::DefaultColumnWidth(const TField* field, const std::string& title) const
@@ -546,6 +574,12 @@ void TDBGridWidget::PaintIndicator(QPainter& painter, int row) const
 
 void TDBGridWidget::RowsChanged()
 {
+    ShowRows();
+    TellReader(false);
+}
+
+void TDBGridWidget::ShowRows()
+{
     m_paintFailure.clear();
     UpdateScrollBars();
     ScrollToCurrent();
@@ -558,6 +592,7 @@ void TDBGridWidget::CurrentRowMoved()
     ScrollToCurrent();
     PlaceEditor();
     viewport()->update();
+    TellReader(false);
 }
 
 void TDBGridWidget::CurrentRecordChanged(const TField* field)
@@ -565,6 +600,11 @@ void TDBGridWidget::CurrentRecordChanged(const TField* field)
     if (m_editor->isVisible() && !m_editor->Modified && (!field || field == m_editor->Field))
         m_editor->setText(QString::fromStdString(m_editor->Field->Text()));
     viewport()->update();
+    int row = CurrentRow();
+    for (int c = 0; c < ColumnCount(); ++c) {
+        if (!field || m_grid.m_shown[c].Field == field)
+            GridCellChanged(this, row, c);
+    }
 }
 
 void TDBGridWidget::ColumnsChanged()
@@ -576,7 +616,38 @@ void TDBGridWidget::ColumnsChanged()
             CloseEditor();
     }
     m_column = std::clamp(m_column, 0, std::max(0, ColumnCount() - 1));
-    RowsChanged();
+    ShowRows();
+    // A column made wider is no change to what a reader holds: its cells
+    // tell their place when asked.
+    std::vector<TToldColumn> columns;
+    for (const auto& shown : m_grid.m_shown)
+        columns.push_back({ shown.Field, shown.Column.Title });
+    bool changed = columns != m_toldColumns;
+    m_toldColumns = std::move(columns);
+    TellReader(changed);
+}
+
+// A reader told of other rows or columns has the cells it holds dropped; and
+// as the one it was in is gone, it hears of the current cell again.
+void TDBGridWidget::TellReader(bool columnsChanged)
+{
+    int rows = RowCount();
+    int row = CurrentRow();
+    bool reset = columnsChanged || rows != m_toldRows;
+    bool moved = row != m_toldRow || m_column != m_toldColumn;
+    m_toldRows = rows;
+    m_toldRow = row;
+    m_toldColumn = m_column;
+    if (reset)
+        GridCellsReset(this);
+    if (reset || moved)
+        TellCurrentCell();
+}
+
+void TDBGridWidget::TellCurrentCell()
+{
+    m_focusToTell = false;
+    GridCurrentCellChanged(this);
 }
 
 void TDBGridWidget::EditingChanged()
@@ -661,6 +732,7 @@ void TDBGridWidget::SetCurrentColumn(int column)
     m_column = column;
     ScrollToCurrent();
     viewport()->update();
+    TellReader(false);
 }
 
 void TDBGridWidget::MoveColumn(int distance)
@@ -969,10 +1041,21 @@ void TDBGridWidget::EditorLostFocus(Qt::FocusReason reason)
     FocusLeft(reason);
 }
 
+// Qt tells of the grid taking the focus once this returns, the in-place
+// editor giving it back included; the current cell, told after it, is where
+// the reader is then, unless a move told of it first.
 void TDBGridWidget::focusInEvent(QFocusEvent* event)
 {
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update();
+    m_focusToTell = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_focusToTell)
+                TellCurrentCell();
+        },
+        Qt::QueuedConnection);
 }
 
 void TDBGridWidget::focusOutEvent(QFocusEvent* event)

@@ -7,6 +7,9 @@
 
 #include <QAbstractScrollArea>
 
+#include <string>
+#include <vector>
+
 class QLineEdit;
 class TDBGrid;
 class TField;
@@ -22,8 +25,9 @@ public:
     ~TDBGridWidget() override;
 
     // The grid is going: what Qt sends the widget from now on (the focus
-    // leaving as it is taken from its window) reaches the grid no more.
-    void Detach() { m_detached = true; }
+    // leaving as it is taken from its window) reaches the grid no more, and
+    // assistive technology finds no rows nor columns.
+    void Detach();
 
     // What the grid's link hears, turned into what must be painted again.
     void RowsChanged();
@@ -52,6 +56,8 @@ public:
     void MakeCurrent(int row, int column) override;
     QRect CellRect(int row, int column) const override;
     QRect TitleRect(int column) const override;
+    int TopRow() const override;
+    int VisibleRowCount() const override;
 
     // The editor's keys that belong to the grid.
     void EditorKey(QKeyEvent* event);
@@ -86,6 +92,10 @@ private:
     int ResizeEdgeAt(QPoint point) const;
     void UpdateScrollBars();
     void ScrollToCurrent();
+    void ShowRows();
+    // Tells assistive technology what changed since it was last told.
+    void TellReader(bool columnsChanged);
+    void TellCurrentCell();
 
     void PaintTitles(QPainter& painter) const;
     void PaintRow(QPainter& painter, int row, bool current) const;
@@ -124,4 +134,16 @@ private:
     // A paint failure (an OnGetText that raises) is shown once, not at every paint.
     mutable std::string m_paintFailure;
     bool m_detached { false };
+    // What assistive technology was last told of, so that it hears of a change once.
+    struct TToldColumn {
+        const TField* Field;
+        std::string Title;
+        bool operator==(const TToldColumn&) const = default;
+    };
+    std::vector<TToldColumn> m_toldColumns;
+    int m_toldRows { -1 };
+    int m_toldRow { -1 };
+    int m_toldColumn { -1 };
+    // The grid took the focus, and Qt has yet to tell of it before the current cell is.
+    bool m_focusToTell { false };
 };

@@ -36,6 +36,10 @@ public:
     virtual QRect CellRect(int row, int column) const = 0;
     // Where the column's title is drawn, in the grid widget's coordinates.
     virtual QRect TitleRect(int column) const = 0;
+    // The rows drawn, whole or in part: the first of them (-1 when none is)
+    // and how many.
+    virtual int TopRow() const = 0;
+    virtual int VisibleRowCount() const = 0;
 
 protected:
     ~TGridCells() = default;
