@@ -452,6 +452,11 @@ class GridAtTwiceTheScaleTest(UsersTest):
             lambda: (lambda g: g if g[2] >= 2 * FRAME[2] - 40 else None)(e2e.x_geometry(client)),
             lambda: f"client {e2e.x_geometry(client)}")
         self.assertGreaterEqual(height, 2 * FRAME[3] - 120)
+        # Where the layout puts it, twice as large, it would run off the screen.
+        e2e.run("xdotool", "windowmove", "--sync", str(frame), "40", "40")
+        e2e.wait_for("the window near the screen's corner",
+                     lambda: max(e2e.x_geometry(frame)[:2]) < 100,
+                     lambda: f"frame {e2e.x_geometry(frame)}")
         e2e.screenshot(self.artefact(".png"), frame)
 
 
