@@ -17,6 +17,7 @@ import argparse
 import os
 import subprocess
 import tempfile
+import time
 
 import pyatspi
 
@@ -471,19 +472,37 @@ class GridScreenReaderTest(e2e.OrcaTest, OrdersGrid):
         self.wait_spoken("Screen reader on")
         moves = ["Down", "Down", "Right", "Down", "Next", "Up", "Right", "Prior", "Left",
                  "Tab", "shift+Tab", "End", "Home", "ctrl+End", "ctrl+Home"]
+        edit = ["Right", "Right", "F2", "BackSpace", "7", "Return", "Escape", "Escape", "Home"]
+        pressed = 0
         for round_ in range(62):
-            keys = moves + (["Right", "Right", "F2", "BackSpace", "7", "Return", "Escape",
-                             "Escape", "Home"] if round_ % 6 == 0 else [])
-            press(*keys)
+            keys = moves + (edit if round_ % 6 == 0 else [])
+            e2e.run("xdotool", "key", "--delay", "20", *keys)
+            pressed += len(keys)
+            # Orca takes longer over each event than the grid: left to pile
+            # up, the events of a thousand keys would keep it busy for minutes.
+            self.wait_quiet()
             self.assertTrue(self.ann.program.running(), "the program ended")
-        e2e.wait_for("the grid to settle on the first row",
-                     lambda: self.ann.shown(PRODUCT) == ORDERS[0][0],
-                     lambda: repr(self.ann.shown(PRODUCT)))
+        self.assertGreaterEqual(pressed, 1000)
+        self.ann.wait_shown(PRODUCT, ORDERS[0][0])
+        self.wait_quiet()
         said = len(self.spoken())
         press("Right")
-        self.wait_spoken("Product", after=said)
-        self.wait_spoken(ORDERS[0][0], after=said)
+        self.wait_spoken(f"Product column header {ORDERS[0][0]}", after=said)
         self.assertTrue(self.ann.program.running(), "the program ended")
+
+    def wait_quiet(self):
+        """Until Orca has said nothing new for half a second."""
+        heard = [-1]
+
+        def quiet():
+            now = len(self.spoken())
+            if now == heard[0]:
+                return True
+            heard[0] = now
+            time.sleep(0.5)
+            return False
+
+        e2e.wait_for("Orca to finish speaking", quiet, lambda: f"said: {self.spoken()[-5:]}")
 
 
 class StartTest(OrdersTest):
