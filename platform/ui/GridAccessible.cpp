@@ -118,6 +118,16 @@ public:
     void doAction(const QString& action) override;
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
+    // What the cell shows: its text and its check box.
+    struct TShown {
+        QString Text;
+        std::optional<bool> Checked;
+    };
+    TShown Shown() const;
+    // The cell as the reader knows it: as it was made or last told of, so
+    // that it hears of a change alone, not of a value set again.
+    TShown Told;
+
 private:
     TGridCells* Cells() const override;
     bool IsCurrent(const TGridCells& cells) const
@@ -273,6 +283,14 @@ QString TGridCell::text(QAccessible::Text t) const
     return cells->CellText(m_row, m_column);
 }
 
+TGridCell::TShown TGridCell::Shown() const
+{
+    auto* cells = Cells();
+    if (!cells)
+        return {};
+    return { cells->CellText(m_row, m_column), cells->CellChecked(m_row, m_column) };
+}
+
 QRect TGridCell::rect() const
 {
     auto* cells = Cells();
@@ -378,6 +396,7 @@ TGridCell* TGridTable::Cell(int row, int column) const
     if (auto* made = MadeCell(row, column))
         return made;
     auto* cell = new TGridCell(const_cast<TGridTable*>(this), row, column);
+    cell->Told = cell->Shown();
     m_cells.emplace(Key(row, column),
         TMade<TGridCell> { cell, QAccessible::registerAccessibleInterface(cell) });
     KeepFewCells(cell);
@@ -658,12 +677,18 @@ void GridCellChanged(QWidget* grid, int row, int column)
     auto* cell = table ? table->MadeCell(row, column) : nullptr;
     if (!cell || !cell->isValid())
         return;
-    QAccessibleEvent named(cell, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&named);
-    if (cell->role() == QAccessible::CheckBox) {
+    const auto shown = cell->Shown();
+    const bool renamed = shown.Text != cell->Told.Text;
+    const bool toggled = shown.Checked != cell->Told.Checked;
+    cell->Told = shown;
+    if (renamed) {
+        QAccessibleEvent named(cell, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&named);
+    }
+    if (toggled) {
         QAccessible::State checked;
         checked.checked = true;
-        QAccessibleStateChangeEvent toggled(cell, checked);
-        QAccessible::updateAccessibility(&toggled);
+        QAccessibleStateChangeEvent change(cell, checked);
+        QAccessible::updateAccessibility(&change);
     }
 }

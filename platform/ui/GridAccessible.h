@@ -31,5 +31,6 @@ void GridCurrentCellChanged(QWidget* grid);
 // the screen reader reads the table anew.
 void GridCellsReset(QWidget* grid);
 
-// The text or the check box of a cell changed.
+// The text or the check box of a cell may have changed: a reader that holds
+// the cell hears of what did.
 void GridCellChanged(QWidget* grid, int row, int column);
