@@ -80,7 +80,7 @@ fuzz: build-fuzz/build.ninja
 # a timing.
 bench: build/build.ninja
 	cmake --build build -j $(JOBS) --target table_bench pending_bench sql_bench table_sql_bench \
-		table_pg_bench scale_bench table_memory_bench grid_bench startup_bench
+		table_pg_bench scale_bench table_memory_bench grid_bench grid_accessible_bench startup_bench
 	build/bench/table_bench
 	build/bench/pending_bench
 	build/bench/sql_bench
@@ -89,6 +89,7 @@ bench: build/build.ninja
 	build/bench/scale_bench
 	build/bench/table_memory_bench
 	build/bench/grid_bench
+	build/bench/grid_accessible_bench
 	build/bench/startup/startup_bench
 
 format:

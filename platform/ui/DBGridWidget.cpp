@@ -576,6 +576,8 @@ void TDBGridWidget::RowsChanged()
 {
     ShowRows();
     TellReader(false);
+    // The current record may show other values: a change cancelled, say.
+    TellRecordChanged(nullptr);
 }
 
 void TDBGridWidget::ShowRows()
@@ -600,6 +602,11 @@ void TDBGridWidget::CurrentRecordChanged(const TField* field)
     if (m_editor->isVisible() && !m_editor->Modified && (!field || field == m_editor->Field))
         m_editor->setText(QString::fromStdString(m_editor->Field->Text()));
     viewport()->update();
+    TellRecordChanged(field);
+}
+
+void TDBGridWidget::TellRecordChanged(const TField* field)
+{
     int row = CurrentRow();
     for (int c = 0; c < ColumnCount(); ++c) {
         if (!field || m_grid.m_shown[c].Field == field)

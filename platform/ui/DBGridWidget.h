@@ -96,6 +96,8 @@ private:
     // Tells assistive technology what changed since it was last told.
     void TellReader(bool columnsChanged);
     void TellCurrentCell();
+    // The current record's values in the columns of the field, or in all.
+    void TellRecordChanged(const TField* field);
 
     void PaintTitles(QPainter& painter) const;
     void PaintRow(QPainter& painter, int row, bool current) const;

@@ -45,9 +45,9 @@ void MakeCurrentLater(QWidget* grid, int row, int column, bool takeFocus)
 
 // A cell or a column's title. It has no object of its own: Qt's cache keeps
 // one interface per object, and the grid's is the table.
-class TGridPart : public QAccessibleInterface {
+class TGridElement : public QAccessibleInterface {
 public:
-    TGridPart(TGridTable* table, int column)
+    TGridElement(TGridTable* table, int column)
         : m_table(table)
         , m_column(column)
     {
@@ -67,16 +67,16 @@ public:
     void setText(QAccessible::Text, const QString&) override { }
 
 protected:
-    // The grid, or nothing once it or this part's row or column is gone.
+    // The grid, or nothing once it or this element's row or column is gone.
     virtual TGridCells* Cells() const = 0;
 
     TGridTable* m_table;
     int m_column;
 };
 
-class TGridHeader : public TGridPart {
+class TGridHeader : public TGridElement {
 public:
-    using TGridPart::TGridPart;
+    using TGridElement::TGridElement;
 
     QString text(QAccessible::Text t) const override;
     QRect rect() const override;
@@ -87,12 +87,12 @@ private:
     TGridCells* Cells() const override;
 };
 
-class TGridCell : public TGridPart,
+class TGridCell : public TGridElement,
                   public QAccessibleTableCellInterface,
                   public QAccessibleActionInterface {
 public:
     TGridCell(TGridTable* table, int row, int column)
-        : TGridPart(table, column)
+        : TGridElement(table, column)
         , m_row(row)
     {
     }
@@ -117,6 +117,16 @@ public:
     QStringList actionNames() const override;
     void doAction(const QString& action) override;
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    // What the cell shows: its text and its check box.
+    struct TShown {
+        QString Text;
+        std::optional<bool> Checked;
+    };
+    TShown Shown() const;
+    // The cell as the reader knows it: as it was made or last told of, so
+    // that it hears of a change alone, not of a value set again.
+    TShown Told;
 
 private:
     TGridCells* Cells() const override;
@@ -199,8 +209,8 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent* event) override;
 
 private:
-    template <class TPart> struct TMade {
-        TPart* Part;
+    template <class TElement> struct TMade {
+        TElement* Element;
         QAccessible::Id Id;
     };
 
@@ -211,7 +221,7 @@ private:
     TRows RowsOnScreen(const TGridCells& cells) const;
     // The titles and the cells on screen; the grid's own child widgets (an
     // editor's parent, the scroll bars) follow them.
-    int PartCount(const TGridCells& cells) const;
+    int ElementCount(const TGridCells& cells) const;
     void KeepFewCells(const TGridCell* asked) const;
 
     mutable std::unordered_map<std::uint64_t, TMade<TGridCell>> m_cells;
@@ -219,12 +229,12 @@ private:
     mutable std::size_t m_cellsAtMost = GridCellsKept;
 };
 
-QWindow* TGridPart::window() const
+QWindow* TGridElement::window() const
 {
     return m_table->window();
 }
 
-QAccessibleInterface* TGridPart::parent() const
+QAccessibleInterface* TGridElement::parent() const
 {
     return m_table;
 }
@@ -271,6 +281,14 @@ QString TGridCell::text(QAccessible::Text t) const
     if (!cells || (t != QAccessible::Name && t != QAccessible::Value))
         return {};
     return cells->CellText(m_row, m_column);
+}
+
+TGridCell::TShown TGridCell::Shown() const
+{
+    auto* cells = Cells();
+    if (!cells)
+        return {};
+    return { cells->CellText(m_row, m_column), cells->CellChecked(m_row, m_column) };
 }
 
 QRect TGridCell::rect() const
@@ -366,7 +384,7 @@ TRows TGridTable::RowsOnScreen(const TGridCells& cells) const
 TGridCell* TGridTable::MadeCell(int row, int column) const
 {
     const auto made = m_cells.find(Key(row, column));
-    return made == m_cells.end() ? nullptr : made->second.Part;
+    return made == m_cells.end() ? nullptr : made->second.Element;
 }
 
 TGridCell* TGridTable::Cell(int row, int column) const
@@ -378,6 +396,7 @@ TGridCell* TGridTable::Cell(int row, int column) const
     if (auto* made = MadeCell(row, column))
         return made;
     auto* cell = new TGridCell(const_cast<TGridTable*>(this), row, column);
+    cell->Told = cell->Shown();
     m_cells.emplace(Key(row, column),
         TMade<TGridCell> { cell, QAccessible::registerAccessibleInterface(cell) });
     KeepFewCells(cell);
@@ -403,9 +422,9 @@ void TGridTable::KeepFewCells(const TGridCell* asked) const
     std::vector<TFar> far;
     far.reserve(m_cells.size());
     for (const auto& [key, made] : m_cells) {
-        const int row = made.Part->rowIndex();
-        if (made.Part == asked || screen.Hold(row)
-            || (row == current && made.Part->columnIndex() == cells.CurrentColumn()))
+        const int row = made.Element->rowIndex();
+        if (made.Element == asked || screen.Hold(row)
+            || (row == current && made.Element->columnIndex() == cells.CurrentColumn()))
             continue;
         auto distance = std::abs(std::int64_t(row) - asked->rowIndex());
         if (current >= 0)
@@ -431,7 +450,7 @@ TGridHeader* TGridTable::Header(int column) const
     if (!cells || column < 0 || column >= cells->ColumnCount())
         return nullptr;
     if (const auto made = m_headers.find(column); made != m_headers.end())
-        return made->second.Part;
+        return made->second.Element;
     auto* header = new TGridHeader(const_cast<TGridTable*>(this), column);
     m_headers.emplace(
         column, TMade<TGridHeader> { header, QAccessible::registerAccessibleInterface(header) });
@@ -498,7 +517,7 @@ QAccessibleInterface* TGridTable::childAt(int x, int y) const
     return QAccessibleWidget::childAt(x, y);
 }
 
-int TGridTable::PartCount(const TGridCells& cells) const
+int TGridTable::ElementCount(const TGridCells& cells) const
 {
     const int columns = std::max(cells.ColumnCount(), 0);
     return columns + RowsOnScreen(cells).Count * columns;
@@ -509,9 +528,9 @@ QAccessibleInterface* TGridTable::child(int index) const
     auto* cells = Cells();
     if (!cells || index < 0)
         return nullptr;
-    const int parts = PartCount(*cells);
-    if (index >= parts)
-        return QAccessibleWidget::child(index - parts);
+    const int elements = ElementCount(*cells);
+    if (index >= elements)
+        return QAccessibleWidget::child(index - elements);
     const int columns = cells->ColumnCount();
     if (index < columns)
         return Header(index);
@@ -522,7 +541,7 @@ QAccessibleInterface* TGridTable::child(int index) const
 int TGridTable::childCount() const
 {
     auto* cells = Cells();
-    return cells ? PartCount(*cells) + QAccessibleWidget::childCount() : 0;
+    return cells ? ElementCount(*cells) + QAccessibleWidget::childCount() : 0;
 }
 
 int TGridTable::indexOfChild(const QAccessibleInterface* child) const
@@ -530,17 +549,17 @@ int TGridTable::indexOfChild(const QAccessibleInterface* child) const
     auto* cells = Cells();
     if (!cells || !child)
         return -1;
-    auto* part = dynamic_cast<const TGridPart*>(child);
-    if (!part) {
+    auto* element = dynamic_cast<const TGridElement*>(child);
+    if (!element) {
         const int widget = QAccessibleWidget::indexOfChild(child);
-        return widget < 0 ? -1 : PartCount(*cells) + widget;
+        return widget < 0 ? -1 : ElementCount(*cells) + widget;
     }
-    if (part->Table() != this || !part->isValid())
+    if (element->Table() != this || !element->isValid())
         return -1;
     const int columns = cells->ColumnCount();
-    auto* cell = dynamic_cast<const TGridCell*>(part);
+    auto* cell = dynamic_cast<const TGridCell*>(element);
     if (!cell)
-        return part->Column();
+        return element->Column();
     const TRows screen = RowsOnScreen(*cells);
     if (!screen.Hold(cell->rowIndex()))
         return -1;
@@ -658,12 +677,18 @@ void GridCellChanged(QWidget* grid, int row, int column)
     auto* cell = table ? table->MadeCell(row, column) : nullptr;
     if (!cell || !cell->isValid())
         return;
-    QAccessibleEvent named(cell, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&named);
-    if (cell->role() == QAccessible::CheckBox) {
+    const auto shown = cell->Shown();
+    const bool renamed = shown.Text != cell->Told.Text;
+    const bool toggled = shown.Checked != cell->Told.Checked;
+    cell->Told = shown;
+    if (renamed) {
+        QAccessibleEvent named(cell, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&named);
+    }
+    if (toggled) {
         QAccessible::State checked;
         checked.checked = true;
-        QAccessibleStateChangeEvent toggled(cell, checked);
-        QAccessible::updateAccessibility(&toggled);
+        QAccessibleStateChangeEvent change(cell, checked);
+        QAccessible::updateAccessibility(&change);
     }
 }

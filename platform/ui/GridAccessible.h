@@ -24,12 +24,14 @@ void InstallGridAccessible();
 
 // The current cell moved or the grid took the focus: while the grid has the
 // focus, the screen reader hears of the cell, and so tells its column's title
-// and its text.
+// and its text. For the focus taken, called once Qt has told of the grid
+// itself, which it does after the grid's focusInEvent.
 void GridCurrentCellChanged(QWidget* grid);
 
 // The grid's rows or columns changed: the cells made so far are dropped and
 // the screen reader reads the table anew.
 void GridCellsReset(QWidget* grid);
 
-// The text or the check box of a cell changed.
+// The text or the check box of a cell may have changed: a reader that holds
+// the cell hears of what did.
 void GridCellChanged(QWidget* grid, int row, int column);

@@ -18,6 +18,22 @@ void SetListening(bool listening)
     QGuiApplicationPrivate::platformIntegration()->accessibility()->setActive(listening);
 }
 
+// Reads the object an event is about at once, as Qt's bridge to AT-SPI does
+// before it sends the event on, so that an object left half made or half
+// destroyed shows here.
+void ReadAsTheBridgeDoes(QAccessibleInterface* object)
+{
+    if (!object || !object->isValid())
+        return;
+    object->role();
+    object->state();
+    object->text(QAccessible::Name);
+    object->rect();
+    if (auto* parent = object->parent())
+        parent->indexOfChild(object);
+    object->childCount();
+}
+
 } // namespace
 
 TAccessibleEvents::TAccessibleEvents()
@@ -48,7 +64,9 @@ std::vector<TAccessibleEvents::TSeen> TAccessibleEvents::Of(QAccessible::Event t
 
 void TAccessibleEvents::Record(QAccessibleEvent* event)
 {
-    TSeen seen { event->type(), event->accessibleInterface(), std::nullopt, false };
+    auto* object = event->accessibleInterface();
+    ReadAsTheBridgeDoes(object);
+    TSeen seen { event->type(), object, std::nullopt, false };
     if (event->type() == QAccessible::TableModelChanged)
         seen.Change = static_cast<QAccessibleTableModelChangeEvent*>(event)->modelChangeType();
     if (event->type() == QAccessible::StateChanged)

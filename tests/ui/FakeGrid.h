@@ -33,6 +33,8 @@ public:
     }
 
     void SetRows(int rows) { m_rows = rows; }
+    // The row's name gets a mark and its check box turns over.
+    void ChangeRow(int row) { m_changedRow = row; }
     void ScrollTo(int top) { m_top = top; }
     // A grid that says more rows are drawn than it has pixels for.
     void ClaimRowsShown(int rows) { m_claimedRows = rows; }
@@ -47,7 +49,7 @@ public:
     {
         switch (column) {
         case 0:
-            return QString("Name %1").arg(row);
+            return QString(row == m_changedRow ? "Name %1 changed" : "Name %1").arg(row);
         case 1:
             return QString::number(std::int64_t(row) * 10);
         default:
@@ -58,7 +60,7 @@ public:
     {
         if (column != 2)
             return std::nullopt;
-        return row % 2 == 1;
+        return (row % 2 == 1) != (row == m_changedRow);
     }
     bool CellEditable(int, int column) const override { return column != 1; }
     int CurrentRow() const override { return m_rows > 0 ? m_row : -1; }
@@ -91,4 +93,5 @@ private:
     int m_row = 0;
     int m_column = 0;
     int m_claimedRows = 0;
+    int m_changedRow = -1;
 };

@@ -7,6 +7,7 @@
 
 #include "../CaseName.h"
 #include "AccessibleEvents.h"
+#include "AccessibleWalk.h"
 #include "FakeGrid.h"
 
 #include <QAccessible>
@@ -20,26 +21,6 @@
 #include <vector>
 
 namespace {
-
-// Reads every object under the interface as an AT-SPI client walking the
-// tree does, and counts them.
-int Walk(QAccessibleInterface* node)
-{
-    node->text(QAccessible::Name);
-    node->rect();
-    node->state();
-    int count = 1;
-    const int children = node->childCount();
-    for (int i = 0; i < children; ++i) {
-        auto* child = node->child(i);
-        EXPECT_NE(child, nullptr) << i;
-        if (!child)
-            return count;
-        EXPECT_EQ(node->indexOfChild(child), i);
-        count += Walk(child);
-    }
-    return count;
-}
 
 bool Alive(QAccessible::Id id)
 {
@@ -246,17 +227,23 @@ TEST_F(GridAccessibleTest, NoFocusEventWhileTheGridHasNoFocus)
 
 TEST_F(GridAccessibleTest, AChangedCellThatWasReadIsToldOfAgain)
 {
+    auto* name = Table->cellAt(5, 0);
     auto* box = Table->cellAt(5, 2);
-    GridCellChanged(&Grid, 5, 2);
+    Grid.ChangeRow(5);
+    for (int column = 0; column < 3; ++column)
+        GridCellChanged(&Grid, 5, column);
     const auto named = Events.Of(QAccessible::NameChanged);
     ASSERT_EQ(named.size(), 1u);
-    EXPECT_EQ(named[0].Interface, box);
+    EXPECT_EQ(named[0].Interface, name);
     const auto toggled = Events.Of(QAccessible::StateChanged);
     ASSERT_EQ(toggled.size(), 1u);
     EXPECT_EQ(toggled[0].Interface, box);
     EXPECT_TRUE(toggled[0].CheckedChanged);
 
     Events.Clear();
+    GridCellChanged(&Grid, 5, 0);
+    EXPECT_TRUE(Events.All().empty()) << "told once of a change";
+    Grid.ChangeRow(6);
     GridCellChanged(&Grid, 6, 0);
     EXPECT_TRUE(Events.All().empty())
         << "a cell no reader has asked for is read fresh when one does";
@@ -303,7 +290,7 @@ TEST_F(GridAccessibleTest, GivingACellTheFocusMakesItCurrent)
 TEST_F(GridAccessibleTest, ItsChildrenAreTheTitlesAndTheCellsOnScreen)
 {
     Grid.ScrollTo(999'990);
-    EXPECT_EQ(Walk(Accessible), 1 + 3 + 10 * 3) << "the last ten rows are all there are";
+    EXPECT_EQ(WalkAccessible(Accessible), 1 + 3 + 10 * 3) << "the last ten rows are all there are";
     EXPECT_EQ(Accessible->child(3)->tableCellInterface()->rowIndex(), 999'990);
     EXPECT_EQ(Accessible->indexOfChild(Table->cellAt(0, 0)), -1) << "scrolled away";
     EXPECT_EQ(Accessible->child(3 + 10 * 3), nullptr);
@@ -311,10 +298,10 @@ TEST_F(GridAccessibleTest, ItsChildrenAreTheTitlesAndTheCellsOnScreen)
 
 TEST_F(GridAccessibleTest, AWalkOfAllChildrenEndsWhateverTheGridClaims)
 {
-    EXPECT_EQ(Walk(Accessible), 1 + 3 + TFakeGrid::RowsShown * 3);
+    EXPECT_EQ(WalkAccessible(Accessible), 1 + 3 + TFakeGrid::RowsShown * 3);
     Grid.ClaimRowsShown(1'000'000);
     EXPECT_LE(Accessible->childCount(), 3 + Grid.height() * 3);
-    EXPECT_EQ(Walk(Accessible), 1 + Accessible->childCount());
+    EXPECT_EQ(WalkAccessible(Accessible), 1 + Accessible->childCount());
 }
 
 TEST(GridAccessibleEmptyTest, AnEmptyTableHasTitlesAlone)
