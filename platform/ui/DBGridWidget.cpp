@@ -335,7 +335,10 @@ void TDBGridWidget::CurrentRecordChanged(const TField* field)
 {
     if (m_editor->isVisible() && !m_editor->Modified && (!field || field == m_editor->Field))
         m_editor->setText(QString::fromStdString(m_editor->Field->Text()));
-    viewport()->update();
+    // Only the current row shows other values.
+    int row = CurrentRow();
+    viewport()->update(
+        row >= 0 ? QRect(0, RowTop(row), viewport()->width(), RowHeight()) : viewport()->rect());
     TellRecordChanged(field);
 }
 
