@@ -8,14 +8,9 @@
 #include "../CaseName.h"
 #include "AccessibleEvents.h"
 #include "AccessibleWalk.h"
-#include "RecordingMessageBoxes.h"
+#include "GridForms.h"
 
-#include "db/DataSource.h"
-#include "db/Field.h"
-#include "dbclient/ClientDataSet.h"
-#include "ui/Button.h"
 #include "ui/DBGrid.h"
-#include "ui/Form.h"
 
 #include <QAbstractScrollArea>
 #include <QAccessible>
@@ -34,55 +29,18 @@ namespace {
 
 constexpr int Million = 1'000'000;
 
-// Orders: a key, a product, a quantity and whether it is paid; `count` of
-// them, the first current.
-struct TOrders {
-    explicit TOrders(int count)
-    {
-        Table->SetFieldDefs(
-            { { "Id", TFieldType::ftInteger }, { "Product", TFieldType::ftString, 20 },
-                { "Quantity", TFieldType::ftFloat }, { "Paid", TFieldType::ftBoolean } });
-        Table->CreateDataSet();
-        for (int i = 1; i <= count; ++i)
-            Table->AppendRecord({ i, "Product " + std::to_string(i), i * 1.5, i % 2 == 0 });
-        Table->First();
-        Source->SetDataSet(Table);
-    }
+const QStringList Titles { "Id", "Product", "Quantity", "Ordered", "Paid" };
+constexpr int PaidColumn = 4;
 
-    std::unique_ptr<TComponent> Owner { std::make_unique<TComponent>(nullptr) };
-    TClientDataSet* Table { new TClientDataSet(Owner.get()) };
-    TDataSource* Source { new TDataSource(Owner.get()) };
-};
-
-const QStringList Titles { "Id", "Product", "Quantity", "Paid" };
-
-// The grid over the orders on a shown, active form, with a button to take
-// the focus from it; the grid has the focus.
-struct TGridForm {
-    explicit TGridForm(TOrders& orders)
-    {
-        Grid->SetParent(Form.get());
-        Grid->SetBounds(8, 8, 560, 300);
-        Button->SetParent(Form.get());
-        Button->SetBounds(8, 320, 80, 24);
-        Grid->SetDataSource(orders.Source);
-        Form->SetBounds(0, 0, 600, 400);
-        Form->Show();
-        Form->Widget()->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(Form->Widget()));
-        Grid->SetFocus();
-        QCoreApplication::processEvents();
-    }
+// The shown grid, as assistive technology finds it.
+struct TGridForm : TShownGrid {
+    using TShownGrid::TShownGrid;
 
     QAccessibleInterface* Accessible() const
     {
         return QAccessible::queryAccessibleInterface(Grid->Widget());
     }
     QAccessibleTableInterface* Table() const { return Accessible()->tableInterface(); }
-
-    std::unique_ptr<TForm> Form { std::make_unique<TForm>(nullptr) };
-    TDBGrid* Grid { new TDBGrid(Form.get()) };
-    TButton* Button { new TButton(Form.get()) };
 };
 
 bool Alive(QAccessible::Id id)
@@ -124,7 +82,6 @@ protected:
 
     static TOrders* Orders;
     TAccessibleEvents Events;
-    TRecordingMessageBoxes Boxes;
     TGridForm Form { *Orders };
     QAccessibleInterface* Accessible = Form.Accessible();
     QAccessibleTableInterface* Table = Form.Table();
@@ -150,10 +107,10 @@ TEST_F(DBGridAccessibleTest, IsATableOfEveryRecordUnderTheColumnTitles)
     EXPECT_EQ(last->text(QAccessible::Name), "Product 1000000");
     EXPECT_TRUE(last->state().offscreen);
     EXPECT_EQ(Table->cellAt(2, 2)->text(QAccessible::Name), "4.5");
-    auto* paid = Table->cellAt(1, 3);
+    auto* paid = Table->cellAt(1, PaidColumn);
     EXPECT_EQ(paid->role(), QAccessible::CheckBox);
     EXPECT_TRUE(paid->state().checked);
-    EXPECT_FALSE(Table->cellAt(2, 3)->state().checked);
+    EXPECT_FALSE(Table->cellAt(2, PaidColumn)->state().checked);
     EXPECT_EQ(Table->cellAt(Million, 0), nullptr);
 }
 
@@ -248,7 +205,7 @@ TEST_F(DBGridAccessibleTest, TakingTheFocusEndsInTheCurrentCell)
 TEST_F(DBGridAccessibleTest, AChangedValueOfTheCurrentRecordIsToldOfInItsCell)
 {
     auto* product = Table->cellAt(0, 1);
-    auto* paid = Table->cellAt(0, 3);
+    auto* paid = Table->cellAt(0, PaidColumn);
     Table->cellAt(0, 2);
     Orders->Table->Edit();
     Events.Clear();
@@ -338,7 +295,7 @@ TEST_P(DBGridAccessibleDestroyTest, TheFormGoneTakesEveryCellWithIt)
     std::vector<QAccessible::Id> ids { QAccessible::uniqueId(accessible) };
     for (int i = 0; i < accessible->childCount(); ++i)
         ids.push_back(QAccessible::uniqueId(accessible->child(i)));
-    ids.push_back(QAccessible::uniqueId(form->Table()->cellAt(Million - 1, 3)));
+    ids.push_back(QAccessible::uniqueId(form->Table()->cellAt(Million - 1, PaidColumn)));
     GetParam().Before(*form);
     form.reset();
     QCoreApplication::processEvents();

@@ -5,76 +5,31 @@
 
 #include "../CaseName.h"
 #include "../ErrorOf.h"
-#include "RecordingMessageBoxes.h"
+#include "GridForms.h"
 
 #include "classes/Errors.h"
 #include "classes/LayoutReader.h"
 #include "classes/Published.h"
-#include "db/DataSource.h"
-#include "db/Field.h"
-#include "dbclient/ClientDataSet.h"
 #include "rtl/Exception.h"
-#include "ui/Button.h"
 #include "ui/DBGrid.h"
-#include "ui/Form.h"
 #include "ui/GridCells.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Orders: a key, a product of at most 12 characters, a quantity, a date and
-// whether it is paid; `count` of them, the first current.
-struct TOrders {
-    explicit TOrders(int count = 3)
-    {
-        Table->SetName("Orders");
-        Table->SetFieldDefs({ { "Id", TFieldType::ftInteger },
-            { "Product", TFieldType::ftString, 12 }, { "Quantity", TFieldType::ftFloat },
-            { "Ordered", TFieldType::ftDateTime }, { "Paid", TFieldType::ftBoolean } });
-        Table->CreateDataSet();
-        for (int i = 1; i <= count; ++i)
-            Table->AppendRecord(
-                { i, "Product " + std::to_string(i), i * 1.5, 45000.0 + i, i % 2 == 0 });
-        Table->First();
-        Source->SetDataSet(Table);
-    }
-
-    TField& Field(const char* name) const { return Table->FieldByName(name); }
-
-    std::unique_ptr<TComponent> Owner { std::make_unique<TComponent>(nullptr) };
-    TClientDataSet* Table { new TClientDataSet(Owner.get()) };
-    TDataSource* Source { new TDataSource(Owner.get()) };
-};
-
-// The grid over the orders on a shown, active form with a button after it.
-struct TGridForm {
-    explicit TGridForm(TOrders& orders)
-        : Orders(orders)
-    {
-        Grid->SetName("DBGrid1");
-        Grid->SetParent(Form.get());
-        Grid->SetBounds(8, 8, 560, 300);
-        Button->SetParent(Form.get());
-        Button->SetBounds(8, 320, 80, 24);
-        Grid->SetDataSource(orders.Source);
-        Form->SetBounds(0, 0, 600, 400);
-        Form->Show();
-        Form->Widget()->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(Form->Widget()));
-        Grid->SetFocus();
-    }
+// The shown grid, and what the tests do with it.
+struct TGridForm : TShownGrid {
+    using TShownGrid::TShownGrid;
 
     TGridCells& Cells() const { return *dynamic_cast<TGridCells*>(Grid->Widget()); }
     QLineEdit* Editor() const
@@ -92,12 +47,6 @@ struct TGridForm {
         QCoreApplication::processEvents();
     }
     void Type(const char* text) { QTest::keyClicks(QApplication::focusWidget(), text); }
-
-    TOrders& Orders;
-    TRecordingMessageBoxes Boxes;
-    std::unique_ptr<TForm> Form { std::make_unique<TForm>(nullptr) };
-    TDBGrid* Grid { new TDBGrid(Form.get()) };
-    TButton* Button { new TButton(Form.get()) };
 };
 
 TEST(DBGridTest, ShowsEveryFieldAsAColumnAndEveryRecordAsARow)
@@ -318,7 +267,7 @@ INSTANTIATE_TEST_SUITE_P(Errors, DBGridBadTextTest,
     testing::Values(TBadTextCase { { "NotADate" }, 3, "next week",
                         "'next week' is not a valid date and time." },
         TBadTextCase { { "TooLongForTheProduct" }, 1, "A much longer product",
-            "Field 'Product' takes at most 12 characters; 'A much longer produc…' has 21." }),
+            "Field 'Product' takes at most 20 characters; 'A much longer produc…' has 21." }),
     CaseName());
 
 } // namespace
