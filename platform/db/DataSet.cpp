@@ -265,11 +265,10 @@ TRecordScope::TRecordScope(TDataSet& dataSet, int row)
     , m_outerRow(dataSet.m_scopedRow)
 {
     dataSet.CheckActive();
-    if (row < 0 || row >= dataSet.ShownRecordCount())
+    int shown = dataSet.ShownRecordCount();
+    if (row < 0 || row >= shown)
         dataSet.DatabaseError("There is no record " + std::to_string(row + 1)
-            + " to read: the "
-              "dataset shows "
-            + std::to_string(dataSet.ShownRecordCount()));
+            + " to read: the dataset shows " + std::to_string(shown));
     dataSet.m_scopedRow = row;
 }
 
