@@ -491,18 +491,21 @@ class GridScreenReaderTest(e2e.OrcaTest, OrdersGrid):
         self.assertTrue(self.ann.program.running(), "the program ended")
 
     def wait_quiet(self):
-        """Until Orca has said nothing new for half a second."""
-        heard = [-1]
+        """Until Orca has worked through the events it was sent: its log, which
+        has a line for each, stops growing for a second. What it says is no
+        sign of that, as it echoes a key long before it reads the cell."""
+        size = [-1]
 
         def quiet():
-            now = len(self.spoken())
-            if now == heard[0]:
+            now = os.path.getsize(self.speech_log)
+            if now == size[0]:
                 return True
-            heard[0] = now
-            time.sleep(0.5)
+            size[0] = now
+            time.sleep(1)
             return False
 
-        e2e.wait_for("Orca to finish speaking", quiet, lambda: f"said: {self.spoken()[-5:]}")
+        e2e.wait_for("Orca to work through its events", quiet,
+                     lambda: f"said: {self.spoken()[-5:]}")
 
 
 class StartTest(OrdersTest):
