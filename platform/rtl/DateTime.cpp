@@ -4,8 +4,8 @@
 #include "DateTime.h"
 
 #include "Exception.h"
+#include "NumberText.h"
 
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -23,17 +23,10 @@ static_assert(FirstDay == MinDateTime && LastDay == static_cast<int>(MaxDateTime
 
 constexpr int MillisecondsPerDay = 86'400'000;
 
-// The shortest text that reads back as the same double, such as "1e+300" or "nan".
-std::string ValueText(double value)
-{
-    char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return std::string(buffer, result.ptr);
-}
-
 [[noreturn]] void RaiseOutsideYears(TDateTime value)
 {
-    throw EConvertError("Date-time value " + ValueText(value) + " is outside the years 1 to 9999");
+    throw EConvertError(
+        "Date-time value " + ShortestPlainText(value) + " is outside the years 1 to 9999");
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "rtl/LocalDigits.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -63,4 +64,11 @@ std::string IntToStr(std::int64_t value, TDigitGrouping grouping, const TFormatS
     }
     AppendWholeDigits(text, magnitude, grouping == TDigitGrouping::Grouped, settings);
     return text;
+}
+
+std::string ShortestPlainText(double value)
+{
+    char text[32];
+    auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
 }

@@ -22,5 +22,9 @@ enum class TDigitGrouping { Ungrouped, Grouped };
 std::string FloatToStr(
     double value, int precision, TDigitGrouping grouping, const TFormatSettings& settings);
 
+/// The shortest text that std::from_chars reads back as the same double, the
+/// same in every locale: "-1234.5", "1e+300", "nan", "inf".
+std::string ShortestPlainText(double value);
+
 /// A whole number in the settings' digits and negative sign.
 std::string IntToStr(std::int64_t value, TDigitGrouping grouping, const TFormatSettings& settings);

@@ -3,12 +3,13 @@
 
 #include "sql/PgSession.h"
 
+#include "rtl/NumberText.h"
+
 #include <libpq-fe.h>
 
 #include <poll.h>
 
 #include <cerrno>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -111,9 +112,7 @@ std::string PgRealText(double value)
         return "NaN";
     if (std::isinf(value))
         return value < 0 ? "-Infinity" : "Infinity";
-    char text[32];
-    auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
+    return ShortestPlainText(value);
 }
 
 // Three extra digits give every float in full on any server version; dates

@@ -6,6 +6,7 @@
 // to the microsecond, and texts that cannot hold a zero byte.
 
 #include "rtl/HexDigit.h"
+#include "rtl/NumberText.h"
 #include "sql/PgSession.h"
 #include "sql/SqlDateTime.h"
 #include "sql/SqlValues.h"
@@ -154,7 +155,7 @@ void TPgSession::BindDateTime(const TSqlField& field, double value, bool compare
     const std::int64_t ticks = MicrosecondsOf(value);
     if (!TicksInRange(ticks, MicrosecondsPerDay))
         RefuseValue(
-            owner, field, "is given " + NumberText(value) + ", outside the years 1 to 9999");
+            owner, field, "is given " + ShortestPlainText(value) + ", outside the years 1 to 9999");
     if (field.DateOnly && !compare && ticks % MicrosecondsPerDay != 0)
         RefuseValue(owner, field, "takes a date without a time of day");
     out.Kind = TSqlParam::TKind::Text;

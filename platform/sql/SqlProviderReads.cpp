@@ -5,6 +5,7 @@
 
 #include "sql/SqlProvider.h"
 
+#include "rtl/NumberText.h"
 #include "sql/SqlField.h"
 #include "sql/SqlSession.h"
 #include "sql/SqlValues.h"
@@ -57,7 +58,7 @@ std::string TSqlProvider::RecordNamed(
         try {
             ReadCell(session, m_fields[i], cells[i], value, {});
             shown = value.IsNull()                         ? "NULL"
-                : value.IsNumber()                         ? NumberText(value.Number())
+                : value.IsNumber()                         ? ShortestPlainText(value.Number())
                 : m_fields[i].Kind == TFieldType::ftString ? "'" + std::string(value.Text()) + "'"
                                                            : ShownCell(cells[i]);
         } catch (const EDatabaseError&) {

@@ -4,6 +4,7 @@
 #include "sql/SqlValues.h"
 
 #include "rtl/Exception.h"
+#include "rtl/NumberText.h"
 #include "rtl/Utf8.h"
 
 #include <algorithm>
@@ -162,8 +163,8 @@ void CheckDecimalDigits(const TSqlField& field, double number, std::string_view 
 {
     if (field.Precision == 0)
         return;
-    const auto fault = "is given " + NumberText(number) + ", which its column (" + field.TypeText
-        + ") cannot hold exactly";
+    const auto fault = "is given " + ShortestPlainText(number) + ", which its column ("
+        + field.TypeText + ") cannot hold exactly";
     if (!std::isfinite(number))
         RefuseValue(owner, field, fault);
     const TDecimalDigits digits = DecimalDigitsOf(number);
@@ -221,8 +222,8 @@ void BindWholeNumber(const TSqlField& field, double number, std::string_view own
         = narrow ? std::numeric_limits<std::int32_t>::max() : static_cast<double>(ExactLimit);
     const double lowest = narrow ? std::numeric_limits<std::int32_t>::min() : -highest;
     if (!(number >= lowest && number <= highest) || std::trunc(number) != number)
-        RefuseValue(
-            owner, field, "is given " + NumberText(number) + ", which its column cannot hold");
+        RefuseValue(owner, field,
+            "is given " + ShortestPlainText(number) + ", which its column cannot hold");
     SetInteger(out, static_cast<std::int64_t>(number));
 }
 
@@ -265,8 +266,8 @@ void Bound(const TSqlSession& session, const TSqlField& field, const TFieldValue
     case TFieldType::ftBoolean: {
         const double number = value.Number();
         if (number != 0 && number != 1)
-            RefuseValue(
-                owner, field, "is given " + NumberText(number) + ", not a yes/no value (1 or 0)");
+            RefuseValue(owner, field,
+                "is given " + ShortestPlainText(number) + ", not a yes/no value (1 or 0)");
         return session.BindBoolean(number != 0, out);
     }
     case TFieldType::ftDateTime: {
@@ -274,8 +275,8 @@ void Bound(const TSqlSession& session, const TSqlField& field, const TFieldValue
         // Checked before the database's own reading, as a NaN or a huge
         // number has no ticks.
         if (!(std::fabs(number) < 3'000'000.0))
-            RefuseValue(
-                owner, field, "is given " + NumberText(number) + ", which is no date and time");
+            RefuseValue(owner, field,
+                "is given " + ShortestPlainText(number) + ", which is no date and time");
         return session.BindDateTime(field, number, compare, owner, out);
     }
     case TFieldType::ftInteger:
@@ -296,20 +297,13 @@ void RefuseValue(std::string_view owner, const TSqlField& field, const std::stri
     throw EDatabaseError(owner, "Field '" + field.Name + "' " + what);
 }
 
-std::string NumberText(double value)
-{
-    char text[32];
-    auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-}
-
 std::string ShownCell(const TSqlCell& cell)
 {
     switch (cell.Kind) {
     case TCellKind::Integer:
         return std::to_string(cell.Integer);
     case TCellKind::Real:
-        return NumberText(cell.Real);
+        return ShortestPlainText(cell.Real);
     case TCellKind::Text:
         return Shown(cell.Text);
     case TCellKind::Blob:

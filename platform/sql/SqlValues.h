@@ -30,8 +30,7 @@ void CompareParam(const TSqlSession& session, const TSqlField& field, const TFie
     std::string_view owner, TSqlParam& out);
 
 // For the sessions' own readings and bindings: refuses a value, naming the
-// field; and a cell and a number as messages show them.
+// field; and a cell as messages show it.
 [[noreturn]] void RefuseValue(
     std::string_view owner, const TSqlField& field, const std::string& what);
 std::string ShownCell(const TSqlCell& cell);
-std::string NumberText(double value);

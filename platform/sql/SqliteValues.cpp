@@ -5,6 +5,7 @@
 // by column affinity, and date-times stored as texts or Julian day numbers
 // to the millisecond, compared as its date functions read them.
 
+#include "rtl/NumberText.h"
 #include "sql/SqlDateTime.h"
 #include "sql/SqlValues.h"
 #include "sql/SqliteSession.h"
@@ -72,7 +73,7 @@ void TSqliteSession::BindDateTime(const TSqlField& field, double value, bool com
     const std::int64_t ticks = TicksOfDateTime(value, MillisecondsPerDay);
     if (!TicksInRange(ticks, MillisecondsPerDay))
         RefuseValue(
-            owner, field, "is given " + NumberText(value) + ", outside the years 1 to 9999");
+            owner, field, "is given " + ShortestPlainText(value) + ", outside the years 1 to 9999");
     if (compare) {
         out.Kind = TSqlParam::TKind::Integer;
         out.Integer = JulianMilliseconds(ticks);
