@@ -255,11 +255,12 @@ void TClientDataSet::SendAlone(TProvider& provider, std::vector<TPending>& pendi
 TClientDataSet::TReconciled TClientDataSet::Reconcile(TProvider& provider,
     std::vector<TPending>& pending, const std::vector<TFailure>& failures, int& errors)
 {
-    TRecordBuffers buffers(m_rows->ColumnCount());
+    std::vector<TFieldValue> original(m_rows->ColumnCount());
+    std::vector<TFieldValue> current(m_rows->ColumnCount());
     std::size_t retries = 0;
     for (std::size_t i = 0; i < failures.size(); ++i) {
         TPending& record = pending[failures[i].Index];
-        const auto update = ReadUpdate(record, buffers.Original, buffers.Current);
+        const auto update = ReadUpdate(record, original, current);
         std::optional<std::vector<TFieldValue>> now;
         std::string message = failures[i].Message;
         bool nowKnown = true;
