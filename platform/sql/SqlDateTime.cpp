@@ -12,9 +12,9 @@ using std::chrono::sys_days;
 using std::chrono::year_month_day;
 
 constexpr sys_days DayZero { std::chrono::year { 1899 } / 12 / 30 };
-constexpr std::int64_t FirstDay = (sys_days { std::chrono::year { 1 } / 1 / 1 } - DayZero).count();
-constexpr std::int64_t LastDay
-    = (sys_days { std::chrono::year { 9999 } / 12 / 31 } - DayZero).count();
+// The days of the first and of the last date a TDateTime holds.
+constexpr auto FirstDay = static_cast<std::int64_t>(MinDateTime);
+constexpr auto LastDay = static_cast<std::int64_t>(MaxDateTime);
 // SQLite's Julian-day milliseconds of 1899-12-30 00:00: day 2415018.5.
 constexpr std::int64_t JulianDayZero = 208'657'598'400'000;
 
