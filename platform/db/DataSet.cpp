@@ -155,9 +155,8 @@ void TDataSet::BindFields(const TFieldDefs& columns)
     for (auto* field : m_fields) {
         auto found = MatchName(columns, field->FieldName(), &TFieldDef::Name);
         if (found.Ambiguous)
-            DatabaseError("Field '" + field->FieldName()
-                + "' matches several columns that differ only in case; write it as the "
-                  "database spells it");
+            DatabaseError("Field '" + field->FieldName() + "' "
+                + SeveralDifferOnlyInCase("columns", "database"));
         if (!found.Index)
             DatabaseError(FieldNotFound(field->FieldName()));
         bind(*field, *found.Index);
@@ -183,9 +182,8 @@ TField* TDataSet::FindField(std::string_view fieldName) const
 {
     auto found = MatchName(m_fields, fieldName, &TField::FieldName);
     if (found.Ambiguous)
-        DatabaseError("Field '" + std::string(fieldName)
-            + "' matches several fields that differ only in case; write it as the dataset "
-              "spells it");
+        DatabaseError("Field '" + std::string(fieldName) + "' "
+            + SeveralDifferOnlyInCase("fields", "dataset"));
     return found.Index ? m_fields[*found.Index] : nullptr;
 }
 

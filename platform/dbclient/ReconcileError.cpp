@@ -11,9 +11,8 @@ std::size_t EReconcileError::ColumnIndex(std::string_view columnName) const
 {
     auto found = MatchName(m_columns, columnName, &TFieldDef::Name);
     if (found.Ambiguous)
-        throw EDatabaseError("Field '" + std::string(columnName)
-            + "' matches several fields that differ only in case; write it as the dataset "
-              "spells it");
+        throw EDatabaseError("Field '" + std::string(columnName) + "' "
+            + SeveralDifferOnlyInCase("fields", "dataset"));
     if (!found.Index)
         throw EDatabaseError("Field '" + std::string(columnName) + "' not found");
     return *found.Index;

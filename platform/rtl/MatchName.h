@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // Where a name that a user wrote stands among names that may differ only in
@@ -41,4 +42,12 @@ TNameMatch MatchName(const Range& items, std::string_view wanted, Projection nam
     if (several)
         return { std::nullopt, true };
     return { folded };
+}
+
+// Why an ambiguous name is refused, after the name itself: "matches several
+// fields that differ only in case; write it as the dataset spells it".
+inline std::string SeveralDifferOnlyInCase(std::string_view several, std::string_view speller)
+{
+    return "matches several " + std::string(several) + " that differ only in case; write it as the "
+        + std::string(speller) + " spells it";
 }

@@ -24,9 +24,8 @@ std::optional<std::size_t> FindName(std::span<const std::string> names, std::str
     auto found = MatchName(names, wanted);
     if (found.Ambiguous)
         throw EDatabaseError(owner,
-            std::string(what) + " " + std::string(wanted)
-                + " matches several names that differ only in case; write it as the "
-                  "database spells it");
+            std::string(what) + " " + std::string(wanted) + " "
+                + SeveralDifferOnlyInCase("names", "database"));
     return found.Index;
 }
 
