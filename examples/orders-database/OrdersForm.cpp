@@ -8,6 +8,7 @@
 #include "RefusedChange.h"
 
 #include "classes/Published.h"
+#include "rtl/SameText.h"
 #include "ui/MessageBox.h"
 
 #include <QCoreApplication>
@@ -85,9 +86,7 @@ void TOrdersForm::NameTheFields()
 {
     for (auto* field : OrdersTable->Fields()) {
         for (const auto& known : FieldTitles) {
-            if (QString::fromStdString(field->FieldName())
-                    .compare(known.FieldName, Qt::CaseInsensitive)
-                == 0)
+            if (SameText(field->FieldName(), known.FieldName))
                 field->SetDisplayLabel(
                     QCoreApplication::translate("TOrdersForm", known.Title).toStdString());
         }
