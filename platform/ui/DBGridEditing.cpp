@@ -72,15 +72,6 @@ void TDBGridWidget::PlaceEditor()
             .adjusted(1, 1, -1, -1));
 }
 
-bool TDBGridWidget::CanEditCurrentCell() const
-{
-    return CellEditable(CurrentRow(), m_column)
-        || (RowCount() == 0 && ColumnCount() > 0 && m_grid.m_shown[m_column].Field
-            && m_grid.m_options.contains(TDBGridOption::dgEditing) && !m_grid.m_readOnly
-            && !m_grid.m_shown[m_column].Column.ReadOnly
-            && m_grid.m_shown[m_column].Field->CanModify());
-}
-
 void TDBGridWidget::OpenEditor(const QString* typed)
 {
     if (m_editor->isVisible()) {
@@ -88,7 +79,7 @@ void TDBGridWidget::OpenEditor(const QString* typed)
             m_editor->insert(*typed);
         return;
     }
-    if (!CanEditCurrentCell()) {
+    if (!ColumnEditable(m_column)) {
         QApplication::beep();
         return;
     }
@@ -161,7 +152,7 @@ void TDBGridWidget::EscapePressed()
 
 void TDBGridWidget::ToggleCheck()
 {
-    if (!CanEditCurrentCell())
+    if (!ColumnEditable(m_column))
         return QApplication::beep();
     auto* field = CurrentField();
     if (!m_grid.EditTable())
@@ -172,8 +163,7 @@ void TDBGridWidget::ToggleCheck()
 void TDBGridWidget::DeleteRecord()
 {
     auto* table = m_grid.ActiveTable();
-    if (!table || table->IsEmpty() || m_grid.m_readOnly
-        || !m_grid.m_options.contains(TDBGridOption::dgEditing))
+    if (!table || table->IsEmpty() || !TakesEdits())
         return;
     if (m_grid.m_options.contains(TDBGridOption::dgConfirmDelete) && !Confirm("Delete record?"))
         return;

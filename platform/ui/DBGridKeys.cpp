@@ -42,9 +42,8 @@ void TDBGridWidget::MoveDown()
     int row = CurrentRow();
     if (row < RowCount() - 1)
         return MoveToRow(row + 1);
-    bool canAppend = m_grid.m_options.contains(TDBGridOption::dgEditing) && !m_grid.m_readOnly
-        && table->CanModify();
-    if (!canAppend || (table->State() == TDataSetState::dsInsert && !table->Modified()))
+    if (!TakesEdits() || !table->CanModify()
+        || (table->State() == TDataSetState::dsInsert && !table->Modified()))
         return;
     WriteCell();
     table->Append();
@@ -146,8 +145,7 @@ bool TDBGridWidget::HandleKey(QKeyEvent* event)
         EscapePressed();
         return true;
     case Qt::Key_Insert:
-        if (modifiers || !table || !m_grid.m_options.contains(TDBGridOption::dgEditing)
-            || m_grid.m_readOnly)
+        if (modifiers || !table || !TakesEdits())
             return false;
         table->Insert();
         return true;

@@ -122,11 +122,20 @@ std::optional<bool> TDBGridWidget::CellChecked(int row, int column) const
 
 bool TDBGridWidget::CellEditable(int row, int column) const
 {
-    if (row < 0 || row >= RowCount() || column < 0 || column >= ColumnCount())
+    return row >= 0 && row < RowCount() && ColumnEditable(column);
+}
+
+bool TDBGridWidget::TakesEdits() const
+{
+    return m_grid.m_options.contains(TDBGridOption::dgEditing) && !m_grid.m_readOnly;
+}
+
+bool TDBGridWidget::ColumnEditable(int column) const
+{
+    if (column < 0 || column >= ColumnCount())
         return false;
     const auto& shown = m_grid.m_shown[column];
-    return m_grid.m_options.contains(TDBGridOption::dgEditing) && !m_grid.m_readOnly
-        && !shown.Column.ReadOnly && shown.Field && shown.Field->CanModify()
+    return TakesEdits() && !shown.Column.ReadOnly && shown.Field && shown.Field->CanModify()
         && shown.Field->TakesTypedText();
 }
 

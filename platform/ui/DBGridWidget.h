@@ -113,7 +113,11 @@ private:
     bool HandleKey(QKeyEvent* event);
 
     // Editing the current cell.
-    bool CanEditCurrentCell() const;
+    // The grid takes edits at all: dgEditing, and not ReadOnly.
+    bool TakesEdits() const;
+    // The cells of the column can be typed in, in any row; in an empty
+    // table, typing there inserts a record.
+    bool ColumnEditable(int column) const;
     void OpenEditor(const QString* typed);
     void CloseEditor();
     void PlaceEditor();
